@@ -1,0 +1,52 @@
+# Helpers shared by every folder: warning flags, one library per folder,
+# its tests and its benchmarks, found by file name so that adding a unit
+# never means editing a list.
+
+function(dvx_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+endfunction()
+
+# dvx_layer(NAME DEPENDS lib...) builds the folder's *.cpp (not *_test.cpp,
+# *_bench.cpp or main.cpp) into library NAME, its *_test.cpp into NAME_tests
+# and, with DVX_BENCH, its *_bench.cpp into NAME_bench.
+function(dvx_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources "")
+  set(tests "")
+  set(benches "")
+  foreach(f IN LISTS all)
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND tests ${f})
+    elseif(f MATCHES "_bench\\.cpp$")
+      list(APPEND benches ${f})
+    else()
+      list(APPEND sources ${f})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    dvx_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name}_tests PRIVATE
+      DVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    dvx_warnings(${name}_tests)
+    gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60)
+  endif()
+  if(DVX_BENCH AND benches)
+    add_executable(${name}_bench ${benches})
+    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPENDS} benchmark::benchmark_main)
+    dvx_warnings(${name}_bench)
+    set_property(GLOBAL APPEND PROPERTY DVX_BENCHMARKS ${name}_bench)
+  endif()
+endfunction()

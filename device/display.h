@@ -1,0 +1,8 @@
+#pragma once
+// The emulated EGA/VGA display adapter.
+
+namespace dvx {
+
+struct Display {};
+
+}  // namespace dvx

@@ -1,0 +1,165 @@
+#include "forms/fielddef.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace dvx {
+namespace {
+
+// Little-endian cursor over one record; each call moves past what it read.
+class RecordReader {
+ public:
+  explicit RecordReader(std::span<const uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
+  int16_t Word() {
+    auto v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    pos_ += 2;
+    return static_cast<int16_t>(v);
+  }
+  void Text(std::array<char, 8>& out) {
+    std::memcpy(out.data(), bytes_.data() + pos_, 8);
+    pos_ += 8;
+  }
+  double Real() {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes_[pos_ + static_cast<size_t>(i)];
+    pos_ += 8;
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+  }
+
+ private:
+  std::span<const uint8_t, kFieldDefSize> bytes_;
+  size_t pos_ = 0;
+};
+
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::span<uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
+  void Word(int16_t value) {
+    auto v = static_cast<uint16_t>(value);
+    bytes_[pos_++] = static_cast<uint8_t>(v & 0xFF);
+    bytes_[pos_++] = static_cast<uint8_t>(v >> 8);
+  }
+  void Text(const std::array<char, 8>& text) {
+    std::memcpy(bytes_.data() + pos_, text.data(), 8);
+    pos_ += 8;
+  }
+  void Real(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    for (int i = 0; i < 8; ++i) bytes_[pos_++] = static_cast<uint8_t>(bits >> (8 * i));
+  }
+
+ private:
+  std::span<uint8_t, kFieldDefSize> bytes_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+FieldDef DecodeFieldDef(std::span<const uint8_t, kFieldDefSize> bytes) {
+  RecordReader in(bytes);
+  FieldDef f;
+  f.DataPos = in.Word();
+  f.Row = in.Word();
+  f.LeftCol = in.Word();
+  f.RightCol = in.Word();
+  f.DataLen = in.Word();
+  f.Kind = in.Word();
+  in.Text(f.FormatText);
+  f.LargeStep = in.Word();
+  f.SmallStep = in.Word();
+  in.Text(f.Name);
+  f.Decimals = in.Word();
+  f.ThumbPos = in.Word();
+  f.Skip = in.Word();
+  f.Bottom = in.Word();
+  f.MinValue = in.Real();
+  f.MaxValue = in.Real();
+  in.Text(f.CurrencyText);
+  f.Attr = in.Word();
+  return f;
+}
+
+void EncodeFieldDef(const FieldDef& f, std::span<uint8_t, kFieldDefSize> bytes) {
+  RecordWriter out(bytes);
+  out.Word(f.DataPos);
+  out.Word(f.Row);
+  out.Word(f.LeftCol);
+  out.Word(f.RightCol);
+  out.Word(f.DataLen);
+  out.Word(f.Kind);
+  out.Text(f.FormatText);
+  out.Word(f.LargeStep);
+  out.Word(f.SmallStep);
+  out.Text(f.Name);
+  out.Word(f.Decimals);
+  out.Word(f.ThumbPos);
+  out.Word(f.Skip);
+  out.Word(f.Bottom);
+  out.Real(f.MinValue);
+  out.Real(f.MaxValue);
+  out.Text(f.CurrencyText);
+  out.Word(f.Attr);
+}
+
+void SetFixedText(std::array<char, 8>& member, std::string_view text) {
+  member.fill(' ');
+  std::copy_n(text.begin(), std::min<size_t>(text.size(), 8), member.begin());
+}
+
+std::string FieldDef::TrimmedName() const {
+  std::string name(Name.begin(), Name.end());
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+void ChoiceLists::Redim(int rowUpperBound, int columnUpperBound) {
+  rows_ = std::max(rowUpperBound, -1);
+  columns_ = std::max(columnUpperBound, -1);
+  cells_.assign(static_cast<size_t>(rows_ + 1) * static_cast<size_t>(columns_ + 1), std::string());
+}
+
+size_t ChoiceLists::Index(int row, int column) const {
+  if (row < 0 || row > rows_ || column < 0 || column > columns_) throw std::out_of_range("ChoiceLists index");
+  return static_cast<size_t>(column) * static_cast<size_t>(rows_ + 1) + static_cast<size_t>(row);
+}
+
+std::string& ChoiceLists::operator()(int row, int column) { return cells_[Index(row, column)]; }
+const std::string& ChoiceLists::operator()(int row, int column) const { return cells_[Index(row, column)]; }
+
+int FindField(std::string_view name, const FieldDefs& fields) {
+  if (fields.empty()) return 0;
+  std::array<char, 8> wanted;
+  wanted.fill(' ');
+  for (size_t i = 0; i < std::min<size_t>(name.size(), 8); ++i) {
+    char c = name[i];
+    wanted[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  // Page 1 only; a damaged count is bounded by the array.
+  int count = std::min<int>(fields[0].FieldCount(), static_cast<int>(fields.size()) - 1);
+  for (int i = 1; i <= count; ++i)
+    if (fields[static_cast<size_t>(i)].Name == wanted) return i;
+  return 0;
+}
+
+int LastFieldIndex(const FieldDefs& fields) {
+  const int upper = static_cast<int>(fields.size()) - 1;
+  if (upper < 0) return 0;
+  int header = 0;
+  for (;;) {
+    // A damaged count can neither reach past the array nor walk backwards.
+    int count = std::max<int>(fields[static_cast<size_t>(header)].FieldCount(), 0);
+    int last = std::min(header + count, upper);
+    int next = last + 1;
+    if (next < upper && fields[static_cast<size_t>(next)].FieldCount() != 0) {
+      header = next;
+    } else {
+      return last;
+    }
+  }
+}
+
+}  // namespace dvx

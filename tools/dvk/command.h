@@ -1,0 +1,22 @@
+#pragma once
+// What every dvk command shares: how it registers itself and how it fails.
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string_view>
+
+namespace dvk {
+
+// The command chosen on the command line sets this to its own work; main
+// runs it and exits with what it returns.
+using Runner = std::function<int()>;
+
+// Prints "dvk: " and the message on standard error; returns exit status 1.
+int Fail(std::string_view message);
+
+// One registration function per command file.
+void AddListCommand(CLI::App& app, Runner& run);
+void AddPackCommand(CLI::App& app, Runner& run);
+void AddExtractCommand(CLI::App& app, Runner& run);
+void AddShowCommand(CLI::App& app, Runner& run);
+
+}  // namespace dvk

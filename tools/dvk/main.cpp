@@ -1,0 +1,27 @@
+// dvk: build, inspect, render and run Darvex forms.
+#include <iostream>
+
+#include "tools/dvk/command.h"
+
+namespace dvk {
+
+int Fail(std::string_view message) {
+  std::cerr << "dvk: " << message << '\n';
+  return 1;
+}
+
+}  // namespace dvk
+
+int main(int argc, char** argv) {
+  CLI::App app{"dvk: build, inspect, render and run Darvex forms"};
+  app.require_subcommand(1);
+  dvk::Runner run;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Usage mistakes exit 1 with a dvk: message; --help exits 0.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    return dvk::Fail(e.what());
+  }
+  return run ? run() : 0;
+}
