@@ -1,0 +1,75 @@
+#include "forms/pcx_header.h"
+
+#include <algorithm>
+
+namespace dvx {
+namespace {
+
+// Offsets of the used fields in the header.
+constexpr size_t kManufacturerAt = 0;
+constexpr size_t kVersionAt = 1;
+constexpr size_t kEncodingAt = 2;
+constexpr size_t kBitsPerPixelAt = 3;
+constexpr size_t kXminAt = 4;
+constexpr size_t kYminAt = 6;
+constexpr size_t kXmaxAt = 8;
+constexpr size_t kYmaxAt = 10;
+constexpr size_t kHresAt = 12;
+constexpr size_t kVresAt = 14;
+constexpr size_t kPaletteAt = 16;
+constexpr size_t kPlanesAt = 65;
+constexpr size_t kBytesPerLineAt = 66;
+constexpr size_t kPaletteInfoAt = 68;
+
+// Version 5 is the one that carries a palette; readers ignore it anyway.
+constexpr uint8_t kVersion = 5;
+constexpr uint8_t kColourPaletteInfo = 1;
+
+uint16_t Word(std::span<const uint8_t, kPcxHeaderSize> bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void PutWord(std::span<uint8_t, kPcxHeaderSize> bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes) {
+  PcxHeader h;
+  h.encoding = bytes[kEncodingAt];
+  h.bitsPerPixel = bytes[kBitsPerPixelAt];
+  h.xmin = Word(bytes, kXminAt);
+  h.ymin = Word(bytes, kYminAt);
+  h.xmax = Word(bytes, kXmaxAt);
+  h.ymax = Word(bytes, kYmaxAt);
+  h.hres = Word(bytes, kHresAt);
+  h.vres = Word(bytes, kVresAt);
+  for (size_t i = 0; i < h.palette.size(); ++i)
+    for (size_t c = 0; c < 3; ++c) h.palette[i][c] = bytes[kPaletteAt + 3 * i + c];
+  h.planes = bytes[kPlanesAt];
+  h.bytesPerLine = Word(bytes, kBytesPerLineAt);
+  return h;
+}
+
+void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize> bytes) {
+  std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+  bytes[kManufacturerAt] = kPcxManufacturer;
+  bytes[kVersionAt] = kVersion;
+  bytes[kEncodingAt] = header.encoding;
+  bytes[kBitsPerPixelAt] = header.bitsPerPixel;
+  PutWord(bytes, kXminAt, header.xmin);
+  PutWord(bytes, kYminAt, header.ymin);
+  PutWord(bytes, kXmaxAt, header.xmax);
+  PutWord(bytes, kYmaxAt, header.ymax);
+  PutWord(bytes, kHresAt, header.hres);
+  PutWord(bytes, kVresAt, header.vres);
+  for (size_t i = 0; i < header.palette.size(); ++i)
+    for (size_t c = 0; c < 3; ++c) bytes[kPaletteAt + 3 * i + c] = header.palette[i][c];
+  bytes[kPlanesAt] = header.planes;
+  PutWord(bytes, kBytesPerLineAt, header.bytesPerLine);
+  PutWord(bytes, kPaletteInfoAt, kColourPaletteInfo);
+}
+
+}  // namespace dvx

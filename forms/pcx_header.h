@@ -1,0 +1,37 @@
+#pragma once
+// The 128-byte header of a PCX picture: the fields the reader uses and the
+// writer fills, at their file offsets. Reading and writing mirror each other.
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace dvx {
+
+constexpr size_t kPcxHeaderSize = 128;
+constexpr uint8_t kPcxManufacturer = 0x0A;
+constexpr uint8_t kPcxRunLength = 1;  // the only encoding there is
+
+// Sixteen red, green, blue triplets, 0..255 each.
+using PcxPalette = std::array<std::array<uint8_t, 3>, 16>;
+
+struct PcxHeader {
+  uint8_t encoding = kPcxRunLength;
+  uint8_t bitsPerPixel = 1;
+  uint16_t xmin = 0;
+  uint16_t ymin = 0;
+  uint16_t xmax = 0;
+  uint16_t ymax = 0;
+  uint16_t hres = 0;
+  uint16_t vres = 0;
+  PcxPalette palette{};
+  uint8_t planes = 4;
+  uint16_t bytesPerLine = 0;
+
+  // Pixels per scan line; zero or less for a header that makes no sense.
+  int32_t Width() const { return int32_t{xmax} - int32_t{xmin} + 1; }
+};
+
+PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes);
+void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize> bytes);
+
+}  // namespace dvx
