@@ -2,11 +2,13 @@
 // The forms layer's part of the Context.
 #include "device/device_context.h"
 #include "forms/fielddef.h"
+#include "forms/pcx.h"
 
 namespace dvx {
 
 struct FormsContext : DeviceContext {
   ChoiceLists choiceLists;
+  PcxReaderState pcxReader;
 };
 
 }  // namespace dvx
