@@ -3,9 +3,16 @@
 // it reads. Every device operation takes it as its first argument; the
 // layers above extend it (FormsContext, CalcContext, ...) and a host creates
 // the complete dvx::Context.
+#include <memory>
+
+#include "device/backend.h"
+#include "device/clock.h"
+#include "device/cursor.h"
 #include "device/display.h"
 #include "device/display_settings.h"
 #include "device/files.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
 
 namespace dvx {
 
@@ -13,6 +20,14 @@ struct DeviceContext {
   DisplaySettings settings;
   FileErrorState fileError;
   Display display;
+  Mouse mouse;
+  Keyboard keyboard;
+  Clock clock;
+  CursorState cursor;
+  // Never null: the do-nothing backend until a host connects a real one.
+  std::shared_ptr<Backend> backend = std::make_shared<Backend>();
+  // Set by the backend when the window was closed or the script ended.
+  bool stopRequested = false;
 };
 
 }  // namespace dvx

@@ -1,0 +1,19 @@
+#include "device/backend.h"
+
+#include "device/device_context.h"
+
+namespace dvx {
+
+void Backend::Poll(DeviceContext&) {}
+
+uint32_t Backend::Ticks(DeviceContext& ctx) { return ctx.clock.ticks; }
+
+void Backend::Present(DeviceContext&) {}
+
+void Backend::WaitForEvent(DeviceContext& ctx) { ++ctx.clock.ticks; }
+
+void WaitForEvent(DeviceContext& ctx) { ctx.backend->WaitForEvent(ctx); }
+
+void Present(DeviceContext& ctx) { ctx.backend->Present(ctx); }
+
+}  // namespace dvx
