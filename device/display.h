@@ -80,6 +80,15 @@ struct TextCell {
   bool operator==(const TextCell&) const = default;
 };
 
+// What a mode set loads into the palette registers and the DAC (the
+// power-on contents are those of text mode): EGA colours in the palette
+// registers, and on a VGA the 64-colour EGA set in DAC 0..63. In mode 18 the
+// palette registers select DAC 0..15 one to one instead, and DAC 0..15 hold
+// the 16 standard colours, so that programming DAC 0..15 shows a picture's
+// 16 colours.
+std::array<uint8_t, 16> ModePalette(int16_t mode);
+std::array<DacColour, 256> ModeDac(Adapter adapter, int16_t mode);
+
 struct Display {
   Adapter adapter = Adapter::VgaColour;
 
@@ -90,9 +99,9 @@ struct Display {
 
   // The 16 palette registers (6-bit values) and the 256 DAC registers. In the
   // 350-line and text modes a palette value is an EGA colour rgbRGB; in the
-  // 480-line mode it selects a DAC register. Filled by SetVideoMode.
-  std::array<uint8_t, 16> palette{};
-  std::array<DacColour, 256> dac{};
+  // 480-line mode it selects a DAC register.
+  std::array<uint8_t, 16> palette = ModePalette(kTextMode);
+  std::array<DacColour, 256> dac = ModeDac(Adapter::VgaColour, kTextMode);
 
   int16_t mode = kTextMode;
   int16_t charHeight = 16;  // pixels of a text cell in the current mode

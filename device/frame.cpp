@@ -1,0 +1,108 @@
+#include "device/frame.h"
+
+#include <cstring>
+
+#include "device/fonts.h"
+
+namespace dvx {
+namespace {
+
+uint8_t DacLevel(uint8_t sixBits) { return static_cast<uint8_t>((sixBits * 255 + 31) / 63); }
+
+// An EGA colour rgbRGB: the primary bit of a component is 2/3 of full
+// scale, the secondary 1/3.
+Rgb EgaColour(uint8_t value) {
+  auto level = [value](int primary, int secondary) {
+    return static_cast<uint8_t>(((value >> primary) & 1) * 0xAA + ((value >> secondary) & 1) * 0x55);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+// For each byte value, its 8 bits spread over 8 bytes (leftmost pixel first),
+// each 0 or 1, so a plane byte becomes one bit of 8 pixel indices at once.
+struct BitSpread {
+  uint64_t bytes[256];
+  constexpr BitSpread() : bytes{} {
+    for (unsigned v = 0; v < 256; ++v) {
+      uint64_t spread = 0;
+      for (unsigned bit = 0; bit < 8; ++bit) {
+        if (v & (0x80u >> bit)) spread |= uint64_t{1} << (8 * bit);
+      }
+      bytes[v] = spread;
+    }
+  }
+};
+constexpr BitSpread kSpread;
+
+void CaptureGraphics(const Display& d, IndexedFrame& frame) {
+  const size_t bytes = static_cast<size_t>(frame.height * kRowBytes);
+  const uint8_t* p0 = d.planes[0].data();
+  const uint8_t* p1 = d.planes[1].data();
+  const uint8_t* p2 = d.planes[2].data();
+  const uint8_t* p3 = d.planes[3].data();
+  uint8_t* out = frame.pixels.data();
+  for (size_t i = 0; i < bytes; ++i, out += 8) {
+    // Little-endian: byte k of the spread is pixel k.
+    const uint64_t eight = kSpread.bytes[p0[i]] | kSpread.bytes[p1[i]] << 1 | kSpread.bytes[p2[i]] << 2 |
+                           kSpread.bytes[p3[i]] << 3;
+    std::memcpy(out, &eight, 8);
+  }
+}
+
+void CaptureText(const Display& d, IndexedFrame& frame) {
+  const int h = d.charHeight;
+  for (int row = 0; row < kTextScreenRows; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const TextCell cell = d.text[static_cast<size_t>(row * kTextColumns + col)];
+      const uint8_t fg = cell.attribute & 0x0F, bg = (cell.attribute >> 4) & 0x07;
+      const auto glyph = Glyph(h, cell.character);
+      for (int s = 0; s < h; ++s) {
+        uint8_t* out = frame.pixels.data() + static_cast<size_t>((row * h + s) * frame.width + col * 8);
+        for (int bit = 0; bit < 8; ++bit) out[bit] = (glyph[static_cast<size_t>(s)] & (0x80 >> bit)) ? fg : bg;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::array<Rgb, 16> CurrentColours(const DeviceContext& ctx) {
+  const Display& d = ctx.display;
+  std::array<Rgb, 16> colours{};
+  for (size_t i = 0; i < 16; ++i) {
+    const uint8_t value = d.palette[i];
+    if (d.adapter == Adapter::VgaColour) {
+      const DacColour c = d.dac[value];
+      colours[i] = {DacLevel(c.red), DacLevel(c.green), DacLevel(c.blue)};
+    } else {
+      colours[i] = EgaColour(value);
+    }
+  }
+  return colours;
+}
+
+void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
+  const Display& d = ctx.display;
+  const int graphicsHeight = ScreenHeightPx(d);
+  frame.width = kScreenWidthPx;
+  frame.height = graphicsHeight != 0 ? graphicsHeight : kTextScreenRows * d.charHeight;
+  frame.colours = CurrentColours(ctx);
+  frame.pixels.resize(static_cast<size_t>(frame.width * frame.height));
+  if (graphicsHeight != 0) {
+    CaptureGraphics(d, frame);
+  } else {
+    CaptureText(d, frame);
+  }
+}
+
+void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb) {
+  uint32_t lut[16];
+  for (size_t i = 0; i < 16; ++i) {
+    const Rgb c = frame.colours[i];
+    lut[i] = 0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+  }
+  argb.resize(frame.pixels.size());
+  for (size_t i = 0; i < frame.pixels.size(); ++i) argb[i] = lut[frame.pixels[i] & 0x0F];
+}
+
+}  // namespace dvx
