@@ -56,6 +56,9 @@ void SetImageMember(FormsContext& ctx, int32_t offset, int32_t size);
 // the member set by SetImageMember and the origin.
 int16_t OpenImage(FormsContext& ctx, const std::string& file, std::string& header);
 
+// Closes the open picture without decoding it.
+void CloseImage(FormsContext& ctx);
+
 // The picture's top-left corner goes to pixel row `row`, text column
 // `column` (1-based, 8 pixels wide) of the page.
 void SetImageOrigin(FormsContext& ctx, int16_t row, int16_t column);
