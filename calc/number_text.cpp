@@ -1,0 +1,164 @@
+#include "calc/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace dvx {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Integers below this magnitude have at most `digits` digits and are
+// written exactly, without going through the decimal rounding.
+double ExactIntegerLimit(int digits) { return digits == kSingleDigits ? 1e7 : 1e16; }
+
+void AppendExponent(std::string& out, char letter, int exponent) {
+  out += letter;
+  out += exponent < 0 ? '-' : '+';
+  int e = std::abs(exponent);
+  if (e < 10) out += '0';
+  char buf[8];
+  auto r = std::to_chars(buf, buf + sizeof buf, e);
+  out.append(buf, r.ptr);
+}
+
+// NumberText with `digits` significant digits and exponent letter `letter`;
+// `lead` is the character written before a number that is not negative
+// (a blank, or nothing for the bare form).
+std::string Compose(double x, int digits, char letter, bool lead) {
+  if (!std::isfinite(x)) return "%";
+  std::string out;
+  if (x < 0) {
+    out += '-';
+  } else if (lead) {
+    out += ' ';
+  }
+  double m = std::fabs(x);
+  char buf[40];
+  if (m < ExactIntegerLimit(digits) && m == std::floor(m)) {
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(m));
+    out.append(buf, r.ptr);
+    return out;
+  }
+  // d.ddd...e+XX, correctly rounded to `digits` significant digits.
+  auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, digits - 1);
+  std::array<char, 20> mantissa{};
+  int n = 0;
+  const char* p = buf;
+  for (; p < r.ptr && *p != 'e'; ++p) {
+    if (*p != '.') mantissa[static_cast<size_t>(n++)] = *p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  while (n > 1 && mantissa[static_cast<size_t>(n - 1)] == '0') --n;
+
+  bool fixed = exponent >= 0 ? exponent + 1 <= digits : -exponent - 1 + n <= digits;
+  if (!fixed) {
+    out += mantissa[0];
+    if (n > 1) {
+      out += '.';
+      out.append(mantissa.data() + 1, static_cast<size_t>(n - 1));
+    }
+    AppendExponent(out, letter, exponent);
+  } else if (exponent >= 0) {
+    int whole = exponent + 1;
+    for (int i = 0; i < whole; ++i) out += i < n ? mantissa[static_cast<size_t>(i)] : '0';
+    if (n > whole) {
+      out += '.';
+      out.append(mantissa.data() + whole, static_cast<size_t>(n - whole));
+    }
+  } else {
+    out += '.';
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out.append(mantissa.data(), static_cast<size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NumberText(double x) { return Compose(x, kDoubleDigits, 'D', true); }
+std::string NumberText(float x) { return Compose(x, kSingleDigits, 'E', true); }
+
+std::string NumberText(int32_t x) {
+  char buf[16];
+  buf[0] = ' ';
+  auto r = std::to_chars(buf + (x < 0 ? 0 : 1), buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+std::string BareNumberText(double x) { return Compose(x, kDoubleDigits, 'D', false); }
+
+double ReadNumber(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  size_t intDigits = 0;     // before the point, leading zeros not counted
+  size_t leadingZeros = 0;  // after the point, before the first other digit
+  bool seenNonZero = false;
+  while (i < n && IsDigit(text[i])) {
+    if (text[i] != '0' || seenNonZero) {
+      seenNonZero = true;
+      ++intDigits;
+    }
+    ++i;
+  }
+  bool anyDigit = i > start;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      if (!seenNonZero && text[i] == '0') ++leadingZeros;
+      if (text[i] != '0') seenNonZero = true;
+      anyDigit = true;
+      ++i;
+    }
+  }
+  if (!anyDigit) return negative ? -0.0 : 0.0;
+  const size_t mantissaEnd = i;
+  size_t end = mantissaEnd;
+  bool dLetter = false;
+  long long exponent = 0;
+  if (i < n && IsExponentLetter(text[i])) {
+    size_t j = i + 1;
+    bool expNegative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) expNegative = text[j++] == '-';
+    size_t digitsStart = j;
+    while (j < n && IsDigit(text[j])) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+      ++j;
+    }
+    if (j > digitsStart) {
+      end = j;
+      dLetter = text[i] == 'D' || text[i] == 'd';
+      if (expNegative) exponent = -exponent;
+    }
+  }
+
+  double value = 0;
+  std::from_chars_result r;
+  if (dLetter) {
+    std::string copy(text.substr(start, end - start));
+    copy[mantissaEnd - start] = 'e';
+    r = std::from_chars(copy.data(), copy.data() + copy.size(), value);
+  } else {
+    r = std::from_chars(text.data() + start, text.data() + end, value);
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    if (!seenNonZero) {
+      value = 0;
+    } else {
+      long long magnitude = intDigits > 0 ? static_cast<long long>(intDigits) : -static_cast<long long>(leadingZeros);
+      value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace dvx

@@ -1,0 +1,44 @@
+#include "calc/text_helpers.h"
+
+#include <algorithm>
+
+namespace dvx {
+
+int16_t IsBlank(std::string_view text) {
+  for (char c : text) {
+    if (c != ' ' && c != '\0') return 0;
+  }
+  return -1;
+}
+
+void CapitalizeWords(std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((i == 0 || text[i - 1] == ' ') && text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 32);
+  }
+}
+
+std::string TrimBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return std::string(text.substr(0, end));
+}
+
+void UpperCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+}
+
+void PutLeft(std::string& text, std::string_view value) {
+  size_t n = std::min(text.size(), value.size());
+  std::copy_n(value.begin(), n, text.begin());
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), ' ');
+}
+
+void Overwrite(std::string& text, size_t pos, std::string_view value, size_t count) {
+  if (pos >= text.size()) return;
+  size_t n = std::min({value.size(), count, text.size() - pos});
+  std::copy_n(value.begin(), n, text.begin() + static_cast<std::ptrdiff_t>(pos));
+}
+
+}  // namespace dvx

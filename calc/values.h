@@ -1,0 +1,27 @@
+#pragma once
+// Every field value exists twice: as the text shown and edited (FormValues
+// column 0 of its row, at the field's display width) and as its stored form
+// in the record string. These convert between the two.
+#include <cstdint>
+
+#include "forms/fielddef.h"
+
+namespace dvx {
+
+// Results of StoreFieldValue.
+constexpr int16_t kStored = 0;
+constexpr int16_t kValueRefused = -1;  // no number, or outside MinValue..MaxValue or its stored type
+constexpr int16_t kNotADate = -2;      // date text that names no calendar date
+
+// Checks field `field`'s displayed text, rewrites it in canonical form and
+// packs its stored form into the record string. On kValueRefused neither
+// the text nor the record changes; on kNotADate the text is already
+// normalised and the day number DateToDays gave is written.
+int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields);
+
+// Rebuilds the displayed texts of fields first..last from the record
+// string; `last` 0 means the last field of the last page. A page header in
+// the range is stepped over to the field after it.
+void FormatFields(int first, int last, FormValues& values, const FieldDefs& fields);
+
+}  // namespace dvx
