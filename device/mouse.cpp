@@ -14,20 +14,13 @@ constexpr int16_t kButtonCount = 3;
 
 bool Active(const DeviceContext& ctx) { return ctx.mouse.attached && ctx.mouse.present; }
 
-// The screen the pointer moves on; the text screen is 640 x 25 cells.
-int ScreenBottom(const DeviceContext& ctx) {
-  int height = ScreenHeightPx(ctx.display);
-  if (height == 0) height = kTextScreenRows * ctx.display.charHeight;
-  return height - 1;
-}
-
 // Puts the driver's pointer at (x, y) inside the ranges and the screen.
 void PlacePointer(DeviceContext& ctx, int x, int y) {
   Mouse& mouse = ctx.mouse;
   if (mouse.confinedX) x = std::clamp(x, static_cast<int>(mouse.minX), static_cast<int>(mouse.maxX));
   if (mouse.confinedY) y = std::clamp(y, static_cast<int>(mouse.minY), static_cast<int>(mouse.maxY));
   mouse.x = static_cast<int16_t>(std::clamp(x, 0, kScreenWidthPx - 1));
-  mouse.y = static_cast<int16_t>(std::clamp(y, 0, ScreenBottom(ctx)));
+  mouse.y = static_cast<int16_t>(std::clamp(y, 0, MouseScreenHeight(ctx) - 1));
 }
 
 // A range register pair: a driver exchanges limits given the wrong way round.
@@ -160,6 +153,11 @@ void MouseCall(DeviceContext& ctx, int16_t& function, int16_t& b, int16_t& c, in
 }
 
 bool MousePointerShown(const DeviceContext& ctx) { return Active(ctx) && ctx.mouse.hideLevel == 0; }
+
+int MouseScreenHeight(const DeviceContext& ctx) {
+  int height = ScreenHeightPx(ctx.display);
+  return height != 0 ? height : kTextScreenRows * ctx.display.charHeight;
+}
 
 void MouseMovedTo(DeviceContext& ctx, int16_t x, int16_t y) {
   ctx.mouse.hostX = x;

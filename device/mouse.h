@@ -79,6 +79,9 @@ void MouseCall(DeviceContext& ctx, int16_t& function, int16_t& b, int16_t& c, in
 
 // Whether the pointer is to be drawn now.
 bool MousePointerShown(const DeviceContext& ctx);
+// The height of the screen the pointer moves on: the graphics screen, or in
+// text mode the 25 rows of the text screen.
+int MouseScreenHeight(const DeviceContext& ctx);
 
 // What a backend delivers.
 

@@ -1,0 +1,13 @@
+#pragma once
+// The mouse pointer as the driver draws it over the screen: a classic arrow,
+// white with a black edge, its hot spot at the tip (the top left).
+#include <cstdint>
+#include <vector>
+
+namespace dvx {
+
+// Draws the arrow with its tip at (x, y) into a width x height frame of
+// 0xFFRRGGBB pixels; the parts off the frame are dropped.
+void DrawPointer(std::vector<uint32_t>& argb, int width, int height, int x, int y);
+
+}  // namespace dvx

@@ -1,0 +1,246 @@
+// The SDL window. Input: key-down events become PC keys through the key
+// table (sdl_keys), text input becomes code page 437 characters, pointer
+// events become screen pixels of the picture area (window_layout). Output:
+// the visible page (device/frame.h) with the arrow over it while the hide
+// level is 0, presented only when the display's revision or the pointer
+// changed, or the window needs repainting.
+#include "device/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "device/clock.h"
+#include "device/cp437.h"
+#include "device/device_context.h"
+#include "device/frame.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "device/sdl/pointer.h"
+#include "device/sdl/sdl_keys.h"
+#include "device/sdl/window_layout.h"
+
+namespace dvx {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Room left on the desktop for the window's frame and the panels.
+constexpr int kDesktopMargin = 64;
+// A host that polls without waiting still sees the screen, at most this often.
+constexpr auto kPollPresentInterval = std::chrono::milliseconds(16);
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override;
+  bool Open(std::string& error);
+
+  void Poll(DeviceContext& ctx) override;
+  uint32_t Ticks(DeviceContext& ctx) override;
+  void Present(DeviceContext& ctx) override;
+  void WaitForEvent(DeviceContext& ctx) override;
+
+ private:
+  void Handle(DeviceContext& ctx, const SDL_Event& event);
+  void MovePointer(DeviceContext& ctx, int wx, int wy);
+  bool Changed(const DeviceContext& ctx) const;
+  bool Upload();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureHeight_ = 0;
+
+  SteadyClock::time_point start_ = SteadyClock::now();
+  SteadyClock::time_point lastPresent_{};
+
+  // What the window shows now.
+  bool stale_ = true;  // repaint whatever the revision (exposed, resized)
+  uint64_t shownRevision_ = 0;
+  bool shownPointer_ = false;
+  int16_t shownX_ = 0, shownY_ = 0;
+  PictureArea area_;
+
+  // A key-down the table took brings no text with it.
+  bool dropText_ = false;
+
+  IndexedFrame frame_;
+  std::vector<uint32_t> argb_;
+};
+
+SdlBackend::~SdlBackend() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Rect desktop{0, 0, kBaseWidth, kBaseHeight};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+  int scale = WholeScale(desktop.w - kDesktopMargin, desktop.h - kDesktopMargin);
+  window_ = SDL_CreateWindow("Darvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
+                             kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The emulated driver draws its own pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlBackend::Poll(DeviceContext& ctx) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(ctx, event);
+  if (Changed(ctx) && SteadyClock::now() - lastPresent_ >= kPollPresentInterval) Present(ctx);
+}
+
+uint32_t SdlBackend::Ticks(DeviceContext& ctx) {
+  double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
+  ctx.clock.ticks = static_cast<uint32_t>(static_cast<uint64_t>(seconds * kTicksPerSecond));
+  return ctx.clock.ticks;
+}
+
+bool SdlBackend::Changed(const DeviceContext& ctx) const {
+  bool pointer = MousePointerShown(ctx);
+  return stale_ || ctx.display.revision != shownRevision_ || pointer != shownPointer_ ||
+         (pointer && (ctx.mouse.x != shownX_ || ctx.mouse.y != shownY_));
+}
+
+void SdlBackend::Present(DeviceContext& ctx) {
+  if (!Changed(ctx)) return;
+  CaptureFrame(ctx, frame_);
+  FrameToArgb(frame_, argb_);
+  shownPointer_ = MousePointerShown(ctx);
+  if (shownPointer_) DrawPointer(argb_, frame_.width, frame_.height, ctx.mouse.x, ctx.mouse.y);
+  shownRevision_ = ctx.display.revision;
+  shownX_ = ctx.mouse.x;
+  shownY_ = ctx.mouse.y;
+  stale_ = false;
+  lastPresent_ = SteadyClock::now();
+  if (!Upload()) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  area_ = PictureAreaIn(width, height);
+  SDL_Rect target{area_.x, area_.y, area_.width, area_.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::Upload() {
+  if (frame_.width <= 0 || frame_.height <= 0) return false;
+  if (texture_ == nullptr || textureHeight_ != frame_.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                 frame_.height);
+    textureHeight_ = texture_ != nullptr ? frame_.height : 0;
+    if (texture_ == nullptr) return false;
+  }
+  SDL_UpdateTexture(texture_, nullptr, argb_.data(), frame_.width * static_cast<int>(sizeof(uint32_t)));
+  return true;
+}
+
+void SdlBackend::WaitForEvent(DeviceContext& ctx) {
+  Present(ctx);
+  // Sleep until the next tick begins, unless input comes first.
+  double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
+  double nextTick = (std::floor(seconds * kTicksPerSecond) + 1) / kTicksPerSecond;
+  int timeoutMs = std::max(1, static_cast<int>(std::ceil((nextTick - seconds) * 1000)));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+    Handle(ctx, event);
+    while (SDL_PollEvent(&event) != 0) Handle(ctx, event);
+  }
+}
+
+void SdlBackend::MovePointer(DeviceContext& ctx, int wx, int wy) {
+  int16_t x = 0, y = 0;
+  if (area_.width == 0) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    area_ = PictureAreaIn(width, height);
+  }
+  WindowToScreen(area_, MouseScreenHeight(ctx), wx, wy, x, y);
+  MouseMovedTo(ctx, x, y);
+}
+
+int16_t ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return kLeftButton;
+    case SDL_BUTTON_RIGHT: return kRightButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      ctx.stopRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        stale_ = true;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      ShiftChanged(ctx, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+      KeyMoved(ctx, true);
+      const KeyInfo* key = PcKeyFor(event.key.keysym.sym, event.key.keysym.mod);
+      dropText_ = key != nullptr;
+      if (key != nullptr) KeyTyped(ctx, key->Stroke());
+      break;
+    }
+    case SDL_KEYUP:
+      ShiftChanged(ctx, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+      KeyMoved(ctx, false);
+      break;
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      for (char c : Utf8ToCp437(event.text.text)) {
+        auto character = static_cast<uint8_t>(c);
+        if (character < 32 || character == 127) continue;
+        const KeyInfo* key = FindKeyByCharacter(character);
+        KeyTyped(ctx, {character, key != nullptr ? key->scan : uint8_t{0}});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(ctx, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      MovePointer(ctx, event.button.x, event.button.y);
+      MouseButtonChanged(ctx, ButtonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Backend> ConnectWindow(DeviceContext& ctx, const WindowOptions& options, std::string& error) {
+  auto backend = std::make_shared<SdlBackend>();
+  if (!backend->Open(error)) return nullptr;
+  ctx.backend = backend;
+  ctx.mouse.attached = options.mouse;
+  return backend;
+}
+
+}  // namespace dvx
