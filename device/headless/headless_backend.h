@@ -9,7 +9,7 @@
 // shot is taken at once and the next step follows in the same call. Input
 // steps take no time, so the clock moves only by waits (and by one tick a
 // call once the script has ended). Shift is held with a Shift+ key until the
-// next key, hold or letgo. When the script is used up the backend asks the
+// next key, type, hold or letgo. When the script is used up the backend asks the
 // host to stop.
 #include <cstddef>
 #include <memory>

@@ -1,0 +1,180 @@
+#include "device/headless/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "device/device_context.h"
+#include "device/draw.h"
+#include "device/keyboard.h"
+#include "device/keys.h"
+#include "device/mouse.h"
+#include "device/png.h"
+#include "device/video_mode.h"
+
+namespace dvx {
+namespace {
+
+Script Parse(const std::string& text) {
+  Script script;
+  std::string error;
+  EXPECT_TRUE(ParseScript(text, script, error)) << error;
+  return script;
+}
+
+// A small program as a host runs one: it draws every key it reads and a box
+// at every press, waits when a pass found nothing, and ends on Escape or
+// when asked to stop. Returns one line per event: tick, what was read.
+std::vector<std::string> RunProgram(DeviceContext& ctx) {
+  std::vector<std::string> log;
+  SetVideoMode(ctx, kEgaMode);
+  int16_t present = 0;
+  MouseReset(ctx, present);
+  MouseShow(ctx);
+  InstallKeyHook(ctx);
+  int16_t column = 1;
+  while (!ctx.stopRequested) {
+    std::string key = ReadKey(ctx);
+    int16_t status = 0, presses = 0, px = 0, py = 0, x = 0, y = 0, buttons = 0;
+    MousePressInfo(ctx, 1, status, presses, px, py);
+    MouseState(ctx, x, y, buttons);
+    std::ostringstream line;
+    line << Ticks(ctx);
+    if (!key.empty()) {
+      line << " key " << KeyCode(key) << " shift " << ShiftDown(ctx) << " held " << KeyIsDown(ctx);
+      MouseHide(ctx);
+      DrawText(ctx, 2, column++, key.substr(key.size() - 1), 14 + 256 * 1);
+      MouseShow(ctx);
+    }
+    if (presses != 0) {
+      line << " press " << presses << " at " << px << "," << py << " buttons " << buttons;
+      FillBox(ctx, px, py, static_cast<int16_t>(px + 5), static_cast<int16_t>(py + 5), 12);
+    }
+    if (key.empty() && presses == 0) {
+      WaitForEvent(ctx);
+      continue;
+    }
+    log.push_back(line.str());
+    if (KeyCode(key) == 27) break;
+  }
+  return log;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(DVX_BINARY_DIR) / "headless_test" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(HeadlessTest, EachWaitTakesOneStepOnTheVirtualClock) {
+  DeviceContext ctx;
+  ConnectHeadless(ctx, Parse("key a\n"
+                             "wait 3\n"
+                             "key Shift+Tab\n"
+                             "click 100 50\n"
+                             "type \"\xC3\xA9!\"\n"
+                             "hold F5\n"
+                             "wait 1\n"
+                             "letgo\n"
+                             "key Enter\n"));
+  std::vector<std::string> expected = {
+      "0 key 97 shift 0 held 0",
+      "3 key -15 shift -1 held 0",    // three ticks waited; Shift held with the key
+      "3 press 1 at 100,50 buttons 1",  // the click's first half: moved and pressed
+      "3 key 130 shift 0 held 0",     // its release is a step of its own, then é
+      "3 key 33 shift 0 held 0",
+      "3 key -63 shift 0 held -1",    // F5 held
+      "4 key 13 shift 0 held 0",      // let go a tick later, then Enter
+  };
+  EXPECT_EQ(RunProgram(ctx), expected);
+  EXPECT_TRUE(ctx.stopRequested);
+}
+
+TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
+  std::string script = "move 20 30\n"
+                       "type \"Hello\"\n"
+                       "wait 5\n"
+                       "click 300 200\n"
+                       "shot " + (dir / "SHOT.png").string() + "\n"
+                       "press right\n"
+                       "release\n"
+                       "key Ctrl+Home\n";
+  std::vector<std::string> logs[2];
+  std::string shots[2];
+  for (int run = 0; run < 2; ++run) {
+    std::string text = script;
+    text.replace(text.find("SHOT"), 4, "run" + std::to_string(run));
+    DeviceContext ctx;
+    ConnectHeadless(ctx, Parse(text));
+    logs[run] = RunProgram(ctx);
+    shots[run] = FileBytes(dir / ("run" + std::to_string(run) + ".png"));
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_EQ(logs[0].size(), 7u);
+  ASSERT_FALSE(shots[0].empty());
+  EXPECT_EQ(shots[0], shots[1]);
+}
+
+TEST_F(HeadlessTest, ScreenshotShowsWhatWasDrawnWhenItsLineCame) {
+  DeviceContext ctx;
+  ConnectHeadless(ctx, Parse("key A\nshot " + (dir / "a.png").string() + "\nkey B\n"));
+  RunProgram(ctx);
+  DeviceContext expected;
+  SetVideoMode(expected, kEgaMode);
+  DrawText(expected, 2, 1, "A", 14 + 256 * 1);
+  std::string error;
+  ASSERT_TRUE(SaveScreenPng(expected, (dir / "expected.png").string(), error)) << error;
+  EXPECT_EQ(FileBytes(dir / "a.png"), FileBytes(dir / "expected.png"));
+}
+
+TEST_F(HeadlessTest, EndOfScriptStopsAndTimeGoesOn) {
+  DeviceContext ctx;
+  ConnectHeadless(ctx, Parse("wait 2\n"));
+  WaitForEvent(ctx);
+  WaitForEvent(ctx);
+  EXPECT_FALSE(ctx.stopRequested);
+  EXPECT_EQ(Ticks(ctx), 2u);
+  WaitForEvent(ctx);
+  EXPECT_TRUE(ctx.stopRequested);
+  WaitForEvent(ctx);
+  EXPECT_EQ(Ticks(ctx), 4u);
+}
+
+TEST_F(HeadlessTest, ScriptWithoutPointerCommandsHasNoMouse) {
+  DeviceContext ctx;
+  ConnectHeadless(ctx, Parse("key a\n"));
+  int16_t present = 9;
+  MouseReset(ctx, present);
+  EXPECT_EQ(present, 0);
+  DeviceContext withMouse;
+  ConnectHeadless(withMouse, Parse("move 1 1\n"));
+  MouseReset(withMouse, present);
+  EXPECT_EQ(present, -1);
+}
+
+TEST_F(HeadlessTest, UnwritableScreenshotFailsTheRun) {
+  DeviceContext ctx;
+  SetVideoMode(ctx, kEgaMode);
+  auto backend = ConnectHeadless(ctx, Parse("shot " + (dir / "no/such/dir/x.png").string() + "\nkey a\n"));
+  WaitForEvent(ctx);
+  EXPECT_TRUE(ctx.stopRequested);
+  EXPECT_TRUE(backend->Failure().starts_with("line 1: ")) << backend->Failure();
+  EXPECT_TRUE(ctx.keyboard.buffer.empty());  // the run went no further
+}
+
+}  // namespace
+}  // namespace dvx
