@@ -1,0 +1,72 @@
+#include "device/png.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+
+namespace dvx {
+namespace {
+
+std::string TempPath(const std::string& name) { return std::string(DVX_BINARY_DIR) + "/device/" + name; }
+
+TEST(Png, PaletteImagesKeepTheirIndices) {
+  IndexedFrame frame;
+  frame.width = 5;
+  frame.height = 3;
+  for (size_t i = 0; i < 16; ++i) frame.colours[i] = {static_cast<uint8_t>(i * 16), 0, 0};
+  frame.colours[9] = frame.colours[3];  // two indices of one colour stay apart
+  frame.pixels = {0, 1, 2, 3, 9, 15, 14, 13, 12, 11, 3, 9, 3, 9, 0};
+  std::string error;
+  ASSERT_TRUE(WritePng(TempPath("indices.png"), frame, error)) << error;
+  PngImage png;
+  ASSERT_TRUE(ReadPng(TempPath("indices.png"), png, error)) << error;
+  EXPECT_EQ(png.width, 5);
+  EXPECT_EQ(png.height, 3);
+  EXPECT_EQ(png.indices, frame.pixels);
+  ASSERT_EQ(png.palette.size(), 16u);
+  EXPECT_EQ(png.palette[9], (Rgb{48, 0, 0}));
+  EXPECT_EQ(png.rgb[5], (Rgb{240, 0, 0}));
+}
+
+TEST(Png, TrueColourImagesComeAsRgbOnly) {
+  const uint8_t pixels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&image, TempPath("rgb.png").c_str(), 0, pixels, 0, nullptr));
+  PngImage png;
+  std::string error;
+  ASSERT_TRUE(ReadPng(TempPath("rgb.png"), png, error)) << error;
+  EXPECT_TRUE(png.palette.empty());
+  EXPECT_TRUE(png.indices.empty());
+  EXPECT_EQ(png.rgb, (std::vector<Rgb>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}}));
+}
+
+TEST(Png, DamagedFilesAreRefusedWithAMessage) {
+  IndexedFrame frame;
+  frame.width = 64;
+  frame.height = 64;
+  frame.pixels.assign(64 * 64, 5);
+  std::string error;
+  ASSERT_TRUE(WritePng(TempPath("whole.png"), frame, error));
+  std::ifstream in(TempPath("whole.png"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(TempPath("truncated.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(TempPath("not.png"), std::ios::binary) << "GIF89a, not a PNG at all";
+
+  for (const char* name : {"truncated.png", "not.png", "missing.png"}) {
+    PngImage png;
+    error.clear();
+    EXPECT_FALSE(ReadPng(TempPath(name), png, error)) << name;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+  IndexedFrame empty;
+  EXPECT_FALSE(WritePng(TempPath("empty.png"), empty, error));
+  EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", frame, error));
+}
+
+}  // namespace
+}  // namespace dvx
