@@ -1,0 +1,23 @@
+#pragma once
+// Reading one field of a form source ([[page.field]]) into its record, its
+// help and formula lines and its look. The rules that need the other fields
+// (overlaps, names, formulas) are the checks' (source_checks.h).
+#include <toml++/toml.h>
+
+#include "forms/source/compiled_form.h"
+#include "forms/source/source_errors.h"
+
+namespace dvx {
+
+void ReadField(const toml::table& table, CompiledField& field, SourceErrors& errors);
+
+// A record with blank texts and zero words, as every record starts.
+FieldDef BlankRecord();
+
+// The longest help or formula line a form member can carry.
+inline constexpr size_t kMaxLineLength = 599;
+
+// The thumb position of a scroll bar showing `value`, as the bar computes it.
+int16_t ThumbPosition(int16_t start, int16_t end, double min, double max, double value);
+
+}  // namespace dvx

@@ -1,0 +1,17 @@
+#pragma once
+// Reading a whole form source: the TOML text to a CompiledForm, with every
+// mistake of every table reported, then the checks that look across fields.
+#include <string_view>
+
+#include "forms/source/compiled_form.h"
+#include "forms/source/source_errors.h"
+
+namespace dvx {
+
+// False when the source has any mistake; `errors` then lists them all.
+bool ReadFormSource(std::string_view text, CompiledForm& form, SourceErrors& errors);
+
+// The screen a form is drawn and checked on, from its header words.
+FormScreen ScreenOf(int16_t screenMode, int16_t charHeight);
+
+}  // namespace dvx

@@ -1,0 +1,17 @@
+#pragma once
+// Reading the picture part of a form source: [picture] (background, base
+// picture, palette, whether control fields get their looks) and the
+// [[draw]] steps in order.
+#include <toml++/toml.h>
+
+#include "forms/source/compiled_form.h"
+#include "forms/source/source_errors.h"
+
+namespace dvx {
+
+void ReadPicture(const toml::table& root, PictureSource& picture, SourceErrors& errors);
+
+// The 16 standard colours a picture has unless its source gives a palette.
+const PcxPalette& StandardPalette();
+
+}  // namespace dvx
