@@ -29,7 +29,8 @@ void AppendExponent(std::string& out, char letter, int exponent) {
 // NumberText with `digits` significant digits and exponent letter `letter`;
 // `lead` is the character written before a number that is not negative
 // (a blank, or nothing for the bare form).
-std::string Compose(double x, int digits, char letter, bool lead) {
+template <typename Real>
+std::string Compose(Real x, int digits, char letter, bool lead) {
   if (!std::isfinite(x)) return "%";
   std::string out;
   if (x < 0) {
@@ -37,8 +38,8 @@ std::string Compose(double x, int digits, char letter, bool lead) {
   } else if (lead) {
     out += ' ';
   }
-  double m = std::fabs(x);
-  char buf[40];
+  Real m = std::fabs(x);
+  char buf[64];
   if (m < ExactIntegerLimit(digits) && m == std::floor(m)) {
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(m));
     out.append(buf, r.ptr);
@@ -92,6 +93,13 @@ std::string NumberText(int32_t x) {
 }
 
 std::string BareNumberText(double x) { return Compose(x, kDoubleDigits, 'D', false); }
+
+std::string BareNumberText(long double x) {
+  // Most results are doubles exactly; those take the quicker double path.
+  double d = static_cast<double>(x);
+  if (static_cast<long double>(d) == x) return Compose(d, kDoubleDigits, 'D', false);
+  return Compose(x, kDoubleDigits, 'D', false);
+}
 
 double ReadNumber(std::string_view text) {
   size_t i = 0;

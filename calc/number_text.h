@@ -27,7 +27,10 @@ std::string NumberText(float x);
 std::string NumberText(int32_t x);
 
 // NumberText without its leading blank; a negative number keeps its "-".
+// The evaluator computes in extended precision and rounds each result to
+// 16 digits from there, so 1/3*3 gives .9999999999999999, not 1.
 std::string BareNumberText(double x);
+std::string BareNumberText(long double x);
 
 // The number at the start of `text` (leading blanks passed over): an
 // optional sign, digits with at most one point, and an optional exponent of

@@ -1,0 +1,24 @@
+#pragma once
+// The formula evaluator of calculated fields. It works by rewriting text:
+// each step finds the leftmost occurrence of its operator, computes it from
+// the number texts on either side and puts the result's number text in
+// their place, so every intermediate value is rounded to 16 significant
+// digits. The steps, in order: parenthesised groups (recursively),
+// functions, factorials, sign pairs, powers (left to right), "*" "/" "\"
+// MOD, "+" "-", comparisons ("=" ">" "<", of numbers or of quoted texts),
+// AND, OR.
+#include <string>
+
+#include "calc/calc_context.h"
+
+namespace dvx {
+
+// The value of `formula`. On failure (a division by zero, a function given
+// a value outside its domain, a result that is not a finite double, an
+// operand of "\", MOD, AND, OR or NOT that does not fit 32 bits, a factorial
+// beyond 170!, unbalanced parentheses, an operator with nothing before it)
+// it returns 0 and puts "%" before `formula`; otherwise `formula` is
+// unchanged.
+double Evaluate(CalcContext& ctx, std::string& formula);
+
+}  // namespace dvx
