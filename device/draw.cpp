@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "device/fonts.h"
 #include "device/planar.h"
@@ -48,10 +47,14 @@ void WriteSpan(Display& d, int y, int x0, int x1, Pen pen) {
     }
     bytes[first] = ApplyWrite(bytes[first], data, pen.op, leftMask);
     bytes[last] = ApplyWrite(bytes[last], data, pen.op, rightMask);
-    if (pen.op == RasterOp::Replace) {
-      std::memset(bytes + first + 1, data, static_cast<size_t>(last - first - 1));
-    } else {
-      for (int b = first + 1; b < last; ++b) bytes[b] = ApplyWrite(bytes[b], data, pen.op, 0xFF);
+    // Short runs: plain loops the compiler widens beat library calls.
+    uint8_t* const begin = bytes + first + 1;
+    uint8_t* const end = bytes + last;
+    switch (pen.op) {
+      case RasterOp::Replace: for (uint8_t* b = begin; b < end; ++b) *b = data; break;
+      case RasterOp::And: if (!data) for (uint8_t* b = begin; b < end; ++b) *b = 0; break;
+      case RasterOp::Or: if (data) for (uint8_t* b = begin; b < end; ++b) *b = 0xFF; break;
+      case RasterOp::Xor: if (data) for (uint8_t* b = begin; b < end; ++b) *b = static_cast<uint8_t>(~*b); break;
     }
   }
 }
@@ -121,23 +124,35 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
   // Cells are counted along the rows, so wrapping after column 80 is the
   // next cell; cells before the screen's start or past its end are dropped.
   long cell = (static_cast<long>(row) - 1) * kTextColumns + (col - 1);
-  for (const char ch : text) {
+  size_t next = 0;
+  if (cell < 0) {
+    next = static_cast<size_t>(std::min<long>(-cell, static_cast<long>(text.size())));
+    cell += static_cast<long>(next);
+  }
+  // One text row at a time: the row's glyph lines are gathered once, then
+  // each plane's line is that bitmap, its inverse, or solid.
+  uint8_t bitmap[16][kTextColumns];
+  while (next < text.size()) {
     const long cellRow = cell / kTextColumns;
-    if (cell >= 0 && cellRow * h < height) {
-      const auto glyph = Glyph(h, static_cast<uint8_t>(ch));
-      const int top = static_cast<int>(cellRow) * h;
-      const int lines = std::min(h, height - top);
-      const size_t start = static_cast<size_t>(top * kRowBytes + cell % kTextColumns);
-      for (int p = 0; p < kPlaneCount; ++p) {
-        const uint8_t fore = PlaneData(fg, p), back = PlaneData(bg, p);
-        uint8_t* out = d.planes[static_cast<size_t>(p)].data() + start;
-        for (int s = 0; s < lines; ++s) {
-          const uint8_t bits = glyph[static_cast<size_t>(s)];
-          out[s * kRowBytes] = static_cast<uint8_t>((fore & bits) | (back & ~bits));
-        }
+    if (cellRow * h >= height) break;
+    const int top = static_cast<int>(cellRow * h);
+    const int firstCol = static_cast<int>(cell % kTextColumns);
+    const int count = static_cast<int>(std::min<size_t>(kTextColumns - firstCol, text.size() - next));
+    const int lines = std::min(h, height - top);
+    for (int i = 0; i < count; ++i) {
+      const auto glyph = Glyph(h, static_cast<uint8_t>(text[next + static_cast<size_t>(i)]));
+      for (int s = 0; s < lines; ++s) bitmap[s][i] = glyph[static_cast<size_t>(s)];
+    }
+    for (int p = 0; p < kPlaneCount; ++p) {
+      const uint8_t fore = PlaneData(fg, p), back = PlaneData(bg, p);
+      uint8_t* line = d.planes[static_cast<size_t>(p)].data() + static_cast<size_t>(top * kRowBytes + firstCol);
+      for (int s = 0; s < lines; ++s, line += kRowBytes) {
+        const uint8_t* bits = bitmap[s];
+        for (int i = 0; i < count; ++i) line[i] = static_cast<uint8_t>((fore & bits[i]) | (back & ~bits[i]));
       }
     }
-    ++cell;
+    next += static_cast<size_t>(count);
+    cell += count;
   }
   ++d.revision;
 }

@@ -1,11 +1,15 @@
 #include "device/frame.h"
 
+#include <bit>
 #include <cstring>
 
 #include "device/fonts.h"
 
 namespace dvx {
 namespace {
+
+// Eight pixel indices, or two ARGB pixels, are moved as one 64-bit word.
+static_assert(std::endian::native == std::endian::little);
 
 uint8_t DacLevel(uint8_t sixBits) { return static_cast<uint8_t>((sixBits * 255 + 31) / 63); }
 
@@ -42,7 +46,6 @@ void CaptureGraphics(const Display& d, IndexedFrame& frame) {
   const uint8_t* p3 = d.planes[3].data();
   uint8_t* out = frame.pixels.data();
   for (size_t i = 0; i < bytes; ++i, out += 8) {
-    // Little-endian: byte k of the spread is pixel k.
     const uint64_t eight = kSpread.bytes[p0[i]] | kSpread.bytes[p1[i]] << 1 | kSpread.bytes[p2[i]] << 2 |
                            kSpread.bytes[p3[i]] << 3;
     std::memcpy(out, &eight, 8);
@@ -101,8 +104,22 @@ void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb) {
     const Rgb c = frame.colours[i];
     lut[i] = 0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
   }
-  argb.resize(frame.pixels.size());
-  for (size_t i = 0; i < frame.pixels.size(); ++i) argb[i] = lut[frame.pixels[i] & 0x0F];
+  // Two pixels a look-up.
+  uint64_t pairs[256];
+  for (size_t i = 0; i < 256; ++i) pairs[i] = lut[i & 15] | static_cast<uint64_t>(lut[i >> 4]) << 32;
+  const size_t count = frame.pixels.size();
+  argb.resize(count);
+  const uint8_t* in = frame.pixels.data();
+  uint32_t* out = argb.data();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, in + i, 8);
+    for (int k = 0; k < 4; ++k, eight >>= 16) {
+      std::memcpy(out + i + 2 * k, &pairs[(eight & 0x0F) | ((eight >> 4) & 0xF0)], 8);
+    }
+  }
+  for (; i < count; ++i) out[i] = lut[in[i] & 15];
 }
 
 }  // namespace dvx
