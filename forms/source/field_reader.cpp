@@ -22,19 +22,13 @@ void ReadName(SourceTable& t, FieldDef& r) {
   const int line = t.Line("name");
   if (name->size() > 8) {
     t.Errors().Add(line, "name " + Quoted(*name) + " is longer than 8 characters");
-    return;
-  }
-  bool valid = !name->empty() && (*name)[0] >= 'A' && (*name)[0] <= 'Z';
-  for (char c : *name) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
-  if (!valid) {
-    t.Errors().Add(line, "name " + Quoted(*name) + " must be upper-case letters, digits and _, starting with a letter");
-    return;
-  }
-  if (*name == "F") {
+  } else if (*name == "F") {
     t.Errors().Add(line, "name 'F' cannot be used: loading marks formula references with it");
-    return;
+  } else if (!IsFieldName(*name)) {
+    t.Errors().Add(line, "name " + Quoted(*name) + " must be upper-case letters, digits and _, starting with a letter");
+  } else {
+    SetFixedText(r.Name, *name);
   }
-  SetFixedText(r.Name, *name);
 }
 
 // A help or formula line: one line of the member, so no carriage return.
@@ -96,18 +90,6 @@ void ReadLimits(SourceTable& t, int16_t valueKind, FieldDef& r) {
   r.MinValue = min.value_or(range.min);
   r.MaxValue = max.value_or(range.max);
   if (r.MinValue > r.MaxValue) t.Errors().Add(t.Line(min ? "min" : "max"), "min is above max");
-}
-
-int16_t DefaultDecimals(int16_t valueKind) {
-  switch (valueKind) {
-    case kind::Single:
-    case kind::Double:
-      return -1;
-    case kind::Currency:
-      return 2;
-    default:
-      return 0;
-  }
 }
 
 // Keys that follow from the kind of the value shown: a calculated field
@@ -242,8 +224,8 @@ void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what
   if (k.code == kind::Box) {
     const bool checkBox = k.name == "check-box";
     ReadHotKey(t, r, false, what);
-    r.LargeStep = t.Colour("mark").value_or(15);
-    r.Decimals = t.Colour("focus").value_or(12);
+    r.LargeStep = t.Colour("mark").value_or(kDefaultMark);
+    r.Decimals = t.Colour("focus").value_or(kDefaultFocus);
     if (checkBox) {
       r.MinValue = t.Boolean("checked").value_or(false) ? -2 : -1;
       out.look.background = t.Colour("background").value_or(15);
@@ -258,10 +240,10 @@ void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what
     ReadPanelColours(t, out.look);
   } else {
     auto min = t.Integer("min", -32768, 32767).value_or(0);
-    auto max = t.Integer("max", -32768, 32767).value_or(100);
+    auto max = t.Integer("max", -32768, 32767).value_or(kDefaultScrollMax);
     auto value = t.Integer("value", -32768, 32767).value_or(min);
-    r.SmallStep = static_cast<int16_t>(t.Integer("small-step", -32768, 32767).value_or(1));
-    r.LargeStep = static_cast<int16_t>(t.Integer("large-step", -32768, 32767).value_or(10));
+    r.SmallStep = static_cast<int16_t>(t.Integer("small-step", -32768, 32767).value_or(kDefaultSmallStep));
+    r.LargeStep = static_cast<int16_t>(t.Integer("large-step", -32768, 32767).value_or(kDefaultLargeStep));
     ReadPanelColours(t, out.look);
     out.look.track = t.Colour("track").value_or(out.look.track);
     r.MinValue = static_cast<double>(min);
@@ -294,6 +276,24 @@ void ReadExactField(SourceTable& t, CompiledField& out) {
 }
 
 }  // namespace
+
+int16_t DefaultDecimals(int16_t valueKind) {
+  switch (valueKind) {
+    case kind::Single:
+    case kind::Double:
+      return -1;
+    case kind::Currency:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+bool IsFieldName(std::string_view name) {
+  bool valid = !name.empty() && name.size() <= 8 && name[0] >= 'A' && name[0] <= 'Z' && name != "F";
+  for (char c : name) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+  return valid;
+}
 
 FieldDef BlankRecord() {
   FieldDef r;

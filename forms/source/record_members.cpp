@@ -2,11 +2,11 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "device/cp437.h"
+#include "forms/source/toml_text.h"
 
 namespace dvx {
 namespace {
@@ -128,39 +128,6 @@ void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::st
       }
     }
   }
-}
-
-std::string TomlString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    auto u = static_cast<uint8_t>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-bool TomlReal(double value, std::string& text) {
-  if (std::isnan(value)) return false;
-  if (std::isinf(value)) {
-    text = value > 0 ? "inf" : "-inf";
-    return true;
-  }
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec != std::errc()) return false;
-  text.assign(buf, end);
-  // TOML wants a point or an exponent in a float, and a digit after the point.
-  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
-  return true;
 }
 
 std::string RawMemberText(const FieldDef& record, const RecordMember& member) {

@@ -33,9 +33,4 @@ void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::st
 // A member's value as TOML text, exactly as ApplyRawMembers reads it back.
 std::string RawMemberText(const FieldDef& record, const RecordMember& member);
 
-// TOML text of a double that reads back bit for bit, or nothing (NaN
-// payloads and the like), and TOML text of a string.
-std::string TomlString(std::string_view utf8);
-bool TomlReal(double value, std::string& text);
-
 }  // namespace dvx
