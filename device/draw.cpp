@@ -121,6 +121,8 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
   const auto word = static_cast<uint16_t>(colour);
   const uint8_t fg = word & 0x0F, bg = (word >> 8) & 0x0F;
   const int h = d.charHeight;
+  if (h <= 0) return;
+  const int glyphLines = static_cast<int>(Glyph(h, 0).size());
   // Cells are counted along the rows, so wrapping after column 80 is the
   // next cell; cells before the screen's start or past its end are dropped.
   long cell = (static_cast<long>(row) - 1) * kTextColumns + (col - 1);
@@ -138,7 +140,7 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     const int top = static_cast<int>(cellRow * h);
     const int firstCol = static_cast<int>(cell % kTextColumns);
     const int count = static_cast<int>(std::min<size_t>(kTextColumns - firstCol, text.size() - next));
-    const int lines = std::min(h, height - top);
+    const int lines = std::min({h, glyphLines, height - top});
     for (int i = 0; i < count; ++i) {
       const auto glyph = Glyph(h, static_cast<uint8_t>(text[next + static_cast<size_t>(i)]));
       for (int s = 0; s < lines; ++s) bitmap[s][i] = glyph[static_cast<size_t>(s)];

@@ -52,8 +52,8 @@ void CaptureGraphics(const Display& d, IndexedFrame& frame) {
   }
 }
 
-void CaptureText(const Display& d, IndexedFrame& frame) {
-  const int h = d.charHeight;
+// Callers size the frame for cells of the glyph set's height h.
+void CaptureText(const Display& d, int h, IndexedFrame& frame) {
   for (int row = 0; row < kTextScreenRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const TextCell cell = d.text[static_cast<size_t>(row * kTextColumns + col)];
@@ -88,13 +88,14 @@ void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
   const Display& d = ctx.display;
   const int graphicsHeight = ScreenHeightPx(d);
   frame.width = kScreenWidthPx;
-  frame.height = graphicsHeight != 0 ? graphicsHeight : kTextScreenRows * d.charHeight;
+  const int cellHeight = static_cast<int>(Glyph(d.charHeight, 0).size());
+  frame.height = graphicsHeight != 0 ? graphicsHeight : kTextScreenRows * cellHeight;
   frame.colours = CurrentColours(ctx);
   frame.pixels.resize(static_cast<size_t>(frame.width * frame.height));
   if (graphicsHeight != 0) {
     CaptureGraphics(d, frame);
   } else {
-    CaptureText(d, frame);
+    CaptureText(d, cellHeight, frame);
   }
 }
 

@@ -10,6 +10,9 @@ namespace {
 
 uint8_t Background(const Display& d) { return (d.textAttribute >> 4) & 0x0F; }
 
+// The rows the cursor moves in: the text screen's, or the graphics mode's.
+int CursorRows(const Display& d) { return d.mode == kTextMode ? kTextScreenRows : std::max<int>(d.textRows, 1); }
+
 void ClearTextRow(Display& d, int row) {
   std::fill_n(d.text.begin() + row * kTextColumns, kTextColumns, TextCell{' ', d.textAttribute});
 }
@@ -19,18 +22,20 @@ void ClearTextRow(Display& d, int row) {
 void NewLine(DeviceContext& ctx) {
   Display& d = ctx.display;
   d.cursorCol = 0;
-  if (d.cursorRow + 1 < d.textRows) {
+  const int rows = CursorRows(d);
+  if (d.cursorRow + 1 < rows) {
     ++d.cursorRow;
     return;
   }
-  const int last = d.textRows - 1;
+  d.cursorRow = static_cast<int16_t>(rows - 1);
+  const int last = rows - 1;
   if (d.mode == kTextMode) {
     std::copy(d.text.begin() + kTextColumns, d.text.end(), d.text.begin());
     ClearTextRow(d, last);
     ++d.revision;
   } else {
     const int h = d.charHeight;
-    ScrollBlock(ctx, 0, 0, kRowBytes, static_cast<int16_t>(d.textRows * h), 0, static_cast<int16_t>(-h));
+    ScrollBlock(ctx, 0, 0, kRowBytes, static_cast<int16_t>(rows * h), 0, static_cast<int16_t>(-h));
     FillBox(ctx, 0, static_cast<int16_t>(last * h), kScreenWidthPx - 1, static_cast<int16_t>(last * h + h - 1),
             Background(d));
   }
@@ -52,7 +57,7 @@ void ClearScreen(DeviceContext& ctx) {
 
 void LocateCursor(DeviceContext& ctx, int16_t row, int16_t col) {
   Display& d = ctx.display;
-  d.cursorRow = static_cast<int16_t>(std::clamp<int>(row, 1, d.textRows) - 1);
+  d.cursorRow = static_cast<int16_t>(std::clamp<int>(row, 1, CursorRows(d)) - 1);
   d.cursorCol = static_cast<int16_t>(std::clamp<int>(col, 1, kTextColumns) - 1);
 }
 
@@ -66,8 +71,10 @@ void PrintText(DeviceContext& ctx, std::string_view text, bool newline) {
     // 80 characters followed by a newline leaves no empty row.
     if (d.cursorCol >= kTextColumns) NewLine(ctx);
     if (d.mode == kTextMode) {
-      d.text[static_cast<size_t>(d.cursorRow * kTextColumns + d.cursorCol)] = {static_cast<uint8_t>(ch),
-                                                                              d.textAttribute};
+      const int cell = d.cursorRow * kTextColumns + d.cursorCol;
+      if (cell >= 0 && cell < static_cast<int>(d.text.size())) {
+        d.text[static_cast<size_t>(cell)] = {static_cast<uint8_t>(ch), d.textAttribute};
+      }
       ++d.revision;
     } else {
       DrawText(ctx, static_cast<int16_t>(d.cursorRow + 1), static_cast<int16_t>(d.cursorCol + 1),
