@@ -27,8 +27,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Room left on the desktop for the window's frame and the panels.
-constexpr int kDesktopMargin = 64;
+// Room left on the desktop for the window's frame and title bar.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 64;
 // A host that polls without waiting still sees the screen, at most this often.
 constexpr auto kPollPresentInterval = std::chrono::milliseconds(16);
 
@@ -84,7 +85,7 @@ bool SdlBackend::Open(std::string& error) {
   }
   SDL_Rect desktop{0, 0, kBaseWidth, kBaseHeight};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-  int scale = WholeScale(desktop.w - kDesktopMargin, desktop.h - kDesktopMargin);
+  int scale = WholeScale(desktop.w - kFrameWidth, desktop.h - kFrameHeight);
   window_ = SDL_CreateWindow("Darvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
                              kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
