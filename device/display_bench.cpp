@@ -24,11 +24,9 @@ void BM_MemcpyDecodedPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyDecodedPicture);
 
-DeviceContext VgaScreen() {
-  DeviceContext ctx;
-  SetVideoMode(ctx, kVgaMode);
-  return ctx;
-}
+struct VgaScreen : DeviceContext {
+  VgaScreen() { SetVideoMode(*this, kVgaMode); }
+};
 
 void BM_DrawTextFullScreen(benchmark::State& state) {
   auto ctx = VgaScreen();

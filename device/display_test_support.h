@@ -11,12 +11,13 @@ namespace dvx::testing {
 
 using Points = std::set<std::pair<int, int>>;
 
-inline DeviceContext GraphicsContext(int16_t mode = kVgaMode, Adapter adapter = Adapter::VgaColour) {
-  DeviceContext ctx;
-  SelectAdapter(ctx, adapter);
-  SetVideoMode(ctx, mode);
-  return ctx;
-}
+// A context already in a graphics mode: auto ctx = GraphicsContext(kEgaMode);
+struct GraphicsContext : DeviceContext {
+  explicit GraphicsContext(int16_t mode = kVgaMode, Adapter adapter = Adapter::VgaColour) {
+    SelectAdapter(*this, adapter);
+    SetVideoMode(*this, mode);
+  }
+};
 
 // Every pixel of the screen whose colour index is not 0.
 inline Points LitPixels(DeviceContext& ctx) {
