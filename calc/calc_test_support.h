@@ -79,3 +79,14 @@ std::string Bytes(T value) {
 }
 
 }  // namespace dvx::testing
+
+namespace dvx::testing {
+
+// A prepared formula's reference to field n: "F", a blank, n, blanks to 23.
+inline std::string Ref(int n) {
+  std::string r = "F " + std::to_string(n);
+  r.resize(23, ' ');
+  return r;
+}
+
+}  // namespace dvx::testing

@@ -18,5 +18,6 @@ void AddListCommand(CLI::App& app, Runner& run);
 void AddPackCommand(CLI::App& app, Runner& run);
 void AddExtractCommand(CLI::App& app, Runner& run);
 void AddShowCommand(CLI::App& app, Runner& run);
+void AddEvalCommand(CLI::App& app, Runner& run);
 
 }  // namespace dvk

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   CLI::App app{"dvk: build, inspect, render and run Darvex forms"};
   app.require_subcommand(1);
   dvk::Runner run;
+  dvk::AddEvalCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
