@@ -19,6 +19,7 @@ namespace dvx {
 struct DeviceContext {
   DisplaySettings settings;
   FileErrorState fileError;
+  OpenFiles openFiles;
   Display display;
   Mouse mouse;
   Keyboard keyboard;

@@ -1,12 +1,109 @@
 #pragma once
 // File services with a sticky error state: no routine stops the program;
-// each records an error number the caller reads afterwards.
+// each clears the error number on entry and records the outcome, which the
+// caller reads afterwards with FileErrorFlag and FileErrorNumber.
+//
+// Files are opened read-only and named by 16-bit handles from 5 up; handles
+// 0 to 4 stand for the standard devices and are never given out. A handle
+// belongs to the context that opened it.
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace dvx {
 
+struct DeviceContext;
+
 struct FileErrorState {
-  int16_t number = 0;
+  int16_t number = 0;  // of the last file routine, 0 = none
 };
+
+// The open files of one context: handle -> POSIX descriptor. Whatever is
+// still open when the context goes away is closed then.
+class OpenFiles {
+ public:
+  OpenFiles() = default;
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  ~OpenFiles();
+
+  // The lowest free handle from 5, bound to `descriptor`; -1 when all are in use.
+  int16_t Add(int descriptor);
+  // The descriptor of `handle`, or -1.
+  int Find(int16_t handle) const;
+  void Remove(int16_t handle) { descriptors_.erase(handle); }
+
+  static constexpr int16_t kFirstHandle = 5;
+  static constexpr int16_t kLastHandle = 254;
+
+ private:
+  std::map<int16_t, int> descriptors_;
+};
+
+// Codes the routines raise (DOS error codes and their own) and the error
+// numbers they stand for; codes above 33 count as 33.
+namespace file_code {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyHandles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kBadHandle = 6;
+constexpr int kBadName = 19;
+constexpr int kPastEnd = 23;
+constexpr int kBufferTooSmall = 27;
+constexpr int kLockViolation = 30;
+constexpr int kSharingViolation = 31;
+}  // namespace file_code
+int16_t TranslateFileCode(int code);
+
+// Error numbers used directly (not through a code).
+constexpr int16_t kOutOfMemory = 7;
+constexpr int16_t kDeviceIoError = 57;
+constexpr int16_t kInputPastEnd = 62;
+constexpr int16_t kInsufficientElements = 100;
+
+// The error number for a POSIX errno. ENOENT is "File not found".
+int16_t ErrorNumberOfErrno(int error);
+// The same for an operation on the file `name`: ENOENT is "Path not found"
+// when the directory part of the name does not exist.
+int16_t ErrorNumberOfErrno(int error, const std::string& name);
+
+// Opens `name` for reading; handle = -1 on failure. A missing file gives 53,
+// a missing directory 76, no permission (or a directory) 75, too many open
+// files 78, an empty name or one the system calls too long 64.
+void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle);
+// Handles 0 to 4 are refused with 52 and stay open.
+void CloseFile(DeviceContext& ctx, int16_t handle);
+// To the absolute position. Handle 0 is refused with 52. The position is a
+// 32-bit unsigned file offset as on DOS: a negative value lands far past the
+// end, where the next read finds nothing.
+void SeekFile(DeviceContext& ctx, int16_t handle, int32_t position);
+// Reads exactly text.size() bytes into text.
+void ReadString(DeviceContext& ctx, int16_t handle, std::string& text);
+// Read `count` bytes to `address`. A count of 0 gives 83 without reading;
+// fewer bytes than asked give 62 (those that came are kept).
+void ReadBlock(DeviceContext& ctx, int16_t handle, void* address, int32_t count);
+void ReadFarBlock(DeviceContext& ctx, int16_t handle, std::span<uint8_t> block);
+// As ReadBlock, and returns how many bytes arrived.
+size_t ReadBlockPart(DeviceContext& ctx, int16_t handle, uint8_t* to, size_t count);
+// The next line, without its CR LF: reads at most buffer.size() bytes into
+// `buffer`. The end of the file ends the last line; nothing left gives 62
+// and an empty line; buffer.size() bytes without a CR give 83 and the
+// buffer's contents. A trailing character 26 is dropped.
+std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer);
+// The length of the open file (at most 2^31 - 1) and the current position.
+int32_t FileLength(DeviceContext& ctx, int16_t handle);
+int64_t FilePosition(DeviceContext& ctx, int16_t handle);
+
+int16_t FileErrorFlag(const DeviceContext& ctx);    // -1 when the number is not 0
+int16_t FileErrorNumber(const DeviceContext& ctx);
+void SetFileError(DeviceContext& ctx, int16_t number);
+
+// The text for an error number; unknown numbers (0 among them) give
+// "Undefined error".
+std::string_view ErrorMessage(int number);
 
 }  // namespace dvx

@@ -1,0 +1,255 @@
+#include "forms/libfile.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "device/files.h"
+#include "forms/library_name.h"
+
+namespace dvx {
+namespace {
+
+constexpr size_t kReferenceSize = 23;
+
+void UpperCaseAscii(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+// Opens the library file by the name rules; `library` becomes the name of
+// the file opened. Returns 0 or the file error number.
+int16_t OpenLibrary(FormsContext& ctx, std::string& library, int16_t& handle) {
+  library = MatchFileCase(LibraryFileName(library));
+  OpenFile(ctx, library, handle);
+  if (FileErrorFlag(ctx) == 0) return 0;
+  handle = -1;
+  return FileErrorNumber(ctx);
+}
+
+// Reads the entry count and then the entries in order, handing each to
+// `visit` until it returns true. Returns 0, or 62 for a negative count, or
+// the error of the read that failed.
+int16_t WalkDirectory(FormsContext& ctx, int16_t handle, const std::function<bool(const DirectoryEntry&)>& visit) {
+  uint8_t countBytes[kEntryCountSize];
+  ReadBlock(ctx, handle, countBytes, kEntryCountSize);
+  if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
+  int16_t count = LoadWord(countBytes);
+  if (count < 0) return kInputPastEnd;
+  for (int i = 0; i < count; ++i) {
+    std::array<uint8_t, kDirectoryEntrySize> bytes;
+    ReadFarBlock(ctx, handle, bytes);
+    if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
+    if (visit(DecodeDirectoryEntry(bytes))) break;
+  }
+  return 0;
+}
+
+// How many of the member's bytes the file really holds.
+int32_t MemberExtent(FormsContext& ctx, int16_t handle, int32_t size, int32_t offset) {
+  int32_t length = FileLength(ctx, handle);
+  if (offset < 0 || size <= 0 || offset >= length) return 0;
+  return std::min(size, length - offset);
+}
+
+// Reads F, the first word of a form member, and checks that the member's
+// `extent` holds the header and F field records. Returns 0 or an error.
+int16_t ReadFieldCount(FormsContext& ctx, int16_t handle, int32_t offset, int32_t extent, int16_t& count) {
+  count = 0;
+  if (extent < static_cast<int32_t>(kFieldDefSize)) return kInputPastEnd;
+  SeekFile(ctx, handle, offset);
+  if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
+  uint8_t bytes[2];
+  ReadBlock(ctx, handle, bytes, 2);
+  if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
+  int16_t stored = LoadWord(bytes);
+  if (stored < 0 || int64_t{kFieldDefSize} * (stored + 1) > extent) return kInputPastEnd;
+  count = stored;
+  return 0;
+}
+
+// One text section of F lines into column `column` of rows first..first+F-1.
+// Returns false at the first read error; that line is not stored.
+bool ReadSection(FormsContext& ctx, int16_t handle, std::string& buffer, int first, int fieldCount, int column,
+                 const FieldDefs& fields, FormValues& values, int64_t& count) {
+  for (int i = first; i < first + fieldCount; ++i) {
+    std::string line = ReadLine(ctx, handle, buffer);
+    if (FileErrorFlag(ctx)) return false;
+    count += static_cast<int64_t>(line.size());
+    if (column == kFormulaColumn && !line.empty()) PrepareFormula(line, fields);
+    values(i, column) = std::move(line);
+  }
+  return true;
+}
+
+// Lays out the record string after a load: the form's fields follow the
+// previous form's last field (or start at 1), and element 0's
+// RecordLength reaches the end of the last one. Words wrap as 16-bit words.
+void LayOutRecord(FieldDefs& fields, int startEl, int fieldCount) {
+  auto end = [&](int i) { return int32_t{fields[i].DataPos} + fields[i].DataLen; };
+  int32_t next = startEl == 0 ? 1 : end(startEl - 1);
+  for (int i = startEl + 1; i <= startEl + fieldCount; ++i) {
+    fields[i].DataPos = static_cast<int16_t>(next);
+    next = end(i);
+  }
+  // A form without fields leaves the record where the previous form ended.
+  fields[0].RecordLength() = static_cast<int16_t>(next - 1);
+}
+
+}  // namespace
+
+void OpenMember(FormsContext& ctx, std::string& library, std::string& member, int32_t& size, int32_t& offset,
+                int16_t& handle, int16_t& error) {
+  error = OpenLibrary(ctx, library, handle);
+  if (error != 0) return;
+  UpperCaseAscii(member);
+  bool found = false;
+  error = WalkDirectory(ctx, handle, [&](const DirectoryEntry& entry) {
+    if (entry.name != member) return false;
+    size = entry.size;
+    offset = entry.offset;
+    found = true;
+    return true;
+  });
+  if (error == 0 && !found) error = kMemberNotFound;
+  if (error != 0) {
+    CloseFile(ctx, handle);
+    handle = -1;
+  }
+}
+
+void ReadLibraryDirectory(FormsContext& ctx, std::string& library, std::vector<DirectoryEntry>& entries,
+                          int16_t& error) {
+  entries.clear();
+  int16_t handle;
+  error = OpenLibrary(ctx, library, handle);
+  if (error != 0) return;
+  error = WalkDirectory(ctx, handle, [&](const DirectoryEntry& entry) {
+    entries.push_back(entry);
+    return false;
+  });
+  CloseFile(ctx, handle);
+}
+
+void ReadMember(FormsContext& ctx, std::string& library, std::string& member, std::vector<uint8_t>& bytes,
+                int16_t& error) {
+  int32_t size = 0, offset = 0;
+  int16_t handle;
+  OpenMember(ctx, library, member, size, offset, handle, error);
+  if (error != 0) return;
+  int32_t extent = MemberExtent(ctx, handle, size, offset);
+  bytes.assign(static_cast<size_t>(extent), 0);
+  if (extent > 0) {
+    SeekFile(ctx, handle, offset);
+    if (FileErrorFlag(ctx) == 0) ReadFarBlock(ctx, handle, bytes);
+    error = FileErrorNumber(ctx);
+  }
+  if (error == 0 && (size < 0 || extent < size)) error = kInputPastEnd;
+  CloseFile(ctx, handle);
+}
+
+void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& member, std::vector<int16_t>& array,
+                     int16_t& error) {
+  std::vector<uint8_t> bytes;
+  ReadMember(ctx, library, member, bytes, error);
+  if (error != 0 && error != kInputPastEnd) return;
+  array.assign((bytes.size() + 1) / 2, 0);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    array[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(array[i / 2]) | (bytes[i] << (8 * (i % 2))));
+}
+
+void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int startEl, FieldDefs& fields,
+              FormValues& values, int16_t& error) {
+  int32_t size = 0, offset = 0;
+  int16_t handle;
+  OpenMember(ctx, library, form, size, offset, handle, error);
+  if (error != 0) return;
+  const int32_t extent = MemberExtent(ctx, handle, size, offset);
+  int16_t fieldCount;
+  error = ReadFieldCount(ctx, handle, offset, extent, fieldCount);
+  const int lastIndex = startEl + fieldCount;
+  if (error == 0 && (startEl < 0 || lastIndex >= static_cast<int>(fields.size()) || lastIndex > values.UpperBound()))
+    error = kInsufficientElements;
+  if (error != 0) {
+    CloseFile(ctx, handle);
+    return;
+  }
+
+  // The header and field records, straight from the member.
+  std::vector<uint8_t> block(kFieldDefSize * static_cast<size_t>(fieldCount + 1));
+  SeekFile(ctx, handle, offset);
+  size_t got = FileErrorFlag(ctx) ? 0 : ReadBlockPart(ctx, handle, block.data(), block.size());
+  bool reading = FileErrorFlag(ctx) == 0;
+  for (size_t r = 0; r < got / kFieldDefSize; ++r)
+    fields[static_cast<size_t>(startEl) + r] =
+        DecodeFieldDef(std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize));
+
+  // The text sections: a marker byte, then F lines. Reading ends at a read
+  // error, at the member's real end, or when the count of what was read
+  // reaches the recorded size (libraries that record that count).
+  const int64_t memberEnd = int64_t{offset} + extent;
+  int64_t count = static_cast<int64_t>(block.size());
+  std::string marker(1, ' ');
+  std::string buffer(kLineBufferSize, ' ');
+  auto readMarker = [&] {
+    int64_t at = FilePosition(ctx, handle);
+    ReadString(ctx, handle, marker);
+    ++count;
+    return FileErrorFlag(ctx) == 0 && at < memberEnd;
+  };
+  reading = reading && readMarker();
+  while (reading && count < size) {
+    int column = marker[0] == 'H' ? kHelpColumn : kFormulaColumn;
+    reading = ReadSection(ctx, handle, buffer, startEl + 1, fieldCount, column, fields, values, count) &&
+              readMarker();
+  }
+  CloseFile(ctx, handle);
+
+  LayOutRecord(fields, startEl, fieldCount);
+  SetFileError(ctx, 0);
+  error = 0;
+}
+
+int16_t FormFieldCount(FormsContext& ctx, std::string& library, std::string& form) {
+  int32_t size = 0, offset = 0;
+  int16_t handle, error;
+  OpenMember(ctx, library, form, size, offset, handle, error);
+  if (error != 0) return 0;
+  int16_t fieldCount;
+  ReadFieldCount(ctx, handle, offset, MemberExtent(ctx, handle, size, offset), fieldCount);
+  CloseFile(ctx, handle);
+  return fieldCount;
+}
+
+int FindWholeName(std::string_view formula, std::string_view name) {
+  if (name.empty()) return 0;
+  auto allowed = [](char c) {
+    auto code = static_cast<uint8_t>(c);
+    return code < 48 || (code >= 60 && code <= 62);
+  };
+  for (size_t p = formula.find(name); p != std::string_view::npos; p = formula.find(name, p + 1)) {
+    size_t after = p + name.size();
+    if ((p == 0 || allowed(formula[p - 1])) && (after == formula.size() || allowed(formula[after])))
+      return static_cast<int>(p) + 1;
+  }
+  return 0;
+}
+
+void PrepareFormula(std::string& formula, const FieldDefs& fields) {
+  const int last = LastFieldIndex(fields);
+  for (int b = 1; b <= last; ++b) {
+    std::string name = fields[static_cast<size_t>(b)].TrimmedName();
+    if (name.empty()) continue;
+    std::string reference = "F " + std::to_string(b);
+    reference.resize(kReferenceSize, ' ');
+    // The search goes on after each reference made, so that a name found
+    // again inside its own reference (a field named F) cannot loop.
+    size_t from = 0;
+    while (int p = FindWholeName(std::string_view(formula).substr(from), name)) {
+      size_t at = from + static_cast<size_t>(p) - 1;
+      formula.replace(at, name.size(), reference);
+      from = at + reference.size();
+    }
+  }
+}
+
+}  // namespace dvx

@@ -1,0 +1,129 @@
+#include "forms/library_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "device/files.h"
+#include "forms/library_format.h"
+
+namespace dvx {
+namespace {
+
+constexpr int16_t kBadFilename = 64;
+constexpr int16_t kDirectoryFull = 67;
+constexpr int16_t kDiskFull = 61;
+constexpr int16_t kInvalidParameter = 82;
+constexpr int16_t kBufferTooSmall = 83;
+constexpr size_t kLongestLine = 599;
+
+// Checks one text section and appends it: the marker, then F lines.
+int16_t AppendSection(char marker, const std::vector<std::string>& lines, size_t fieldCount,
+                      std::vector<uint8_t>& out) {
+  if (lines.empty()) return 0;
+  if (lines.size() != fieldCount) return kInvalidParameter;
+  for (const std::string& line : lines) {
+    if (line.find('\r') != std::string::npos || (!line.empty() && line.back() == '\x1A')) return kInvalidParameter;
+    if (line.size() > kLongestLine) return kBufferTooSmall;
+  }
+  out.push_back(static_cast<uint8_t>(marker));
+  for (const std::string& line : lines) {
+    out.insert(out.end(), line.begin(), line.end());
+    out.push_back('\r');
+    out.push_back('\n');
+  }
+  return 0;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& error) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t EncodeLibrary(const std::vector<LibraryMember>& members, std::vector<uint8_t>& out) {
+  out.clear();
+  if (members.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return kDirectoryFull;
+  uint64_t total = kEntryCountSize + kDirectoryEntrySize * members.size();
+  for (const LibraryMember& m : members) {
+    if (m.name.empty() || m.name.size() > kMemberNameSize) return kBadFilename;
+    total += m.bytes.size();
+  }
+  if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return kDiskFull;
+
+  out.resize(kEntryCountSize + kDirectoryEntrySize * members.size());
+  StoreWord(out.data(), static_cast<int16_t>(members.size()));
+  for (size_t i = 0; i < members.size(); ++i) {
+    DirectoryEntry entry{members[i].name, static_cast<int32_t>(members[i].bytes.size()),
+                         static_cast<int32_t>(out.size())};
+    EncodeDirectoryEntry(entry, std::span<uint8_t, kDirectoryEntrySize>(
+                                    out.data() + kEntryCountSize + kDirectoryEntrySize * i, kDirectoryEntrySize));
+    out.insert(out.end(), members[i].bytes.begin(), members[i].bytes.end());
+  }
+  return 0;
+}
+
+int16_t WriteLibrary(const std::string& path, const std::vector<LibraryMember>& members) {
+  std::vector<uint8_t> bytes;
+  if (int16_t error = EncodeLibrary(members, bytes)) return error;
+  if (path.empty()) return kBadFilename;
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return ErrorNumberOfErrno(errno, path);
+  int error = 0;
+  // mkstemp makes the file private; a library is as readable as any file.
+  bool written = WriteAll(fd, bytes, error);
+  if (written && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
+    error = errno;
+    written = false;
+  }
+  if (::close(fd) != 0 && written) {
+    error = errno;
+    written = false;
+  }
+  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    written = false;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return ErrorNumberOfErrno(error, path);
+  }
+  return 0;
+}
+
+int16_t EncodeFormMember(const FieldDefs& records, const std::vector<std::string>& help,
+                         const std::vector<std::string>& formulas, std::vector<uint8_t>& out) {
+  out.clear();
+  if (records.empty()) return kInvalidParameter;
+  size_t fieldCount = records.size() - 1;
+  if (fieldCount > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return kInvalidParameter;
+
+  std::vector<uint8_t> bytes(kFieldDefSize * records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    FieldDef record = records[i];
+    if (i == 0) record.FieldCount() = static_cast<int16_t>(fieldCount);
+    EncodeFieldDef(record, std::span<uint8_t, kFieldDefSize>(bytes.data() + kFieldDefSize * i, kFieldDefSize));
+  }
+  if (int16_t error = AppendSection('H', help, fieldCount, bytes)) return error;
+  if (int16_t error = AppendSection('F', formulas, fieldCount, bytes)) return error;
+  out = std::move(bytes);
+  return 0;
+}
+
+}  // namespace dvx
