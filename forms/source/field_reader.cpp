@@ -314,6 +314,9 @@ void ReadField(const toml::table& table, CompiledField& out, SourceErrors& error
   out.record = BlankRecord();
   for (auto&& [key, node] : table) out.keyLines[std::string(key.str())] = SourceTable::LineOf(node);
 
+  // A field whose kind is unknown is checked no further.
+  out.exact = true;
+  out.look.draw = false;
   if (!t.Has("kind")) {
     errors.Add(t.Line(), "a field needs a kind");
     return;
@@ -330,6 +333,7 @@ void ReadField(const toml::table& table, CompiledField& out, SourceErrors& error
     return;
   }
   const std::string what = "a " + std::string(k->name) + " field";
+  out.exact = false;
   FieldDef& r = out.record;
   r.Kind = k->code;
   ReadName(t, r);

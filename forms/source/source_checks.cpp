@@ -74,8 +74,9 @@ std::string Hint(std::string_view word, const NameLines& names) {
   std::string upper(word);
   for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   if (upper != word && names.count(upper)) return " (field names are written in upper case)";
+  auto nameCharacter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
   for (auto&& [name, field] : names) {
-    if (word.size() > name.size() && word.starts_with(name))
+    if (word.size() > name.size() && word.starts_with(name) && !nameCharacter(word[name.size()]))
       return " (a name followed by \"" + std::string(1, word[name.size()]) + "\" is not recognised; write (" + name + ")" +
              std::string(word.substr(name.size())) + ")";
   }

@@ -9,7 +9,14 @@ namespace dvx {
 
 std::string TomlString(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : utf8) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    // A no-break space (code 255 of the page) would read as a blank.
+    if (utf8.substr(i, 2) == "\xC2\xA0") {
+      out += "\\u00A0";
+      ++i;
+      continue;
+    }
     auto u = static_cast<uint8_t>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
