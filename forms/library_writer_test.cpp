@@ -60,8 +60,7 @@ TEST(WriteLibrary, ReplacesTheFileWhole) {
   std::string path = dir / "OUT.DVK";
   ASSERT_EQ(WriteLibrary(path, {{"A", Bytes("first")}}), 0);
   ASSERT_EQ(WriteLibrary(path, {{"B", Bytes("2")}}), 0);
-  std::ifstream in(path, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all = ReadBytes(path);
   EXPECT_EQ(all.size(), 2u + 20 + 1);
   EXPECT_EQ(all.substr(2, 12), "B           ");
   // Nothing but the library is left in the directory.

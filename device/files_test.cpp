@@ -1,0 +1,219 @@
+#include "device/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "device/device_context.h"
+#include "device/temp_dir_test_support.h"
+
+namespace dvx {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  // Opens a file holding `bytes`; the handle must be valid.
+  int16_t OpenWith(std::string_view bytes) {
+    std::string path = dir / "data";
+    WriteBytes(path, bytes);
+    int16_t handle;
+    OpenFile(ctx, path, handle);
+    EXPECT_EQ(FileErrorNumber(ctx), 0);
+    EXPECT_GE(handle, 5);
+    return handle;
+  }
+
+  TempDir dir;
+  DeviceContext ctx;
+};
+
+TEST_F(FilesTest, OpenFailuresGiveTheirNumbers) {
+  ::mkdir((dir / "sub").c_str(), 0755);
+  struct Case {
+    std::string name;
+    int16_t number;
+  };
+  for (const Case& c : {Case{dir / "missing.dvk", 53}, Case{dir / "nodir/missing.dvk", 76},
+                        Case{dir / "sub", 75}, Case{"", 64}, Case{std::string(5000, 'x'), 64},
+                        Case{std::string("a\0b", 3), 64}}) {
+    int16_t handle = 99;
+    OpenFile(ctx, c.name, handle);
+    EXPECT_EQ(FileErrorNumber(ctx), c.number) << c.name.substr(0, 60);
+    EXPECT_EQ(FileErrorFlag(ctx), -1);
+    EXPECT_EQ(handle, -1);
+  }
+}
+
+TEST_F(FilesTest, OpensAReadOnlyFile) {
+  std::string path = dir / "ro";
+  WriteBytes(path, "x");
+  ::chmod(path.c_str(), 0444);
+  int16_t handle;
+  OpenFile(ctx, path, handle);
+  EXPECT_EQ(FileErrorFlag(ctx), 0);
+  EXPECT_EQ(handle, 5);
+  CloseFile(ctx, handle);
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+}
+
+TEST(FileErrors, SystemErrorsBecomeTheirNumbers) {
+  struct Case {
+    int error;
+    int16_t number;
+  };
+  for (Case c : {Case{ENOENT, 53}, Case{ENOTDIR, 76}, Case{EACCES, 75}, Case{EPERM, 75}, Case{EMFILE, 78},
+                 Case{ENFILE, 78}, Case{EBADF, 52}, Case{EIO, 57}, Case{ENAMETOOLONG, 64}, Case{ENOSPC, 61}})
+    EXPECT_EQ(ErrorNumberOfErrno(c.error), c.number) << c.error;
+}
+
+TEST(FileErrors, CodesTranslateThroughTheTable) {
+  struct Case {
+    int code;
+    int16_t number;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 127}, Case{2, 53}, Case{3, 76}, Case{6, 52}, Case{10, 127}, Case{15, 77},
+                 Case{16, 75}, Case{18, 53}, Case{19, 64}, Case{23, 62}, Case{27, 83}, Case{29, 73},
+                 Case{30, 85}, Case{31, 86}, Case{32, 87}, Case{33, 127}, Case{200, 127}})
+    EXPECT_EQ(TranslateFileCode(c.code), c.number) << c.code;
+}
+
+TEST(FileErrors, MessagesAreTheTableTexts) {
+  struct Case {
+    int number;
+    const char* text;
+  };
+  for (Case c : {Case{7, "Out of memory"}, Case{14, "Out of string space"}, Case{25, "Device fault"},
+                 Case{27, "Out of paper"}, Case{52, "Bad file number"}, Case{53, "File not found"},
+                 Case{57, "Device I/O error"}, Case{58, "File already exists"}, Case{61, "Disk is full"},
+                 Case{62, "Input past end"}, Case{64, "Bad filename"}, Case{67, "Directory is full"},
+                 Case{68, "Device unavailable"}, Case{70, "Write protect violation"}, Case{71, "Drive not ready"},
+                 Case{72, "Disk media error"}, Case{73, "Network not installed"}, Case{74, "Rename across disks"},
+                 Case{75, "Access denied"}, Case{76, "Path not found"}, Case{77, "Invalid drive spec"},
+                 Case{78, "Too many handles"}, Case{79, "Bad FAT image"}, Case{80, "Invalid time data"},
+                 Case{81, "Invalid date data"}, Case{82, "Invalid parameter"}, Case{83, "Buffer too small"},
+                 Case{84, "Current directory renamed"}, Case{85, "Locking conflict"},
+                 Case{86, "Sharing conflict"}, Case{87, "Read-only conflict"},
+                 Case{100, "Insufficient number of elements"}, Case{0, "Undefined error"},
+                 Case{1, "Undefined error"}, Case{99, "Undefined error"}, Case{127, "Undefined error"},
+                 Case{300, "Undefined error"}, Case{-53, "Undefined error"}})
+    EXPECT_EQ(ErrorMessage(c.number), c.text) << c.number;
+}
+
+TEST_F(FilesTest, ShortReadKeepsWhatCame) {
+  int16_t h = OpenWith("0123456789AB");
+  std::string text(20, '.');
+  ReadString(ctx, h, text);
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(text, "0123456789AB........");
+  // The next routine starts with a clear error number.
+  SeekFile(ctx, h, 10);
+  EXPECT_EQ(FileErrorFlag(ctx), 0);
+  uint8_t two[2];
+  ReadBlock(ctx, h, two, 2);
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  EXPECT_EQ(two[0], 'A');
+  EXPECT_EQ(ReadBlockPart(ctx, h, two, 2), 0u);
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  ReadBlock(ctx, h, two, 0);
+  EXPECT_EQ(FileErrorNumber(ctx), 83);  // a read of nothing
+  EXPECT_EQ(FileLength(ctx, h), 12);
+  CloseFile(ctx, h);
+}
+
+TEST_F(FilesTest, SeekRefusesHandleZeroAndGoesFarForNegativePositions) {
+  int16_t h = OpenWith("abc");
+  SeekFile(ctx, 0, 1);
+  EXPECT_EQ(FileErrorNumber(ctx), 52);
+  SeekFile(ctx, h, -1);
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  std::array<uint8_t, 1> one;
+  ReadFarBlock(ctx, h, one);
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  SeekFile(ctx, h, 1);
+  ReadFarBlock(ctx, h, one);
+  EXPECT_EQ(one[0], 'b');
+  EXPECT_EQ(FilePosition(ctx, h), 2);
+  CloseFile(ctx, h);
+}
+
+TEST_F(FilesTest, CloseRefusesTheStandardDevicesAndUnknownHandles) {
+  int16_t h = OpenWith("x");
+  for (int16_t refused : {0, 2, 4}) {
+    CloseFile(ctx, refused);
+    EXPECT_EQ(FileErrorNumber(ctx), 52) << refused;
+  }
+  EXPECT_EQ(::fcntl(2, F_GETFD), 0) << "standard error stays open";
+  CloseFile(ctx, h);
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  CloseFile(ctx, h);
+  EXPECT_EQ(FileErrorNumber(ctx), 52);
+  std::string text(1, ' ');
+  ReadString(ctx, h, text);
+  EXPECT_EQ(FileErrorNumber(ctx), 52);
+}
+
+TEST_F(FilesTest, HandlesAreTheLowestFreeFromFiveAndRunOut) {
+  std::string path = dir / "f";
+  WriteBytes(path, "x");
+  std::vector<int16_t> handles;
+  for (int i = OpenFiles::kFirstHandle; i <= OpenFiles::kLastHandle; ++i) {
+    int16_t h;
+    OpenFile(ctx, path, h);
+    ASSERT_EQ(h, i);
+    handles.push_back(h);
+  }
+  int16_t h;
+  OpenFile(ctx, path, h);
+  EXPECT_EQ(FileErrorNumber(ctx), 78);
+  EXPECT_EQ(h, -1);
+  CloseFile(ctx, 7);
+  OpenFile(ctx, path, h);
+  EXPECT_EQ(h, 7);
+}
+
+TEST_F(FilesTest, ReadLineSplitsAtCrAndEndsAtTheEnd) {
+  int16_t h = OpenWith("AB\r\nCD");
+  std::string buffer(600, ' ');
+  EXPECT_EQ(ReadLine(ctx, h, buffer), "AB");
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  EXPECT_EQ(ReadLine(ctx, h, buffer), "CD");
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  EXPECT_EQ(ReadLine(ctx, h, buffer), "");
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  CloseFile(ctx, h);
+}
+
+TEST_F(FilesTest, ReadLineDetails) {
+  // The byte after a CR is skipped unseen; an empty line; a trailing 26 goes.
+  int16_t h = OpenWith("A\rXB\x1A\r\n\r\nC\x1A");
+  std::string buffer(8, ' ');
+  for (const char* expected : {"A", "B", "", "C"}) {
+    EXPECT_EQ(ReadLine(ctx, h, buffer), expected);
+    EXPECT_EQ(FileErrorNumber(ctx), 0) << expected;
+  }
+  CloseFile(ctx, h);
+}
+
+TEST_F(FilesTest, ReadLineLongerThanTheBufferIsTooSmall) {
+  int16_t h = OpenWith(std::string(700, 'x') + "\r\n");
+  std::string buffer(600, ' ');
+  EXPECT_EQ(ReadLine(ctx, h, buffer), std::string(600, 'x'));
+  EXPECT_EQ(FileErrorNumber(ctx), 83);
+  EXPECT_EQ(ErrorMessage(FileErrorNumber(ctx)), "Buffer too small");
+  CloseFile(ctx, h);
+}
+
+TEST(FileErrors, SetFileErrorAndTheFlag) {
+  DeviceContext ctx;
+  EXPECT_EQ(FileErrorFlag(ctx), 0);
+  SetFileError(ctx, 71);
+  EXPECT_EQ(FileErrorFlag(ctx), -1);
+  EXPECT_EQ(FileErrorNumber(ctx), 71);
+  SetFileError(ctx, 0);
+  EXPECT_EQ(FileErrorFlag(ctx), 0);
+}
+
+}  // namespace
+}  // namespace dvx
