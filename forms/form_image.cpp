@@ -1,0 +1,184 @@
+#include "forms/form_image.h"
+
+#include <algorithm>
+
+#include "device/files.h"
+#include "device/mouse.h"
+#include "device/palette.h"
+#include "device/video_mode.h"
+#include "forms/forms_context.h"
+#include "forms/libfile.h"
+#include "forms/pcx.h"
+
+namespace dvx {
+namespace {
+
+// The header text: palette triplets from byte 16, xmax and ymax at 8 and 10.
+constexpr size_t kPaletteAt = 16;
+constexpr size_t kXmaxAt = 8;
+constexpr size_t kYmaxAt = 10;
+
+// Page-header ScreenMode values.
+constexpr int16_t kEgaForm = 5;
+constexpr int16_t kVgaForm = 8;
+
+struct Screen {
+  int16_t mode;
+  int32_t height;
+  int16_t defaultRows;
+  int16_t smallCellRows;  // the rows of 8-pixel cells
+  int16_t cellHeight;
+  int32_t spareSegment;
+};
+constexpr Screen kEgaScreen{kEgaMode, 350, 25, 43, 14, 0xA800};
+constexpr Screen kVgaScreen{kVgaMode, 480, 30, 60, 16, 0xAA00};
+
+uint8_t HeaderByte(const std::string& header, size_t at) { return static_cast<uint8_t>(header[at]); }
+
+uint16_t HeaderWord(const std::string& header, size_t at) {
+  return static_cast<uint16_t>(HeaderByte(header, at) | (HeaderByte(header, at + 1) << 8));
+}
+
+// A 16-bit record word moved by `by`, narrowed on purpose.
+void Shift(int16_t& word, int32_t by) { word = static_cast<int16_t>(word - by); }
+
+// Moves every field by the text rows and columns between where the form was
+// made (ImageTop, ImageLeft) and (top, left), and rounds top to the whole
+// rows the picture can move by.
+void MoveForm(FieldDefs& fields, int16_t& top, int16_t left, int32_t cellHeight) {
+  const FieldDef& head = fields[0];
+  int32_t y = top, x = left;
+  if (head.ImageTop() == y && head.ImageLeft() == x) return;
+  int32_t dr = (head.ImageTop() - y) / cellHeight, dc = head.ImageLeft() - x;
+  for (size_t i = 1; i < fields.size(); ++i) {
+    FieldDef& f = fields[i];
+    if (f.Kind < kind::Box) {
+      Shift(f.Row, dr);
+      Shift(f.LeftCol, dc);
+      Shift(f.RightCol, dc);
+      if (f.Kind == kind::Notes) Shift(f.Bottom, dr);
+    } else {
+      Shift(f.Row, dr * cellHeight);
+      Shift(f.Bottom, dr * cellHeight);
+      Shift(f.LeftCol, 8 * dc);
+      Shift(f.RightCol, 8 * dc);
+      if (f.Kind == kind::HScrollBar) Shift(f.ThumbPos, 8 * dc);
+      if (f.Kind == kind::VScrollBar) Shift(f.ThumbPos, dr * cellHeight);
+    }
+  }
+  top = static_cast<int16_t>(y + (head.ImageTop() - y) % cellHeight);
+}
+
+// The EGA palette register value rgbRGB of a colour: the top two bits of each
+// component, the high one as the primary bit.
+int16_t EgaColour(uint8_t red, uint8_t green, uint8_t blue) {
+  int r = red >> 6, g = green >> 6, b = blue >> 6;
+  return static_cast<int16_t>(32 * (r & 1) + 4 * (r >> 1) + 16 * (g & 1) + 2 * (g >> 1) + 8 * (b & 1) +
+                              (b >> 1));
+}
+
+void SetPictureColours(FormsContext& ctx, const Screen& screen, const std::string& header) {
+  for (int16_t i = 0; i < 16; ++i) {
+    size_t at = kPaletteAt + 3 * static_cast<size_t>(i);
+    uint8_t r = HeaderByte(header, at), g = HeaderByte(header, at + 1), b = HeaderByte(header, at + 2);
+    if (screen.mode == kEgaMode)
+      SetPaletteRegister(ctx, i, EgaColour(r, g, b));
+    else
+      SetDacRegister(ctx, i, r / 4, g / 4, b / 4);
+  }
+}
+
+}  // namespace
+
+void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, FieldDefs& fields,
+                   int16_t& top, int16_t left, int16_t& page, int16_t& error) {
+  int32_t size = 0, offset = 0;
+  int16_t handle = -1;
+  OpenMember(ctx, library, image, size, offset, handle, error);
+  if (error != 0) return;
+  CloseFile(ctx, handle);
+
+  error = kMonitorCannotShowForm;
+  int32_t monitor = ctx.settings[kMonitorType];
+  bool egaMonitor = monitor == kMonitorEgaColour;
+  if (!egaMonitor && monitor != kMonitorVgaColour) return;
+  const Screen& monitorScreen = egaMonitor ? kEgaScreen : kVgaScreen;
+
+  SetImageMember(ctx, offset, size);
+  std::string header(kImageHeaderTextSize, ' ');
+  if (OpenImage(ctx, library, header) != -1) {
+    error = kPictureUnreadable;
+    return;
+  }
+
+  // A form without records is shown as one that names no screen mode.
+  FieldDef head = fields.empty() ? FieldDef{} : fields[0];
+  int16_t& previousRows = ctx.formImage.previousRows;
+  bool mayMove = !fields.empty();
+  const Screen* screen = &monitorScreen;
+  if (head.ScreenMode() == kEgaForm) {
+    screen = &kEgaScreen;
+  } else if (head.ScreenMode() == kVgaForm) {
+    if (egaMonitor) {
+      CloseImage(ctx);
+      return;
+    }
+    screen = &kVgaScreen;
+  } else {
+    mayMove = false;
+    // The other screen's row counts make no sense on this one.
+    if (egaMonitor && (previousRows == 30 || previousRows == 60)) previousRows = 25;
+    if (!egaMonitor && (previousRows == 25 || previousRows == 43)) previousRows = 30;
+  }
+
+  int16_t rows = head.CharHeight() != 0 ? static_cast<int16_t>(screen->height / head.CharHeight())
+                                        : std::max(previousRows, monitorScreen.defaultRows);
+  // An adapter without the mode (a host that set entry 31 wrongly) cannot
+  // show the form either.
+  if (!SetVideoMode(ctx, screen->mode)) {
+    CloseImage(ctx);
+    return;
+  }
+  // The mode set starts with the default rows; keep the adapter's character
+  // height equal to entry 71 whatever entry 85 said before.
+  if (ctx.display.textRows != rows) SetTextRows(ctx, rows);
+  DisplaySettings& s = ctx.settings;
+  s[kScreenWidth] = kScreenWidthPx;
+  s[kScreenHeight] = screen->height;
+  s[kColourCount] = 16;
+  s[kCharHeight] = rows == screen->smallCellRows ? 8 : screen->cellHeight;
+  s[kSpareSegment] = screen->spareSegment;
+  if (screen->mode == kVgaMode) page = 0;
+  SetPictureColours(ctx, *screen, header);
+  s[kAspectValue] = static_cast<int32_t>(int64_t{4000} * s[kScreenHeight] / (int64_t{3} * s[kScreenWidth]));
+  s[kTextRows] = rows;
+  previousRows = rows;
+
+  uint16_t xmax = HeaderWord(header, kXmaxAt), ymax = HeaderWord(header, kYmaxAt);
+  if (top + left != 0) {
+    if (mayMove) MoveForm(fields, top, left, s[kCharHeight]);
+    if (xmax < s[kScreenWidth] - 1 || ymax < s[kScreenHeight] - 1) SetImageOrigin(ctx, top, left);
+  }
+
+  MouseHide(ctx);
+  DecodeImage(ctx, page);
+  MouseShow(ctx);
+  error = 0;
+}
+
+int32_t MonitorTypeOf(int16_t videoBits, int32_t current) {
+  struct Row {
+    int16_t bit;
+    int32_t monitor;
+  };
+  static constexpr Row kRows[] = {
+      {0x200, kMonitorVgaColour}, {0x20, kMonitorVgaColour}, {0x10, kMonitorVgaMono},
+      {0x08, kMonitorEgaColour},  {0x04, kMonitorEgaMono},   {0x02, kMonitorCga},
+      {0x01, kMonitorHercules},
+  };
+  for (const Row& row : kRows)
+    if ((videoBits & row.bit) == videoBits) return row.monitor;
+  return current;
+}
+
+}  // namespace dvx
