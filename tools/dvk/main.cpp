@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   dvk::Runner run;
   dvk::AddEvalCommand(app, run);
+  dvk::AddRenderCommand(app, run);
+  dvk::AddPictureCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
