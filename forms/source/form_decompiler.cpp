@@ -191,10 +191,14 @@ struct Description {
 };
 
 std::string Write(const Description& d, const FormMemberContents& member) {
-  std::string out = "# " + d.name + ": written by dvk decompile. The picture is " + d.pictureFile +
-                    ", drawn on as it is.\n\n";
+  std::string out = "# " + d.name + ": written by dvk decompile. " +
+                    (d.pictureFile.empty() ? "The library had no picture for it."
+                                           : "The picture is " + d.pictureFile + ", taken as it is.") +
+                    "\n\n";
   WriteTable(out, "[form]", d.form);
-  out += "\n[picture]\nbase = " + TomlString(d.pictureFile) + "\ncontrols = false\n\n[[page]]\n";
+  out += "\n[picture]\n";
+  if (!d.pictureFile.empty()) out += "base = " + TomlString(d.pictureFile) + "\n";
+  out += "controls = false\n\n[[page]]\n";
   if (!d.pageRaw.empty()) WriteTable(out, "[page.raw]", d.pageRaw);
   for (size_t i = 0; i < d.fields.size(); ++i) {
     Entries keys = d.fields[i].keys;

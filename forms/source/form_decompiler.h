@@ -19,7 +19,7 @@ struct FormMemberContents {
 };
 
 // The source of form `name` (the member base name) whose picture is the file
-// `pictureFile` beside the source. False, with the reason, when no source can
+// `pictureFile` beside the source (none when empty: a blank picture). False, with the reason, when no source can
 // carry the member (which only a mistake of this program would cause).
 bool DecompileForm(const std::string& name, const FormMemberContents& member, const std::string& pictureFile,
                    std::string& source, std::string& problem);

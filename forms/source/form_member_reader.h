@@ -1,0 +1,20 @@
+#pragma once
+// A form member's records and the raw lines of its text sections, read by
+// the rules LoadForm reads them with, but without preparing the formulas:
+// the decompiler needs the formulas as the designer wrote them.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "forms/source/form_decompiler.h"
+
+namespace dvx {
+
+// `tail` holds the library file from the member's offset to the end of the
+// file (lines are read from the file, as LoadForm reads them); `size` is
+// the directory's size of the member. The last line a section gives a field
+// is the one kept, and a section that ends early keeps what it read. False
+// when the member cannot hold its header and field records.
+bool ReadFormMember(std::span<const uint8_t> tail, int32_t size, FormMemberContents& member, std::string& problem);
+
+}  // namespace dvx
