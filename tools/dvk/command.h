@@ -19,6 +19,8 @@ void AddPackCommand(CLI::App& app, Runner& run);
 void AddExtractCommand(CLI::App& app, Runner& run);
 void AddShowCommand(CLI::App& app, Runner& run);
 void AddEvalCommand(CLI::App& app, Runner& run);
+void AddBuildCommand(CLI::App& app, Runner& run);
+void AddDecompileCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 

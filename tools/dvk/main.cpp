@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   dvk::Runner run;
   dvk::AddEvalCommand(app, run);
+  dvk::AddBuildCommand(app, run);
+  dvk::AddDecompileCommand(app, run);
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
   try {
