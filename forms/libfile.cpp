@@ -51,6 +51,19 @@ int32_t MemberExtent(FormsContext& ctx, int16_t handle, int32_t size, int32_t of
   return std::min(size, length - offset);
 }
 
+// Where the member's bytes really end: at the next member in the file (the
+// lowest offset above its own) or at the end of the file. Independent of the
+// recorded size, which some writers give without the line ends.
+int64_t MemberBytesEnd(FormsContext& ctx, int16_t handle, int32_t offset) {
+  int64_t end = FileLength(ctx, handle);
+  SeekFile(ctx, handle, 0);
+  WalkDirectory(ctx, handle, [&](const DirectoryEntry& entry) {
+    if (entry.offset > offset && entry.offset < end) end = entry.offset;
+    return false;
+  });
+  return end;
+}
+
 // Reads F, the first word of a form member, and checks that the member's
 // `extent` holds the header and F field records. Returns 0 or an error.
 int16_t ReadFieldCount(FormsContext& ctx, int16_t handle, int32_t offset, int32_t extent, int16_t& count) {
@@ -184,9 +197,11 @@ void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int st
         DecodeFieldDef(std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize));
 
   // The text sections: a marker byte, then F lines. Reading ends at a read
-  // error, at the member's real end, or when the count of what was read
+  // error, where the member's bytes end, or when the count of what was read
   // reaches the recorded size (libraries that record that count).
-  const int64_t memberEnd = int64_t{offset} + extent;
+  const int64_t memberEnd = reading ? MemberBytesEnd(ctx, handle, offset) : 0;
+  if (reading) SeekFile(ctx, handle, static_cast<int32_t>(offset + got));
+  reading = reading && FileErrorFlag(ctx) == 0;
   int64_t count = static_cast<int64_t>(block.size());
   std::string marker(1, ' ');
   std::string buffer(kLineBufferSize, ' ');

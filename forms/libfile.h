@@ -44,8 +44,10 @@ void OpenMember(FormsContext& ctx, std::string& library, std::string& member, in
 // when `fields` or `values` has no room up to index startEl + F. A text
 // section that ends early (a read error, a line longer than 599 characters,
 // the end of the member) ends the load there, without an error. Reading
-// stops at the member's real end or when the count of what was read (line
-// ends not counted) reaches the recorded size, whichever comes first.
+// stops where the member's bytes end (at the next member in the file, or
+// the end of the file) or when the count of what was read (line ends not
+// counted) reaches the recorded size, whichever comes first: libraries that
+// record either size load alike.
 void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int startEl, FieldDefs& fields,
               FormValues& values, int16_t& error);
 
