@@ -39,7 +39,8 @@ std::array<dvx::Rgb, 16> StandardColours() {
 // image whose pixels use its first 16 entries keeps its indices; otherwise a
 // colour that is one of the standard 16 takes that one's index (so fields
 // drawn in standard colours match it) and the others the free indices in
-// the order they first appear. False when there are more than 16 colours.
+// the order they first appear, 1 to 15 and then 0. False when there are
+// more than 16 colours.
 bool IndexColours(const dvx::PngImage& png, std::vector<uint8_t>& indices, dvx::PcxPalette& palette) {
   palette = {};
   bool paletteFits = !png.palette.empty() &&
@@ -64,11 +65,12 @@ bool IndexColours(const dvx::PngImage& png, std::vector<uint8_t>& indices, dvx::
     indexOf[i] = at == standard.end() ? -1 : static_cast<int>(at - standard.begin());
     if (indexOf[i] >= 0) taken[static_cast<size_t>(indexOf[i])] = true;
   }
-  for (size_t i = 0, next = 0; i < colours.size(); ++i) {
+  for (size_t i = 0; i < colours.size(); ++i) {
     if (indexOf[i] >= 0) continue;
-    while (taken[next]) ++next;
-    indexOf[i] = static_cast<int>(next);
-    taken[next] = true;
+    size_t free = 1;  // 0 last: it is the screen around a small picture
+    while (taken[free % 16]) ++free;
+    indexOf[i] = static_cast<int>(free % 16);
+    taken[free % 16] = true;
   }
   for (size_t i = 0; i < colours.size(); ++i)
     palette[static_cast<size_t>(indexOf[i])] = {colours[i].red, colours[i].green, colours[i].blue};

@@ -47,9 +47,12 @@ for kind in rgb indexed; do
 done
 
 # Colours of the standard sixteen keep their index: white is 15 (palette
-# entry 15 at header byte 61), light grey 7 (byte 37).
+# entry 15 at header byte 61), light grey 7 (byte 37), black 0.
 [ "$(od -An -tx1 -j61 -N3 "$tmp/rgb.pcx" | tr -d ' ')" = ffffff ] || fail "white is not colour 15"
 [ "$(od -An -tx1 -j37 -N3 "$tmp/rgb.pcx" | tr -d ' ')" = aaaaaa ] || fail "light grey is not colour 7"
+# The other two take the free indices from 1, in the order they first
+# appear, so colour 0 (the screen around a small picture) stays black.
+[ "$(od -An -tx1 -j16 -N9 "$tmp/rgb.pcx" | tr -d ' ')" = 0000000c2238c86400 ] || fail "colours 0 to 2 are not black and the others"
 
 # A picture netpbm wrote becomes the same PNG.
 ppmtopcx -planes=4 "$tmp/five.ppm" > "$tmp/netpbm.pcx" 2>/dev/null
