@@ -1,0 +1,104 @@
+// DecodeImage of a full 640 x 480 picture against a memcpy of the 153,600
+// bytes it decodes to: memcpy_us is the copy's time and memcpy_ratio the
+// decode time over it, both measured in this run. The form-like picture is
+// the one the target is about; the noise picture is the worst case, nearly
+// every byte a literal.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "device/draw.h"
+#include "device/frame.h"
+#include "device/video_mode.h"
+#include "forms/forms_context.h"
+#include "forms/pcx.h"
+#include "forms/pcx_writer.h"
+
+namespace dvx {
+namespace {
+
+constexpr size_t kDecodedBytes = 4 * 80 * 480;
+
+// A form-like screen: a grey ground, framed panels, rows of text.
+std::vector<uint8_t> FormPicture() {
+  DeviceContext ctx;
+  SelectAdapter(ctx, Adapter::VgaColour);
+  SetVideoMode(ctx, kVgaMode);
+  FillBox(ctx, 0, 0, 639, 479, 7);
+  for (int16_t panel = 0; panel < 6; ++panel) {
+    int16_t y = static_cast<int16_t>(16 + panel * 76);
+    FillBox(ctx, 12, y, 627, static_cast<int16_t>(y + 64), 15);
+    DrawBox(ctx, 12, y, 627, static_cast<int16_t>(y + 64), 8);
+    for (int16_t row = 0; row < 3; ++row)
+      DrawText(ctx, static_cast<int16_t>(2 + panel * 5 + row * 1), 3,
+               "Customer name ......  Invoice no. ....  Amount due ........  Date ..", 0x0F01);
+  }
+  IndexedFrame frame;
+  CaptureFrame(ctx, frame);
+  PcxPalette palette{};
+  for (size_t i = 0; i < 16; ++i) palette[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
+  return EncodePcx(frame.width, frame.height, frame.pixels, palette);
+}
+
+// The worst case: every pixel random, so nearly every byte is a literal.
+std::vector<uint8_t> NoisePicture() {
+  std::mt19937 random(7);
+  std::vector<uint8_t> pixels(640 * 480);
+  for (auto& p : pixels) p = static_cast<uint8_t>(random() % 16);
+  return EncodePcx(640, 480, pixels, PcxPalette{});
+}
+
+double MemcpySeconds() {
+  std::vector<uint8_t> from(kDecodedBytes, 0x5A), to(kDecodedBytes);
+  constexpr int kRounds = 2000;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    from[static_cast<size_t>(i) % kDecodedBytes] = static_cast<uint8_t>(i);
+    std::memcpy(to.data(), from.data(), kDecodedBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+}
+
+void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
+  const std::string path = "pcx_bench_picture.pcx";
+  std::vector<uint8_t> file = picture();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+  FormsContext ctx;
+  SelectAdapter(ctx, Adapter::VgaColour);
+  SetVideoMode(ctx, kVgaMode);
+  std::string header(kImageHeaderTextSize, ' ');
+  double memcpySeconds = MemcpySeconds(), decodeSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetImageMember(ctx, 0, 0);
+    if (OpenImage(ctx, path, header) != -1) {
+      state.SkipWithError("the picture does not open");
+      break;
+    }
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    DecodeImage(ctx, 0);
+    decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(ctx.display.planes[0].data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(file.size());
+  state.counters["memcpy_us"] = memcpySeconds * 1e6;
+  state.counters["memcpy_ratio"] = decodeSeconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDecodedBytes));
+}
+
+void BM_DecodeFormPicture(benchmark::State& state) { Decode(state, FormPicture); }
+void BM_DecodeNoisePicture(benchmark::State& state) { Decode(state, NoisePicture); }
+
+BENCHMARK(BM_DecodeFormPicture);
+BENCHMARK(BM_DecodeNoisePicture);
+
+}  // namespace
+}  // namespace dvx
