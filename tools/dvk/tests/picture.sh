@@ -2,19 +2,8 @@
 # dvk picture: PNG to form picture (PCX) and back, checked against netpbm's
 # own readers; pictures that are no form pictures are refused.
 dvk="$1"
-for program in pnmtopng pngtopnm pcxtoppm ppmtopcx pnmtoplainpnm; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program (netpbm) is not installed"
-    exit 0
-  fi
-done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+netpbm="pnmtopng pngtopnm pcxtoppm ppmtopcx pnmtoplainpnm"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/picture_checks.sh"
 
 # A 21 x 3 picture of five colours: black, white and light grey of the
 # standard sixteen, two others.
@@ -60,15 +49,6 @@ ppmtopcx -planes=4 "$tmp/five.ppm" > "$tmp/netpbm.pcx" 2>/dev/null
 pngtopnm "$tmp/netpbm.png" | pnmtoplainpnm > "$tmp/netpbm.back"
 cmp -s "$tmp/five.plain" "$tmp/netpbm.back" || fail "netpbm.pcx comes back as other pixels"
 
-refused() {
-  expected="$1"
-  shift
-  err=$("$dvk" picture "$@" 2>&1 >/dev/null)
-  status=$?
-  if [ "$status" != 1 ] || [ "$err" != "dvk: $expected" ]; then
-    fail "dvk picture $* gave exit $status and '$err', expected 'dvk: $expected'"
-  fi
-}
 
 # Seventeen colours, and a picture one pixel too wide.
 {
@@ -76,16 +56,16 @@ refused() {
   i=0
   while [ $i -lt 17 ]; do echo "$((i * 15)) 0 0"; i=$((i + 1)); done
 } | pnmtopng > "$tmp/seventeen.png"
-refused "$tmp/seventeen.png has more than 16 colours; a form picture has at most 16" \
+refused "$tmp/seventeen.png has more than 16 colours; a form picture has at most 16" picture \
   "$tmp/seventeen.png" "$tmp/seventeen.pcx"
 [ -e "$tmp/seventeen.pcx" ] && fail "a refused picture left a file behind"
 echo "P3 641 1 255" > "$tmp/wide.ppm"
 i=0
 while [ $i -lt 641 ]; do echo "0 0 0" >> "$tmp/wide.ppm"; i=$((i + 1)); done
 pnmtopng "$tmp/wide.ppm" > "$tmp/wide.png"
-refused "$tmp/wide.png is 641 pixels wide; a form picture is at most 640" "$tmp/wide.png" "$tmp/wide.pcx"
+refused "$tmp/wide.png is 641 pixels wide; a form picture is at most 640" picture "$tmp/wide.png" "$tmp/wide.pcx"
 echo "not a picture" > "$tmp/text.pcx"
-refused "$tmp/text.pcx is not a picture dvk can read" "$tmp/text.pcx" "$tmp/text.png"
-refused "$tmp/out.gif: give the output file the extension .pcx or .png" "$tmp/rgb.png" "$tmp/out.gif"
+refused "$tmp/text.pcx is not a picture dvk can read" picture "$tmp/text.pcx" "$tmp/text.png"
+refused "$tmp/out.gif: give the output file the extension .pcx or .png" picture "$tmp/rgb.png" "$tmp/out.gif"
 
 exit $failed

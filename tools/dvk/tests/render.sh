@@ -1,19 +1,8 @@
 #!/bin/sh
 # dvk render: the screen a form's picture makes, as PNG, on each adapter.
 dvk="$1"
-for program in pnmtopng pngtopnm pamcut pnmtoplainpnm; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program (netpbm) is not installed"
-    exit 0
-  fi
-done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+netpbm="pnmtopng pngtopnm pamcut pnmtoplainpnm"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/picture_checks.sh"
 
 # Bytes written with printf's octal escapes.
 byte() { printf "\\$(printf %03o "$1")"; }
@@ -80,22 +69,13 @@ for adapter in vga ega; do
   rendered "$tmp/ega-$adapter.png" 640 350
 done
 
-refused() {
-  expected="$1"
-  shift
-  err=$("$dvk" render "$@" 2>&1 >/dev/null)
-  status=$?
-  if [ "$status" != 1 ] || [ "$err" != "dvk: $expected" ]; then
-    fail "dvk render $* gave exit $status and '$err', expected 'dvk: $expected'"
-  fi
-}
 
-refused "the ega adapter cannot show VGAFORM" "$tmp/FORMS.DVK" VGAFORM -o "$tmp/x.png" --adapter ega
+refused "the ega adapter cannot show VGAFORM" render "$tmp/FORMS.DVK" VGAFORM -o "$tmp/x.png" --adapter ega
 for adapter in ega-mono cga hercules mono; do
-  refused "the $adapter adapter cannot show EGAFORM" "$tmp/EGAFORMS.DVK" EGAFORM -o "$tmp/x.png" --adapter $adapter
+  refused "the $adapter adapter cannot show EGAFORM" render "$tmp/EGAFORMS.DVK" EGAFORM -o "$tmp/x.png" --adapter $adapter
 done
-refused "no form NOFORM in $tmp/FORMS.DVK" "$tmp/FORMS.DVK" NOFORM -o "$tmp/x.png"
-refused "$tmp/MISSING.DVK: File not found" "$tmp/MISSING.DVK" VGAFORM -o "$tmp/x.png"
+refused "no form NOFORM in $tmp/FORMS.DVK" render "$tmp/FORMS.DVK" NOFORM -o "$tmp/x.png"
+refused "$tmp/MISSING.DVK: File not found" render "$tmp/MISSING.DVK" VGAFORM -o "$tmp/x.png"
 err=$("$dvk" render "$tmp/FORMS.DVK" VGAFORM -o "$tmp/x.png" --adapter vga16 2>&1 >/dev/null)
 [ $? = 1 ] && [ -n "$err" ] || fail "an unknown adapter is not refused"
 [ -e "$tmp/x.png" ] && fail "a refused render left a file behind"
