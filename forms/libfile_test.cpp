@@ -90,7 +90,6 @@ TEST_F(LibraryTest, LibraryNamesOfOtherSystems) {
 }
 
 TEST_F(LibraryTest, OpenMemberFailures) {
-  std::vector<uint8_t> names;
   Library({{"lower.frm", Bytes("a")}, {std::string("NUL.FRM\0\0\0\0\0", 12), Bytes("b")}, {"UPPER.FRM", {}}});
   struct Case {
     std::string library;
@@ -424,9 +423,8 @@ TEST_F(LibraryTest, LoadMemberArray) {
     EXPECT_EQ(array, c.words) << c.member;
   }
   // A member running past the end of the file gives what is there.
-  std::vector<uint8_t> bytes = ReadBytes(library).empty() ? std::vector<uint8_t>{} : std::vector<uint8_t>();
   std::string all = ReadBytes(library);
-  bytes.assign(all.begin(), all.end() - 2);
+  std::vector<uint8_t> bytes(all.begin(), all.end() - 2);
   WriteBytes(dir / "CUT.DVK", bytes);
   std::string lib = dir / "CUT", member = "LAST";
   std::vector<int16_t> array = {7};

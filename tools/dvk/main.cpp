@@ -16,9 +16,14 @@ int main(int argc, char** argv) {
   CLI::App app{"dvk: build, inspect, render and run Darvex forms"};
   app.require_subcommand(1);
   dvk::Runner run;
+  dvk::AddListCommand(app, run);
+  dvk::AddPackCommand(app, run);
+  dvk::AddExtractCommand(app, run);
+  dvk::AddShowCommand(app, run);
   dvk::AddEvalCommand(app, run);
   dvk::AddBuildCommand(app, run);
   dvk::AddDecompileCommand(app, run);
+  dvk::AddViewCommand(app, run);
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
   try {

@@ -1,0 +1,59 @@
+// dvk extract LIB MEMBER [-o FILE]: the member's bytes on standard output or
+// in FILE. The member's name is never made into a path.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "darvex/context.h"
+#include "forms/libfile.h"
+#include "tools/dvk/command.h"
+#include "tools/dvk/library_text.h"
+
+namespace dvk {
+namespace {
+
+struct ExtractOptions {
+  std::string library;
+  std::string member;
+  std::string output;
+};
+
+int Extract(const ExtractOptions& options) {
+  dvx::Context ctx;
+  std::string library = options.library;
+  std::string member = MemberName(options.member);
+  std::vector<uint8_t> bytes;
+  int16_t error = 0;
+  dvx::ReadMember(ctx, library, member, bytes, error);
+  // A member that runs past the end of the file still gives what is there.
+  if (error != 0 && error != dvx::kInputPastEnd) return Fail(LibraryErrorText(library, member, error));
+  const auto* data = reinterpret_cast<const char*>(bytes.data());
+  const auto size = static_cast<std::streamsize>(bytes.size());
+  if (options.output.empty()) {
+    std::cout.write(data, size);
+    std::cout.flush();
+    if (!std::cout) return Fail("cannot write to standard output");
+  } else {
+    std::ofstream out(options.output, std::ios::binary);
+    out.write(data, size);
+    out.close();
+    if (!out) return Fail("cannot write " + options.output);
+  }
+  if (error != 0) return Fail(LibraryErrorText(library, member, error));
+  return 0;
+}
+
+}  // namespace
+
+void AddExtractCommand(CLI::App& app, Runner& run) {
+  auto options = std::make_shared<ExtractOptions>();
+  CLI::App* command = app.add_subcommand("extract", "write a member's bytes to standard output or a file");
+  command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
+  command->add_option("MEMBER", options->member, "the member's name, such as INVOICE.PCX (any case)")->required();
+  command->add_option("-o,--output", options->output, "the file to write instead of standard output");
+  command->callback([&run, options] { run = [options] { return Extract(*options); }; });
+}
+
+}  // namespace dvk

@@ -1,0 +1,46 @@
+// dvk list LIB: one line per directory entry, in directory order: the
+// member's name, its size and its offset in bytes.
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "darvex/context.h"
+#include "forms/libfile.h"
+#include "tools/dvk/command.h"
+#include "tools/dvk/library_text.h"
+
+namespace dvk {
+namespace {
+
+int List(const std::string& libraryArgument) {
+  dvx::Context ctx;
+  std::string library = libraryArgument;
+  std::vector<dvx::DirectoryEntry> entries;
+  int16_t error = 0;
+  dvx::ReadLibraryDirectory(ctx, library, entries, error);
+  // A damaged directory still shows the entries before the damage.
+  for (const dvx::DirectoryEntry& e : entries) {
+    std::string name = TerminalText(e.name);
+    // Pad by characters, not UTF-8 bytes; a NUL shows as two.
+    size_t width = e.name.size() + static_cast<size_t>(std::count(e.name.begin(), e.name.end(), '\0'));
+    name.append(width < 12 ? 12 - width : 0, ' ');
+    char numbers[40];
+    std::snprintf(numbers, sizeof numbers, " %10d %10d", e.size, e.offset);
+    std::cout << name << numbers << '\n';
+  }
+  if (error != 0) return Fail(LibraryErrorText(library, "", error));
+  return 0;
+}
+
+}  // namespace
+
+void AddListCommand(CLI::App& app, Runner& run) {
+  auto library = std::make_shared<std::string>();
+  CLI::App* command = app.add_subcommand("list", "list the members of a library: name, size and offset");
+  command->add_option("LIB", *library, "the form library (the extension becomes .DVK)")->required();
+  command->callback([&run, library] { run = [library] { return List(*library); }; });
+}
+
+}  // namespace dvk

@@ -1,0 +1,145 @@
+// dvk show LIB FORM [--json]: a form's header and every field record with
+// its help text and prepared formula, as the engine loads them.
+#include <array>
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "darvex/context.h"
+#include "device/cp437.h"
+#include "forms/libfile.h"
+#include "tools/dvk/command.h"
+#include "tools/dvk/library_text.h"
+
+namespace dvk {
+namespace {
+
+struct ShowOptions {
+  std::string library;
+  std::string form;
+  bool json = false;
+};
+
+constexpr std::array<const char*, 24> kKindNames = {
+    "page header", "text",        "proper text", "upper text",     "digit text", "notes",
+    "scroll text", "two-state",   "integer",     "long",           "single",     "double",
+    "currency",    "date",        "day-first date", "telephone",   "postal code", "social security",
+    "calculated",  "choice",      "box",         "button",         "horizontal scroll bar", "vertical scroll bar"};
+
+std::string KindName(int16_t kindCode) {
+  return kindCode >= 0 && kindCode < static_cast<int16_t>(kKindNames.size()) ? kKindNames[static_cast<size_t>(kindCode)]
+                                                                           : "unknown";
+}
+
+// An eight-byte text without its padding (blanks and NULs).
+std::string Unpadded(const std::array<char, 8>& text) {
+  std::string s(text.begin(), text.end());
+  s.erase(s.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  return s;
+}
+
+// The shortest text that reads back as the same double.
+std::string Number(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : "?";
+}
+
+std::string Quoted(std::string_view cp437) { return "\"" + TerminalText(cp437) + "\""; }
+
+void PrintText(const std::string& form, const dvx::FieldDefs& fields, const dvx::FormValues& values) {
+  const dvx::FieldDef& h = fields[0];
+  std::cout << TerminalText(form) << ": " << h.FieldCount() << " fields, record length " << h.RecordLength()
+            << ", screen mode " << h.ScreenMode() << ", character height " << h.CharHeight() << ", image top "
+            << h.ImageTop() << ", image left " << h.ImageLeft() << '\n';
+  for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
+    const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
+    std::cout << "field " << i << ' ' << TerminalText(f.TrimmedName()) << ": kind " << f.Kind << " ("
+              << KindName(f.Kind) << "), row " << f.Row << ", columns " << f.LeftCol << " to " << f.RightCol
+              << ", bottom " << f.Bottom << '\n'
+              << "  data at " << f.DataPos << ", length " << f.DataLen << ", decimals " << f.Decimals
+              << ", format " << Quoted(Unpadded(f.FormatText)) << '\n'
+              << "  minimum " << Number(f.MinValue) << ", maximum " << Number(f.MaxValue) << ", currency "
+              << Quoted(Unpadded(f.CurrencyText)) << ", attribute " << f.Attr << ", skip " << f.Skip << '\n'
+              << "  steps " << f.LargeStep << " and " << f.SmallStep << ", thumb at " << f.ThumbPos << '\n';
+    if (!values(i, dvx::kHelpColumn).empty()) std::cout << "  help: " << TerminalText(values(i, dvx::kHelpColumn)) << '\n';
+    if (!values(i, dvx::kFormulaColumn).empty())
+      std::cout << "  formula: " << TerminalText(values(i, dvx::kFormulaColumn)) << '\n';
+  }
+}
+
+void PrintJson(const std::string& form, const dvx::FieldDefs& fields, const dvx::FormValues& values) {
+  using Json = nlohmann::ordered_json;
+  auto utf8 = [](std::string_view cp437) { return dvx::Cp437ToUtf8(cp437); };
+  const dvx::FieldDef& h = fields[0];
+  Json list = Json::array();
+  for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
+    const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
+    list.push_back({{"number", i},
+                    {"name", utf8(f.TrimmedName())},
+                    {"kind", f.Kind},
+                    {"row", f.Row},
+                    {"leftCol", f.LeftCol},
+                    {"rightCol", f.RightCol},
+                    {"bottom", f.Bottom},
+                    {"dataPos", f.DataPos},
+                    {"dataLen", f.DataLen},
+                    {"decimals", f.Decimals},
+                    {"formatText", utf8(Unpadded(f.FormatText))},
+                    {"largeStep", f.LargeStep},
+                    {"smallStep", f.SmallStep},
+                    {"thumbPos", f.ThumbPos},
+                    {"skip", f.Skip},
+                    {"minValue", f.MinValue},
+                    {"maxValue", f.MaxValue},
+                    {"currencyText", utf8(Unpadded(f.CurrencyText))},
+                    {"attr", f.Attr},
+                    {"help", utf8(values(i, dvx::kHelpColumn))},
+                    {"formula", utf8(values(i, dvx::kFormulaColumn))}});
+  }
+  Json out = {{"form", utf8(form)},
+              {"fieldCount", h.FieldCount()},
+              {"recordLength", h.RecordLength()},
+              {"screenMode", h.ScreenMode()},
+              {"charHeight", h.CharHeight()},
+              {"imageTop", h.ImageTop()},
+              {"imageLeft", h.ImageLeft()},
+              {"fields", list}};
+  std::cout << out.dump(2) << '\n';
+}
+
+int Show(const ShowOptions& options) {
+  dvx::Context ctx;
+  std::string library = options.library;
+  std::string form = MemberName(options.form);
+  if (form.find('.') == std::string::npos) form += ".FRM";
+  int16_t count = dvx::FormFieldCount(ctx, library, form);
+  dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
+  dvx::FormValues values(count);
+  int16_t error = 0;
+  library = options.library;
+  dvx::LoadForm(ctx, library, form, 0, fields, values, error);
+  if (error != 0) return Fail(LibraryErrorText(library, form, error));
+  if (options.json) {
+    PrintJson(form, fields, values);
+  } else {
+    PrintText(form, fields, values);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddShowCommand(CLI::App& app, Runner& run) {
+  auto options = std::make_shared<ShowOptions>();
+  CLI::App* command = app.add_subcommand("show", "print a form's header and fields as the engine loads them");
+  command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
+  command->add_option("FORM", options->form, "the form member; .FRM is added when there is no extension")
+      ->required();
+  command->add_flag("--json", options->json, "print one JSON object instead of text");
+  command->callback([&run, options] { run = [options] { return Show(*options); }; });
+}
+
+}  // namespace dvk

@@ -1,0 +1,131 @@
+#!/bin/sh
+# dvk list, pack, extract and show on libraries made here byte by byte with
+# printf (the layout is public), on libraries dvk packs, and on damaged ones.
+dvk="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp" || exit 1
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# Little-endian words and longs, blank-padded texts, zero bytes.
+byte() { printf "\\$(printf %03o $(($1 & 255)))"; }
+word() { byte "$1"; byte $(($1 >> 8)); }
+long() { word $(($1 & 65535)); word $((($1 >> 16) & 65535)); }
+text() { printf "%-$1s" "$2"; }
+zeros() { i=0; while [ $i -lt "$1" ]; do printf '\000'; i=$((i + 1)); done; }
+# record KIND ROW LEFT RIGHT DATALEN NAME BOTTOM ATTR SMALLSTEP FIRSTWORD:
+# a 66-byte field record with zero steps, limits and texts.
+record() {
+  word "${10}"; word "$2"; word "$3"; word "$4"; word "$5"; word "$1"
+  text 8 ""; word 0; word "$9"; text 8 "$6"; word 0; word 0; word 0; word "$7"
+  zeros 16; text 8 ""; word "$8"
+}
+
+# DEMODVX.DVK: DEMO.FRM (two fields, a help and a formula section) and
+# DEMO.PCX. 0x81 is u-umlaut in code page 437.
+{
+  record 0 0 1 0 0 "" 0 5 14 2
+  record 8 3 10 15 2 QTY 0 15 0 0
+  record 18 4 10 20 8 TOTAL 12 0 0 0
+  printf 'HHow many\r\nQuantity \201ber alles\r\nF\r\nQTY*2\r\n'
+} > demo.frm
+printf '\012\005\001\001' > demo.pcx
+frm_size=$(wc -c < demo.frm)
+{
+  word 2
+  text 12 DEMO.FRM; long "$frm_size"; long 42
+  text 12 DEMO.PCX; long 4; long $((42 + frm_size))
+  cat demo.frm demo.pcx
+} > DEMODVX.DVK
+
+# Listing, in any case and with any extension.
+expected="DEMO.FRM            240         42
+DEMO.PCX              4        282"
+out=$("$dvk" list demodvx.lib) || fail "list exit $?"
+[ "$out" = "$expected" ] || fail "list printed: $out"
+
+expected='DEMO.FRM: 2 fields, record length 10, screen mode 5, character height 14, image top 0, image left 1
+field 1 QTY: kind 8 (integer), row 3, columns 10 to 15, bottom 0
+  data at 1, length 2, decimals 0, format ""
+  minimum 0, maximum 0, currency "", attribute 15, skip 0
+  steps 0 and 0, thumb at 0
+  help: How many
+field 2 TOTAL: kind 18 (calculated), row 4, columns 10 to 20, bottom 12
+  data at 3, length 8, decimals 0, format ""
+  minimum 0, maximum 0, currency "", attribute 0, skip 0
+  steps 0 and 0, thumb at 0
+  help: Quantity über alles
+  formula: F 1                    *2'
+out=$("$dvk" show DemoDVX demo) || fail "show exit $?"
+[ "$out" = "$expected" ] || fail "show printed: $out"
+
+json=$("$dvk" show DEMODVX.DVK DEMO.FRM --json) || fail "show --json exit $?"
+for line in '"form": "DEMO.FRM",' '"fieldCount": 2,' '"recordLength": 10,' '"screenMode": 5,' \
+    '"charHeight": 14,' '"imageLeft": 1,' '"name": "TOTAL",' '"kind": 18,' '"dataPos": 3,' \
+    '"help": "Quantity über alles",' '"formula": "F 1                    *2"' '"formatText": "",'; do
+  printf '%s\n' "$json" | grep -qF -- "$line" || fail "show --json lacks $line"
+done
+
+"$dvk" extract DEMODVX DEMO.PCX > got.pcx || fail "extract exit $?"
+cmp -s got.pcx demo.pcx || fail "extract to standard output differs"
+"$dvk" extract DEMODVX demo.frm -o got.frm || fail "extract -o exit $?"
+cmp -s got.frm demo.frm || fail "extract -o differs"
+
+# Pack what was extracted and compare the library byte for byte.
+mkdir sub && cp demo.frm sub/Demo.frm && cp demo.pcx sub/demo.PCX
+"$dvk" pack NEW.DVK sub/Demo.frm sub/demo.PCX || fail "pack exit $?"
+cmp -s NEW.DVK DEMODVX.DVK || fail "pack made a different library"
+
+# Errors: one "dvk: " line on standard error, exit 1, nothing on standard output.
+fails() {
+  expected="$1"
+  shift
+  err=$("$dvk" "$@" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] && [ "$err" = "$expected" ] || fail "dvk $* gave exit $status and '$err'"
+}
+fails "dvk: no member NONE.FRM in DEMODVX.DVK" show DEMODVX NONE
+fails "dvk: nolib.DVK: File not found" list nolib
+fails "dvk: nodir/nolib.DVK: Path not found" show nodir/nolib DEMO
+fails "dvk: sub/THIRTEEN.CHAR: a member name has 1 to 12 characters" pack X.DVK sub/THIRTEEN.CHAR
+fails "dvk: sub/missing: File not found" pack X.DVK sub/missing
+fails "dvk: sub/demo.PCX: a second member named DEMO.PCX" pack X.DVK demo.pcx sub/demo.PCX
+[ -e X.DVK ] && fail "a failed pack left X.DVK"
+
+# A member name is never a path: nothing is written outside standard output.
+for name in ../DEMO.PCX sub/DEMO.PCX ..; do
+  out=$("$dvk" extract DEMODVX "$name" 2>/dev/null)
+  [ $? = 1 ] && [ -z "$out" ] || fail "extract $name"
+done
+[ "$(ls)" = "$(printf 'DEMODVX.DVK\nNEW.DVK\ndemo.frm\ndemo.pcx\ngot.frm\ngot.pcx\nsub')" ] || fail "extract made files: $(ls)"
+
+# Damaged libraries.
+{ word -1; text 12 DEMO.FRM; long 1; long 22; printf x; } > NEG.DVK
+fails "dvk: NEG.DVK: Input past end" list NEG
+fails "dvk: NEG.DVK: Input past end" show NEG DEMO
+{ word 3; text 12 A; long 1; long 22; printf 'xyz'; } > SHORT.DVK
+out=$("$dvk" list SHORT 2>/dev/null)
+[ $? = 1 ] && [ "$out" = "A                     1         22" ] || fail "short directory listed '$out'"
+{ word 1; text 12 CUT.PCX; long 100; long 22; printf 'abc'; } > CUT.DVK
+out=$("$dvk" extract CUT cut.pcx 2>err)
+[ $? = 1 ] && [ "$out" = abc ] && [ "$(cat err)" = "dvk: CUT.DVK: Input past end" ] || fail "member past the end"
+{
+  word 1; text 12 BIG.FRM; long 132; long 22
+  record 0 0 0 0 0 "" 0 0 0 9
+  record 1 1 1 1 1 A 0 0 0 0
+} > BIG.DVK
+fails "dvk: BIG.DVK: Input past end" show BIG BIG
+
+# Help lists every command and every option.
+help=$("$dvk" --help) || fail "--help exit $?"
+for c in list pack extract show; do
+  printf '%s\n' "$help" | grep -q "^  $c " || fail "--help lacks $c"
+done
+"$dvk" show --help | grep -q -- "--json" || fail "show --help lacks --json"
+"$dvk" extract --help | grep -q -- "--output" || fail "extract --help lacks --output"
+
+exit $failed
