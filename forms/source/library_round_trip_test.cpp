@@ -1,0 +1,166 @@
+// A library made elsewhere, with words and sections our compiler never
+// writes, taken back to a source and built again: LoadForm and
+// ShowFormImage see the same form in both libraries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device/frame.h"
+#include "device/video_mode.h"
+#include "forms/form_image.h"
+#include "forms/libfile.h"
+#include "forms/library_format.h"
+#include "forms/pcx_test_support.h"
+#include "forms/pcx_writer.h"
+#include "forms/source/field_reader.h"
+#include "forms/source/form_compiler.h"
+#include "forms/source/form_decompiler.h"
+#include "forms/source/form_member_reader.h"
+#include "forms/source/picture_reader.h"
+#include "forms/source/source_test_support.h"
+
+namespace dvx {
+namespace {
+
+using testing::ReadBytes;
+using testing::TestFile;
+using testing::WriteBytes;
+
+// Records a designer's program might have left: words the kinds do not use.
+FieldDefs ForeignRecords() {
+  FieldDefs r(4, BlankRecord());
+  r[0].FieldCount() = 3;
+  r[0].ScreenMode() = 8;
+  r[0].ThumbPos = 7;
+  r[0].Name.fill('\0');
+  r[1].Kind = kind::Integer;
+  SetFixedText(r[1].Name, "QTY");
+  r[1].Row = 3;
+  r[1].LeftCol = 10;
+  r[1].RightCol = 14;
+  r[1].DataLen = 2;
+  r[1].DataPos = 999;  // loading lays it out anew
+  r[1].MinValue = 0;
+  r[1].MaxValue = 50;
+  r[1].LargeStep = 3;
+  r[2].Kind = kind::Calculated;
+  SetFixedText(r[2].Name, "TWICE");
+  r[2].Row = 5;
+  r[2].LeftCol = 10;
+  r[2].RightCol = 19;
+  r[2].DataLen = 8;
+  r[2].Bottom = kind::Double;
+  r[2].Decimals = 1;
+  r[2].MinValue = -1e300;
+  r[2].MaxValue = 1e300;
+  r[2].CurrencyText.fill('\0');
+  r[3].Kind = 42;  // no kind at all
+  r[3].Row = -1;
+  r[3].Attr = 0x1234;
+  return r;
+}
+
+void Append(std::vector<uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// A formula section (marker "C") before the help section, and the size
+// recorded as the loader's running count: without the line ends.
+std::vector<uint8_t> ForeignMember(const FieldDefs& records, int32_t& runningCount) {
+  std::vector<uint8_t> m(kFieldDefSize * records.size());
+  for (size_t i = 0; i < records.size(); ++i)
+    EncodeFieldDef(records[i], std::span<uint8_t, kFieldDefSize>(m.data() + kFieldDefSize * i, kFieldDefSize));
+  runningCount = static_cast<int32_t>(m.size());
+  const char* formulas[] = {"", "QTY*2", ""};
+  const char* help[] = {"How many", "", "not used\x1a"};
+  Append(m, "C");
+  for (const char* f : formulas) Append(m, std::string(f) + "\r\n");
+  Append(m, "H");
+  for (const char* h : help) Append(m, std::string(h) + "\r\n");
+  runningCount += 2 + 5 + 8 + 9;  // markers and lines, the dropped code 26 included
+  return m;
+}
+
+std::vector<uint8_t> ForeignLibrary(const std::vector<uint8_t>& frm, int32_t frmSize, const std::vector<uint8_t>& pcx) {
+  std::vector<uint8_t> lib(kEntryCountSize + 2 * kDirectoryEntrySize);
+  StoreWord(lib.data(), 2);
+  const int32_t frmOffset = static_cast<int32_t>(lib.size());
+  const int32_t pcxOffset = frmOffset + static_cast<int32_t>(frm.size());
+  EncodeDirectoryEntry({"ODD.FRM", frmSize, frmOffset}, std::span<uint8_t, kDirectoryEntrySize>(lib.data() + 2, kDirectoryEntrySize));
+  EncodeDirectoryEntry({"ODD.PCX", static_cast<int32_t>(pcx.size()), pcxOffset},
+                       std::span<uint8_t, kDirectoryEntrySize>(lib.data() + 22, kDirectoryEntrySize));
+  lib.insert(lib.end(), frm.begin(), frm.end());
+  lib.insert(lib.end(), pcx.begin(), pcx.end());
+  return lib;
+}
+
+struct Shown {
+  FieldDefs fields;
+  FormValues values;
+  IndexedFrame frame;
+};
+
+Shown LoadAndShow(std::string library) {
+  FormsContext ctx;
+  SelectAdapter(ctx, Adapter::VgaColour);
+  ctx.settings[kMonitorType] = kMonitorVgaColour;
+  std::string form = "ODD.FRM";
+  Shown s;
+  const int16_t count = FormFieldCount(ctx, library, form);
+  s.fields.resize(static_cast<size_t>(count) + 1);
+  s.values.Resize(count);
+  int16_t error = -1;
+  LoadForm(ctx, library, form, 0, s.fields, s.values, error);
+  EXPECT_EQ(error, 0);
+  std::string image = "ODD.PCX";
+  int16_t top = 0, page = 0;
+  ShowFormImage(ctx, library, image, s.fields, top, 0, page, error);
+  EXPECT_EQ(error, 0);
+  CaptureFrame(ctx, s.frame);
+  return s;
+}
+
+TEST(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
+  // A picture smaller than the screen, which a rebuilt full screen would change.
+  std::vector<uint8_t> pixels(100 * 40);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 7);
+  const std::vector<uint8_t> pcx = EncodePcx(100, 40, pixels, StandardPalette());
+  int32_t frmSize = 0;
+  const std::vector<uint8_t> frm = ForeignMember(ForeignRecords(), frmSize);
+  const auto original = TestFile("a.DVK");
+  WriteBytes(original, ForeignLibrary(frm, frmSize, pcx));
+
+  // What dvk decompile does: the member's raw lines, a source, the picture beside it.
+  std::vector<uint8_t> file = ReadBytes(original);
+  FormMemberContents member;
+  std::string problem, source;
+  ASSERT_TRUE(ReadFormMember(std::span(file).subspan(kEntryCountSize + 2 * kDirectoryEntrySize), frmSize, member, problem));
+  EXPECT_EQ(member.formulas, (std::vector<std::string>{"", "QTY*2", ""}));
+  EXPECT_EQ(member.help, (std::vector<std::string>{"How many", "", "not used"}));
+  const auto pictureFile = TestFile(".pcx");
+  WriteBytes(pictureFile, pcx);
+  ASSERT_TRUE(DecompileForm("ODD", member, pictureFile.filename().string(), source, problem)) << problem;
+  const auto sourceFile = TestFile(".form.toml");
+  WriteBytes(sourceFile, std::vector<uint8_t>(source.begin(), source.end()));
+
+  std::vector<LibraryMember> members;
+  std::vector<std::string> messages;
+  ASSERT_TRUE(CompileFormFile(sourceFile.string(), members, messages)) << (messages.empty() ? "" : messages[0]);
+  const auto rebuilt = TestFile("b.DVK");
+  ASSERT_EQ(WriteLibrary(rebuilt.string(), members), 0);
+  EXPECT_EQ(members[1].bytes, pcx);
+
+  Shown a = LoadAndShow(original.string());
+  Shown b = LoadAndShow(rebuilt.string());
+  ASSERT_EQ(a.fields.size(), b.fields.size());
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    EXPECT_EQ(test::Bytes(a.fields[i]), test::Bytes(b.fields[i])) << "record " << i;
+    if (i == 0) continue;
+    EXPECT_EQ(a.values(static_cast<int>(i), kHelpColumn), b.values(static_cast<int>(i), kHelpColumn)) << i;
+    EXPECT_EQ(a.values(static_cast<int>(i), kFormulaColumn), b.values(static_cast<int>(i), kFormulaColumn)) << i;
+  }
+  EXPECT_EQ(a.values(2, kFormulaColumn), "F 1                    *2");
+  EXPECT_EQ(a.frame.pixels, b.frame.pixels);
+  EXPECT_EQ(a.frame.colours, b.frame.colours);
+}
+
+}  // namespace
+}  // namespace dvx
