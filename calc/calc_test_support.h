@@ -82,6 +82,13 @@ std::string Bytes(T value) {
 
 namespace dvx::testing {
 
+// Texts joined, for building formulas.
+inline std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
 // A prepared formula's reference to field n: "F", a blank, n, blanks to 23.
 inline std::string Ref(int n) {
   std::string r = "F " + std::to_string(n);

@@ -141,7 +141,9 @@ bool OnPage(const Form& form, int pageStart, int e) {
 }
 
 void Recalculate(CalcContext& ctx, Form& form, int pageStart, int changed, std::vector<int>& chain) {
-  const std::string key = "F" + NumberText(changed) + " ";
+  std::string key = "F";
+  key += NumberText(changed);
+  key += ' ';
   const int last = LastFieldIndex(form.fields);
   for (int e = 1; e <= last; ++e) {
     if (form.Has(e) && form.Field(e).Kind == kind::PageHeader) ++e;

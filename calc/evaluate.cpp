@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "calc/dates.h"
@@ -38,9 +39,20 @@ enum class Function {
   SinH, TanH, SecH, CscH, CotH, Sec, Csc, Cot, Sin, Cos, Tan, Atn, Log, Exp, Sqr, Clg, Abs, Not,
 };
 
+// One bit for each letter A to Z that a text holds.
+constexpr uint32_t LetterMask(std::string_view text) {
+  uint32_t mask = 0;
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') mask |= uint32_t{1} << (c - 'A');
+  }
+  return mask;
+}
+
 struct FunctionName {
+  constexpr FunctionName(std::string_view n, Function f) : name(n), function(f), letters(LetterMask(n)) {}
   std::string_view name;
   Function function;
+  uint32_t letters;
 };
 
 // Longer names come before the shorter names they contain.
@@ -191,7 +203,9 @@ class Rewriter {
   // An operator at `p` whose right operand starts at `rightStart`: reads
   // both operands and the extent they cover.
   bool Operands(size_t p, size_t rightStart, double& a, double& b, size_t& from, size_t& to) const;
-  bool IsPlainNumber(std::string_view text) const;
+  // The number text of `text` when it is a plain number already: its own
+  // number text, or "+" and that.
+  std::optional<NumberTextBuffer> PlainNumber(std::string_view text) const;
 
   CalcContext& ctx_;
   std::string w_;
@@ -235,7 +249,7 @@ size_t Rewriter::LeftStart(size_t p) const {
 
 bool Rewriter::Put(size_t from, size_t to, long double result) {
   if (!std::isfinite(static_cast<double>(result))) return false;
-  w_.replace(from, to - from, BareNumberText(result));
+  w_.replace(from, to - from, BareNumberTextInPlace(result).View());
   return true;
 }
 
@@ -247,9 +261,15 @@ bool Rewriter::Operands(size_t p, size_t rightStart, double& a, double& b, size_
   return std::isfinite(a) && std::isfinite(b);
 }
 
-bool Rewriter::IsPlainNumber(std::string_view text) const {
-  std::string own = BareNumberText(ReadNumber(text));
-  return text == own || (text.size() == own.size() + 1 && text[0] == '+' && text.substr(1) == own);
+std::optional<NumberTextBuffer> Rewriter::PlainNumber(std::string_view text) const {
+  // Number texts hold nothing else; most texts fail this before any conversion.
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return IsDigitOrPoint(c) || IsSign(c) || c == 'D'; })) {
+    return std::nullopt;
+  }
+  NumberTextBuffer buffer = BareNumberTextInPlace(ReadNumber(text));
+  std::string_view own = buffer.View();
+  if (text == own || (text.size() == own.size() + 1 && text[0] == '+' && text.substr(1) == own)) return buffer;
+  return std::nullopt;
 }
 
 bool Rewriter::Parentheses() {
@@ -268,19 +288,21 @@ bool Rewriter::Parentheses() {
     }
     if (close == std::string::npos) return false;
     std::string_view inner = std::string_view(w_).substr(open + 1, close - open - 1);
-    double value = 0;
-    if (IsPlainNumber(inner)) {
-      value = ReadNumber(inner);
+    if (std::optional<NumberTextBuffer> own = PlainNumber(inner)) {
+      w_.replace(open, close + 1 - open, own->View());
     } else {
-      if (!EvaluateText(ctx_, inner, value)) return false;
+      double value = 0;
+      if (!EvaluateText(ctx_, inner, value) || !Put(open, close + 1, value)) return false;
     }
-    if (!Put(open, close + 1, value)) return false;
     search = open + 1;
   }
 }
 
 bool Rewriter::Functions() {
+  // A name whose letters are not all in the text cannot be found there.
+  const uint32_t present = LetterMask(w_);
   for (const FunctionName& f : kFunctions) {
+    if ((f.letters & ~present) != 0) continue;
     size_t p;
     while ((p = w_.find(f.name)) != std::string::npos) {
       size_t start = p + f.name.size();
@@ -309,12 +331,11 @@ bool Rewriter::Factorials() {
 void Rewriter::SignPairs() {
   for (;;) {
     size_t p;
-    if ((p = w_.find("++")) != std::string::npos) {
-      w_.replace(p, 2, "+");
-    } else if ((p = w_.find("-+")) != std::string::npos) {
-      w_.replace(p, 2, "-");
+    if ((p = w_.find("++")) != std::string::npos || (p = w_.find("-+")) != std::string::npos) {
+      w_.erase(p + 1, 1);  // "++" to "+", "-+" to "-"
     } else if ((p = w_.find("--")) != std::string::npos) {
-      w_.replace(p, 2, "+");
+      w_[p] = '+';
+      w_.erase(p + 1, 1);
     } else {
       return;
     }
@@ -439,18 +460,52 @@ bool Rewriter::Logic(std::string_view word, bool isAnd) {
   return true;
 }
 
+// Which operators a working text holds. The steps only ever write number
+// texts (digits, ".", "-", "+", "D"), so what the text lacks at the start
+// it lacks throughout, and the steps for it need not search.
+struct Operators {
+  explicit Operators(std::string_view w) {
+    int open = 0;
+    int close = 0;
+    for (char c : w) {
+      switch (c) {
+        case '(': ++open; break;
+        case ')': ++close; break;
+        case '!': factorial = true; break;
+        case '^': power = true; break;
+        case '*': case '/': case '\\': multiplication = true; break;
+        case '=': case '<': case '>': comparison = true; break;
+        default:
+          // Every function name and word operator has a letter other than
+          // the exponent letters.
+          if (c >= 'A' && c <= 'Z' && c != 'D' && c != 'E') words = true;
+      }
+    }
+    balanced = open == close;
+    parentheses = open > 0;
+  }
+  bool balanced = true;
+  bool parentheses = false;
+  bool factorial = false;
+  bool power = false;
+  bool multiplication = false;
+  bool comparison = false;
+  bool words = false;
+};
+
 bool Rewriter::Run(double& value) {
-  if (w_.starts_with('%')) return false;
-  if (std::count(w_.begin(), w_.end(), '(') != std::count(w_.begin(), w_.end(), ')')) return false;
-  if (!Parentheses()) return false;
-  if (IsPlainNumber(w_)) {
+  const Operators has(w_);
+  if (!has.balanced) return false;
+  if (has.parentheses && !Parentheses()) return false;
+  if (PlainNumber(w_)) {
     value = ReadNumber(w_);
     return std::isfinite(value);
   }
-  if (!Functions() || !Factorials()) return false;
+  if ((has.words && !Functions()) || (has.factorial && !Factorials())) return false;
   SignPairs();
-  if (!Powers() || !Multiplications() || !Additions() || !Comparisons()) return false;
-  if (!Logic("AND", true) || !Logic("OR", false)) return false;
+  if ((has.power && !Powers()) || ((has.multiplication || has.words) && !Multiplications())) return false;
+  if (!Additions() || (has.comparison && !Comparisons())) return false;
+  if (has.words && (!Logic("AND", true) || !Logic("OR", false))) return false;
   value = ReadNumber(w_);
   return std::isfinite(value);
 }
@@ -486,6 +541,7 @@ bool EvaluateText(CalcContext& ctx, std::string_view formula, double& value) {
   std::string w = WithoutBlanks(formula);
   ReplaceConstants(w, *ctx.evaluator.today);
   UpperCase(w);
+  if (w.starts_with('%')) return false;
   return Rewriter(ctx, std::move(w)).Run(value);
 }
 
@@ -495,7 +551,7 @@ double Evaluate(CalcContext& ctx, std::string& formula) {
   if (!ctx.evaluator.today) ctx.evaluator.today = SystemToday();
   double value = 0;
   if (Nesting(formula) <= kMaxNesting && EvaluateText(ctx, formula, value)) return value;
-  formula.insert(0, "%");
+  formula.insert(formula.begin(), '%');
   return 0;
 }
 

@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "calc/significant_digits.h"
 
 namespace dvx {
 namespace {
@@ -16,74 +19,89 @@ bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 
 // written exactly, without going through the decimal rounding.
 double ExactIntegerLimit(int digits) { return digits == kSingleDigits ? 1e7 : 1e16; }
 
-void AppendExponent(std::string& out, char letter, int exponent) {
-  out += letter;
-  out += exponent < 0 ? '-' : '+';
+void AppendExponent(NumberTextBuffer& out, char letter, int exponent) {
+  out.Append(letter);
+  out.Append(exponent < 0 ? '-' : '+');
   int e = std::abs(exponent);
-  if (e < 10) out += '0';
+  if (e < 10) out.Append('0');
   char buf[8];
   auto r = std::to_chars(buf, buf + sizeof buf, e);
-  out.append(buf, r.ptr);
+  out.Append(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
 // NumberText with `digits` significant digits and exponent letter `letter`;
 // `lead` is the character written before a number that is not negative
 // (a blank, or nothing for the bare form).
 template <typename Real>
-std::string Compose(Real x, int digits, char letter, bool lead) {
-  if (!std::isfinite(x)) return "%";
-  std::string out;
+NumberTextBuffer Compose(Real x, int digits, char letter, bool lead) {
+  NumberTextBuffer out;
+  if (!std::isfinite(x)) {
+    out.Append('%');
+    return out;
+  }
   if (x < 0) {
-    out += '-';
+    out.Append('-');
   } else if (lead) {
-    out += ' ';
+    out.Append(' ');
   }
   Real m = std::fabs(x);
   char buf[64];
   if (m < ExactIntegerLimit(digits) && m == std::floor(m)) {
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(m));
-    out.append(buf, r.ptr);
+    out.Append(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
     return out;
   }
-  // d.ddd...e+XX, correctly rounded to `digits` significant digits.
-  auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, digits - 1);
-  std::array<char, 20> mantissa{};
+  // The digits correctly rounded to `digits` significant places.
+  std::array<char, 24> mantissa{};
   int n = 0;
-  const char* p = buf;
-  for (; p < r.ptr && *p != 'e'; ++p) {
-    if (*p != '.') mantissa[static_cast<size_t>(n++)] = *p;
-  }
   int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  std::optional<SixteenDigits> quick;
+  if (digits == kDoubleDigits) quick = RoundToSixteenDigits(m);
+  if (quick) {
+    n = static_cast<int>(std::to_chars(mantissa.data(), mantissa.data() + mantissa.size(), quick->digits).ptr -
+                         mantissa.data());
+    exponent = quick->exponent;
+  } else {
+    // d.ddd...e+XX
+    auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, digits - 1);
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+      if (*p != '.') mantissa[static_cast<size_t>(n++)] = *p;
+    }
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  }
   while (n > 1 && mantissa[static_cast<size_t>(n - 1)] == '0') --n;
+  auto digitsFrom = [&](int from, int to) {
+    return std::string_view(mantissa.data() + from, static_cast<size_t>(to - from));
+  };
 
   bool fixed = exponent >= 0 ? exponent + 1 <= digits : -exponent - 1 + n <= digits;
   if (!fixed) {
-    out += mantissa[0];
+    out.Append(mantissa[0]);
     if (n > 1) {
-      out += '.';
-      out.append(mantissa.data() + 1, static_cast<size_t>(n - 1));
+      out.Append('.');
+      out.Append(digitsFrom(1, n));
     }
     AppendExponent(out, letter, exponent);
   } else if (exponent >= 0) {
     int whole = exponent + 1;
-    for (int i = 0; i < whole; ++i) out += i < n ? mantissa[static_cast<size_t>(i)] : '0';
+    for (int i = 0; i < whole; ++i) out.Append(i < n ? mantissa[static_cast<size_t>(i)] : '0');
     if (n > whole) {
-      out += '.';
-      out.append(mantissa.data() + whole, static_cast<size_t>(n - whole));
+      out.Append('.');
+      out.Append(digitsFrom(whole, n));
     }
   } else {
-    out += '.';
-    out.append(static_cast<size_t>(-exponent - 1), '0');
-    out.append(mantissa.data(), static_cast<size_t>(n));
+    out.Append('.');
+    for (int i = 0; i < -exponent - 1; ++i) out.Append('0');
+    out.Append(digitsFrom(0, n));
   }
   return out;
 }
 
 }  // namespace
 
-std::string NumberText(double x) { return Compose(x, kDoubleDigits, 'D', true); }
-std::string NumberText(float x) { return Compose(x, kSingleDigits, 'E', true); }
+std::string NumberText(double x) { return std::string(Compose(x, kDoubleDigits, 'D', true).View()); }
+std::string NumberText(float x) { return std::string(Compose(x, kSingleDigits, 'E', true).View()); }
 
 std::string NumberText(int32_t x) {
   char buf[16];
@@ -92,14 +110,9 @@ std::string NumberText(int32_t x) {
   return std::string(buf, r.ptr);
 }
 
-std::string BareNumberText(double x) { return Compose(x, kDoubleDigits, 'D', false); }
+std::string BareNumberText(double x) { return std::string(Compose(x, kDoubleDigits, 'D', false).View()); }
 
-std::string BareNumberText(long double x) {
-  // Most results are doubles exactly; those take the quicker double path.
-  double d = static_cast<double>(x);
-  if (static_cast<long double>(d) == x) return Compose(d, kDoubleDigits, 'D', false);
-  return Compose(x, kDoubleDigits, 'D', false);
-}
+NumberTextBuffer BareNumberTextInPlace(long double x) { return Compose(x, kDoubleDigits, 'D', false); }
 
 double ReadNumber(std::string_view text) {
   size_t i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The one conversion of a number to text used throughout the engine, and the
 // one way a number is read back from text.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +28,28 @@ std::string NumberText(float x);
 std::string NumberText(int32_t x);
 
 // NumberText without its leading blank; a negative number keeps its "-".
-// The evaluator computes in extended precision and rounds each result to
-// 16 digits from there, so 1/3*3 gives .9999999999999999, not 1.
 std::string BareNumberText(double x);
-std::string BareNumberText(long double x);
+
+// A number text kept in place: the evaluator writes one for every step.
+class NumberTextBuffer {
+ public:
+  void Append(char c) {
+    if (size_ < chars_.size()) chars_[size_++] = c;
+  }
+  void Append(std::string_view text) {
+    for (char c : text) Append(c);
+  }
+  std::string_view View() const { return std::string_view(chars_.data(), size_); }
+
+ private:
+  std::array<char, 48> chars_{};  // the longest text is 33 characters
+  size_t size_ = 0;
+};
+
+// BareNumberText of an extended-precision value, rounded to 16 digits from
+// there: the evaluator computes each step so, and 1/3*3 gives
+// .9999999999999999, not 1.
+NumberTextBuffer BareNumberTextInPlace(long double x);
 
 // The number at the start of `text` (leading blanks passed over): an
 // optional sign, digits with at most one point, and an optional exponent of

@@ -80,8 +80,9 @@ TEST(NumberText, IntegersAndNonFinite) {
   EXPECT_EQ(NumberText(std::nan("")), "%");
   EXPECT_EQ(BareNumberText(0.5), ".5");
   EXPECT_EQ(BareNumberText(-4.0), "-4");
-  EXPECT_EQ(BareNumberText(1.0L / 3 * 3), "1");
-  EXPECT_EQ(BareNumberText(static_cast<long double>(1.0 / 3) * 3), ".9999999999999999");
+  EXPECT_EQ(BareNumberTextInPlace(1.0L / 3 * 3).View(), "1");
+  EXPECT_EQ(BareNumberTextInPlace(static_cast<long double>(1.0 / 3) * 3).View(), ".9999999999999999");
+  EXPECT_EQ(BareNumberTextInPlace(-1e-300L).View(), "-1D-300");
 }
 
 TEST(NumberText, ReadsBackToTheSameValue) {

@@ -205,11 +205,7 @@ std::string FormatUsing(std::string_view numberText, std::string_view maskText) 
   }
   std::string whole = d.whole;
   if (carry) {
-    if (whole.empty()) {
-      whole = "1";
-    } else if (Increment(whole)) {
-      whole.insert(0, 1, '1');
-    }
+    if (whole.empty() || Increment(whole)) whole.insert(whole.begin(), '1');
   }
 
   // Composed from right to left, then reversed.
@@ -231,8 +227,13 @@ std::string FormatUsing(std::string_view numberText, std::string_view maskText) 
   }
   std::reverse(out.begin(), out.end());
 
-  if (out.size() > mask.length) return "%" + out.substr(out.size() - (mask.length - 1));
-  return std::string(mask.length - out.size(), mask.asterisks ? '*' : ' ') + out;
+  if (out.size() > mask.length) {
+    out.erase(0, out.size() - (mask.length - 1));
+    out.insert(out.begin(), '%');
+    return out;
+  }
+  out.insert(out.begin(), mask.length - out.size(), mask.asterisks ? '*' : ' ');
+  return out;
 }
 
 void FormatNumber(double value, const FieldDef& field, std::string& text) {
