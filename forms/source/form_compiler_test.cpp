@@ -232,6 +232,55 @@ TEST(FormCompiler, BasePicturesAreDrawnOn) {
   EXPECT_EQ(members[1].bytes, pcx);
 }
 
+// Each further page is a member of its own, loaded after the page before it.
+TEST(FormCompiler, PagesAreLoadedOneAfterAnother) {
+  const auto source = TestFile(".form.toml");
+  WriteText(source, R"([form]
+name = "TWO"
+[[page]]
+[[page.field]]
+kind = "integer"
+name = "A"
+row = 2
+col = 2
+width = 4
+[[page]]
+member = "TWO2"
+[[page.field]]
+kind = "calculated"
+name = "B"
+result = "integer"
+row = 2
+col = 2
+width = 4
+formula = "A+1"
+)");
+  std::vector<LibraryMember> members;
+  std::vector<std::string> messages;
+  ASSERT_TRUE(CompileFormFile(source.string(), members, messages));
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0].name, "TWO.FRM");
+  EXPECT_EQ(members[1].name, "TWO2.FRM");
+  EXPECT_EQ(members[2].name, "TWO.PCX");
+  std::string library = TestFile(".DVK").string();
+  ASSERT_EQ(WriteLibrary(library, members), 0);
+
+  FormsContext ctx;
+  std::string first = "TWO.FRM", second = "TWO2.FRM";
+  FieldDefs fields(5);  // page 1 at 0..1, page 2 at 2..3, and the end of the chain
+  FormValues values(4);
+  int16_t error = -1;
+  LoadForm(ctx, library, first, 0, fields, values, error);
+  ASSERT_EQ(error, 0);
+  LoadForm(ctx, library, second, 2, fields, values, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(fields[2].FieldCount(), 1);
+  EXPECT_EQ(fields[3].DataPos, 3);  // after A's two characters
+  EXPECT_EQ(fields[0].RecordLength(), 4);
+  EXPECT_EQ(LastFieldIndex(fields), 3);
+  EXPECT_EQ(values(3, kFormulaColumn), "F 1                    +1");
+}
+
 TEST(FormCompiler, PictureMistakesNameTheSourceLine) {
   const auto source = TestFile(".form.toml");
   WriteText(source, "[form]\nname = \"P\"\n[picture]\nbase = \"missing.png\"\n[[page]]\n[[page.field]]\n"
