@@ -179,8 +179,8 @@ void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int st
   const int32_t extent = MemberExtent(ctx, handle, size, offset);
   int16_t fieldCount;
   error = ReadFieldCount(ctx, handle, offset, extent, fieldCount);
-  const int lastIndex = startEl + fieldCount;
-  if (error == 0 && (startEl < 0 || lastIndex >= static_cast<int>(fields.size()) || lastIndex > values.UpperBound()))
+  const int64_t lastIndex = int64_t{startEl} + fieldCount;
+  if (error == 0 && (startEl < 0 || lastIndex >= static_cast<int64_t>(fields.size()) || lastIndex > values.UpperBound()))
     error = kInsufficientElements;
   if (error != 0) {
     CloseFile(ctx, handle);

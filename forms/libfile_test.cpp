@@ -439,6 +439,48 @@ TEST_F(LibraryTest, LoadMemberArray) {
   ExpectNothingOpen();
 }
 
+TEST_F(LibraryTest, EveryDamageOfAGoodLibraryGivesAnErrorOrALoad) {
+  // Each byte of a good library set to a few telling values, and the
+  // library cut at every length: a host sizing its arrays by FormFieldCount
+  // gets a load or an error, the arrays untouched on an error.
+  std::vector<uint8_t> good;
+  ASSERT_EQ(EncodeLibrary({{"F.FRM", FormMember(invoice, {"a", "", "c", "d", "e"}, {"", "", "", "", "QTY*PRICE"})},
+                           {"F.PCX", Bytes("\x0A\x05")}},
+                          good),
+            0);
+  std::vector<std::vector<uint8_t>> damaged;
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (uint8_t value : {0x00, 0x01, 0x0D, 0x48, 0x7F, 0x80, 0xFF}) {
+      if (good[at] == value) continue;
+      damaged.push_back(good);
+      damaged.back()[at] = value;
+    }
+    damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    WriteBytes(dir / "D.DVK", bytes);
+    std::string lib = dir / "D", form = "F.FRM";
+    int16_t count = FormFieldCount(ctx, lib, form);
+    ASSERT_GE(count, 0);
+    FieldDefs fields(static_cast<size_t>(count) + 1, MakeField("OLD", kind::Text, 1));
+    FormValues values(count);
+    int16_t error = Load(lib, "F.FRM", 0, fields, values);
+    ASSERT_TRUE(error == 0 || error == 1 || error == 62) << error;
+    if (error == 0) {
+      EXPECT_EQ(fields[0].FieldCount(), count);
+    } else {
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(fields[0].TrimmedName(), "OLD");
+    }
+    std::vector<int16_t> words;
+    std::string member = "F.PCX";
+    LoadMemberArray(ctx, lib, member, words, error);
+    ASSERT_TRUE(error == 0 || error == 1 || error == 62) << error;
+    EXPECT_LE(words.size(), bytes.size());
+  }
+  ExpectNothingOpen();
+}
+
 TEST(FindWholeName, NeighboursThatAllowAMatch) {
   struct Case {
     const char* formula;
