@@ -136,14 +136,14 @@ class PlaneWriter {
     lineEnd_ = onScreen ? wholeEnd_ : wholeBegin_;
     lineEdge_ = onScreen ? edgeByte_ : -1;
     at_ = pageBase_ + std::max(row, 0) * kRowBytes + originColumn_;
-    plane_ = ctx_.display.planes[static_cast<size_t>(plane_index_)].data();
-    ctx_.display.registers.mapMask = static_cast<uint8_t>(1 << plane_index_);
+    plane_ = ctx_.display.planes[static_cast<size_t>(planeIndex_)].data();
+    ctx_.display.registers.mapMask = static_cast<uint8_t>(1 << planeIndex_);
   }
 
   bool NextPlaneLine() {
     byte_ = 0;
-    if (++plane_index_ == planes_) {
-      plane_index_ = 0;
+    if (++planeIndex_ == planes_) {
+      planeIndex_ = 0;
       if (++line_ > lastLine_) done_ = true;
     }
     if (!done_) StartPlaneLine();
@@ -162,12 +162,65 @@ class PlaneWriter {
   int32_t wholeBegin_ = 0, wholeEnd_ = 0, edgeByte_ = -1;
   uint8_t edgeMask_ = 0xFF;
   // The plane line being filled.
-  int32_t line_ = 0, plane_index_ = 0, byte_ = 0;
+  int32_t line_ = 0, planeIndex_ = 0, byte_ = 0;
   int32_t lineBegin_ = 0, lineEnd_ = 0, lineEdge_ = -1;
   int32_t at_ = 0;  // offset of the line's byte 0 (only bytes on the screen are used)
   uint8_t* plane_ = nullptr;
   bool done_ = false;
 };
+
+// Decodes the open picture's data into `out` until the picture is full or
+// the data ends.
+void Decode(FormsContext& ctx, PlaneWriter& out) {
+  uint8_t* buffer = ctx.pcxReader.buffer.data();
+  size_t avail = ReadData(ctx, buffer, PcxReaderState::kBufferSize), pos = 0;
+  PlaneWriter::Span span = out.FastSpan();
+  for (;;) {
+    // Every byte here has its successor in the buffer, so a run count and
+    // its value are both at hand. The span lives in locals: this loop is
+    // where the time goes.
+    while (pos + 1 < avail) {
+      uint8_t b = buffer[pos++];
+      bool more;
+      if (b <= kRunMark) {
+        if (static_cast<uint32_t>(span.pos) < static_cast<uint32_t>(span.end)) {
+          span.base[span.pos++] = b;
+          if (span.pos != span.end) continue;
+          more = out.SpanFull(span);
+        } else {
+          out.Resume(span);
+          more = out.Put(b, 1);
+        }
+      } else {
+        int32_t count = b - kRunMark;
+        uint8_t value = buffer[pos++];
+        if (span.pos >= 0 && span.pos + count <= span.end) {
+          Fill(span.base + span.pos, value, count);
+          span.pos += count;
+          if (span.pos != span.end) continue;
+          more = out.SpanFull(span);
+        } else {
+          out.Resume(span);
+          more = out.Put(value, count);
+        }
+      }
+      if (!more) return;
+      span = out.FastSpan();
+    }
+    // Keep the look-ahead byte at the front and read the next 512 after it.
+    size_t kept = avail - pos;
+    if (kept == 1) buffer[0] = buffer[pos];
+    size_t got = ReadData(ctx, buffer + kept, PcxReaderState::kReadSize);
+    if (got == 0) {
+      // The data ends: a last literal still counts, a run without its value not.
+      out.Resume(span);
+      if (kept == 1 && buffer[0] <= kRunMark) out.Put(buffer[0], 1);
+      return;
+    }
+    avail = kept + got;
+    pos = 0;
+  }
+}
 
 }  // namespace
 
@@ -195,6 +248,7 @@ int16_t OpenImage(FormsContext& ctx, const std::string& file, std::string& heade
   };
 
   // The member's extent: its size, or the rest of the file.
+  if (size < 0) return fail();
   int64_t end = size > 0 ? int64_t{offset} + size : FileLength(ctx, handle);
   if (offset < 0 || end - offset < static_cast<int64_t>(kPcxHeaderSize)) return fail();
   SeekFile(ctx, handle, offset);
@@ -211,10 +265,9 @@ int16_t OpenImage(FormsContext& ctx, const std::string& file, std::string& heade
     SeekFile(ctx, handle, static_cast<int32_t>(end - static_cast<int64_t>(kPcxPaletteSize)));
     auto* to = reinterpret_cast<uint8_t*>(header.data() + kImageHeaderCopied);
     if (FileErrorFlag(ctx) || ReadBlockPart(ctx, handle, to, kPcxPaletteSize) != kPcxPaletteSize) return fail();
-    SeekFile(ctx, handle, offset + static_cast<int32_t>(kPcxHeaderSize));
+    SeekFile(ctx, handle, static_cast<int32_t>(int64_t{offset} + static_cast<int64_t>(kPcxHeaderSize)));
     if (FileErrorFlag(ctx)) return fail();
   }
-  r.unread = 0;
   return -1;
 }
 
@@ -222,7 +275,6 @@ void CloseImage(FormsContext& ctx) {
   PcxReaderState& r = ctx.pcxReader;
   if (r.handle != -1) CloseFile(ctx, r.handle);
   r.handle = -1;
-  r.unread = 0;
   r.dataLeft = 0;
 }
 
@@ -232,61 +284,10 @@ void SetImageOrigin(FormsContext& ctx, int16_t row, int16_t column) {
 }
 
 void DecodeImage(FormsContext& ctx, int16_t page) {
-  PcxReaderState& r = ctx.pcxReader;
-  if (r.handle == -1) return;
+  if (ctx.pcxReader.handle == -1) return;
   ResetGraphics(ctx);
   PlaneWriter out(ctx, page);
-  uint8_t* buffer = r.buffer.data();
-  size_t avail = ReadData(ctx, buffer, PcxReaderState::kBufferSize), pos = 0;
-  PlaneWriter::Span span = out.FastSpan();
-  bool more = !out.Done();
-  while (more) {
-    // Every byte here has its successor in the buffer, so a run count and
-    // its value are both at hand. The span lives in locals: this loop is
-    // where the time goes.
-    while (pos + 1 < avail) {
-      uint8_t b = buffer[pos++];
-      if (b <= kRunMark) {
-        if (static_cast<uint32_t>(span.pos) < static_cast<uint32_t>(span.end)) {
-          span.base[span.pos++] = b;
-          if (span.pos != span.end) continue;
-          more = out.SpanFull(span);
-        } else {
-          out.Resume(span);
-          more = out.Put(b, 1);
-        }
-      } else {
-        int32_t count = b - kRunMark;
-        uint8_t value = buffer[pos++];
-        if (span.pos >= 0 && span.pos + count <= span.end) {
-          Fill(span.base + span.pos, value, count);
-          span.pos += count;
-          if (span.pos != span.end) continue;
-          more = out.SpanFull(span);
-        } else {
-          out.Resume(span);
-          more = out.Put(value, count);
-        }
-      }
-      if (!more) break;
-      span = out.FastSpan();
-    }
-    if (!more) break;
-    // Keep the look-ahead byte at the front and read the next 512 after it.
-    size_t kept = avail - pos;
-    if (kept == 1) buffer[0] = buffer[pos];
-    size_t got = ReadData(ctx, buffer + kept, PcxReaderState::kReadSize);
-    avail = kept + got;
-    pos = 0;
-    if (got == 0) {
-      // The data ends: a last literal still counts, a run without its value not.
-      out.Resume(span);
-      if (kept == 1 && buffer[0] <= kRunMark) out.Put(buffer[0], 1);
-      pos = avail;
-      break;
-    }
-  }
-  r.unread = static_cast<int32_t>(avail - pos);
+  if (!out.Done()) Decode(ctx, out);
   CloseImage(ctx);
   ResetGraphics(ctx);
   ++ctx.display.revision;

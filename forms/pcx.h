@@ -31,9 +31,8 @@ struct PcxReaderState {
   int32_t memberSize = 0;    // 0: to the end of the file
   int16_t handle = -1;       // the open picture file, -1 when none
   std::array<uint8_t, kBufferSize> buffer{};
-  int32_t unread = 0;       // bytes of the buffer not yet decoded
-  int64_t dataLeft = 0;     // encoded bytes of the picture still in the file
-  PcxHeader geometry;       // the header of the open picture
+  int64_t dataLeft = 0;      // encoded bytes of the picture still in the file
+  PcxHeader geometry;        // the header of the open picture
   // Where the picture's top-left byte goes: a pixel row and a 0-based byte
   // column of the page. Kept apart (not as one offset) so that a column off
   // the screen clips instead of wrapping into the row above.
@@ -47,10 +46,10 @@ void SetImageMember(FormsContext& ctx, int32_t offset, int32_t size);
 
 // Opens the picture in `file` and checks its header; returns -1 on success
 // (the file stays open for DecodeImage), 0 on failure (the file is closed).
-// Refused: a file that cannot be opened or read, an encoding other than
-// run-length, bits per pixel other than 1 or 8 (8 only with one plane),
-// planes outside 1..4, a width below 1 pixel, or fewer bytes per line than
-// the width needs. `header` must hold at least kImageHeaderTextSize
+// Refused: a file that cannot be opened or read, a member of negative size
+// or too short for a header, an encoding other than run-length, bits per
+// pixel other than 1 or 8 (8 only with one plane), planes outside 1..4, a
+// width below 1 pixel, or fewer bytes per line than the width needs. `header` must hold at least kImageHeaderTextSize
 // characters; the first 68 header bytes are copied into it, and an 8-bit
 // picture's 768-byte palette from the end of the member after them. Clears
 // the member set by SetImageMember and the origin.

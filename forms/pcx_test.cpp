@@ -414,6 +414,7 @@ TEST_F(PcxReader, UnreadableFilesAreRefused) {
   EXPECT_EQ(Open(full, 0, 100), 0) << "member shorter than a header";
   EXPECT_EQ(Open(full, 5000, 0), 0) << "member past the end of the file";
   EXPECT_EQ(Open(full, -1, 0), 0) << "negative offset";
+  EXPECT_EQ(Open(full, 0, -5), 0) << "negative size";
   EXPECT_EQ(ctx.pcxReader.handle, -1);
   SetImageMember(ctx, 0, 0);
   header.assign(kImageHeaderTextSize, ' ');
