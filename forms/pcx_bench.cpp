@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 #include "device/draw.h"
 #include "device/frame.h"
@@ -66,7 +69,9 @@ double MemcpySeconds() {
 }
 
 void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
-  const std::string path = "pcx_bench_picture.pcx";
+  // In the temporary folder, not wherever the benchmarks are run from.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("dvx_pcx_bench_" + std::to_string(::getpid()) + ".pcx")).string();
   std::vector<uint8_t> file = picture();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                               static_cast<std::streamsize>(file.size()));
@@ -88,6 +93,7 @@ void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
     decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(ctx.display.planes[0].data());
   }
+  std::filesystem::remove(path);
   state.counters["file_bytes"] = static_cast<double>(file.size());
   state.counters["memcpy_us"] = memcpySeconds * 1e6;
   state.counters["memcpy_ratio"] = decodeSeconds / static_cast<double>(state.iterations()) / memcpySeconds;
