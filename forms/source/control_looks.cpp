@@ -10,15 +10,8 @@ namespace {
 
 constexpr int16_t kWellBevel = 2;
 
-// The pixels of a text-placed field's cells.
-std::array<int16_t, 4> CellRect(const FieldDef& r, int16_t cellHeight) {
-  const int bottomRow = r.Kind == kind::Notes ? r.Bottom : r.Row;
-  return {static_cast<int16_t>(8 * (r.LeftCol - 1)), static_cast<int16_t>(cellHeight * (r.Row - 1)),
-          static_cast<int16_t>(8 * r.RightCol - 1), static_cast<int16_t>(cellHeight * bottomRow - 1)};
-}
-
 void DrawWellFrame(DeviceContext& ctx, const FieldDef& r, const FieldLook& look, int16_t cellHeight) {
-  auto [x1, y1, x2, y2] = CellRect(r, cellHeight);
+  auto [x1, y1, x2, y2] = FieldPixels(r, cellHeight);
   DrawPanel(ctx, {static_cast<int16_t>(x1 - kWellBevel), static_cast<int16_t>(y1 - kWellBevel),
                   static_cast<int16_t>(x2 + kWellBevel), static_cast<int16_t>(y2 + kWellBevel)},
             look.background, look.light, look.dark, kWellBevel, false, std::nullopt);
@@ -94,7 +87,7 @@ void DrawControlLooks(DeviceContext& ctx, const CompiledForm& form) {
       if (!f.look.draw) continue;
       const FieldDef& r = f.record;
       if (!IsPixelKind(r.Kind)) {
-        auto [x1, y1, x2, y2] = CellRect(r, h);
+        auto [x1, y1, x2, y2] = FieldPixels(r, h);
         FillBox(ctx, x1, y1, x2, y2, f.look.background);
       } else if (r.Kind == kind::Box) {
         DrawCheckBox(ctx, r, f.look);

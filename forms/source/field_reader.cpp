@@ -213,13 +213,11 @@ void ReadPanelColours(SourceTable& t, FieldLook& look) {
 void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what, CompiledField& out) {
   FieldDef& r = out.record;
   const bool horizontal = k.code == kind::HScrollBar;
-  const bool vertical = k.code == kind::VScrollBar;
-  const int16_t minWidth = horizontal ? 51 : k.code == kind::Button || vertical ? 8 : 3;
-  const int16_t minHeight = vertical ? 51 : k.code == kind::Button || horizontal ? 8 : 3;
+  const PixelSize smallest = SmallestPixelSize(k.code);
   r.LeftCol = RequiredWord(t, "x", what);
   r.Row = RequiredWord(t, "y", what);
-  r.RightCol = static_cast<int16_t>(r.LeftCol + ReadPixelSize(t, "width", what, minWidth) - 1);
-  r.Bottom = static_cast<int16_t>(r.Row + ReadPixelSize(t, "height", what, minHeight) - 1);
+  r.RightCol = static_cast<int16_t>(r.LeftCol + ReadPixelSize(t, "width", what, smallest.width) - 1);
+  r.Bottom = static_cast<int16_t>(r.Row + ReadPixelSize(t, "height", what, smallest.height) - 1);
 
   if (k.code == kind::Box) {
     const bool checkBox = k.name == "check-box";

@@ -36,38 +36,12 @@ std::string BuildLibrary(const std::vector<std::string>& sources) {
   return library;
 }
 
-struct Loaded {
-  FieldDefs fields;
-  FormValues values;
-};
-
-Loaded Load(FormsContext& ctx, std::string library, std::string form) {
-  std::string member = form + ".FRM";
-  Loaded l;
-  const int16_t count = FormFieldCount(ctx, library, member);
-  l.fields.resize(static_cast<size_t>(count) + 1);
-  l.values.Resize(count);
-  int16_t error = -1;
-  LoadForm(ctx, library, member, 0, l.fields, l.values, error);
-  EXPECT_EQ(error, 0);
-  return l;
-}
-
-void Show(FormsContext& ctx, std::string library, const std::string& form, FieldDefs& fields) {
-  SelectAdapter(ctx, Adapter::VgaColour);
-  ctx.settings[kMonitorType] = kMonitorVgaColour;
-  std::string image = form + ".PCX";
-  int16_t top = 0, page = 0, error = -1;
-  ShowFormImage(ctx, library, image, fields, top, 0, page, error);
-  ASSERT_EQ(error, 0);
-}
-
 int FieldIndex(const FieldDefs& fields, std::string_view name) { return FindField(name, fields); }
 
 TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
   const std::string library = BuildLibrary({Example("contact.form.toml"), Example("order.form.toml")});
   FormsContext ctx;
-  Loaded order = Load(ctx, library, "ORDER");
+  test::LoadedForm order = test::LoadOrFail(ctx, library, "ORDER");
   ASSERT_EQ(order.fields.size(), 22u);  // header and 21 fields
   const FieldDef& h = order.fields[0];
   EXPECT_EQ(h.ScreenMode(), 5);
@@ -89,7 +63,7 @@ TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
   EXPECT_EQ(order.values(amount1, kFormulaColumn), reference(qty1) + "*" + reference(qty1 + 1));
   EXPECT_EQ(order.fields.back().Attr, 27);  // Close answers Escape
 
-  Loaded contact = Load(ctx, library, "CONTACT");
+  test::LoadedForm contact = test::LoadOrFail(ctx, library, "CONTACT");
   const int first = FieldIndex(contact.fields, "FIRST");
   EXPECT_EQ(contact.values(first, kHelpColumn), "First name: each word starts with a capital letter");
   EXPECT_EQ(contact.fields[FieldIndex(contact.fields, "BORN")].MinValue, -29219);
@@ -100,8 +74,8 @@ TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
 TEST(FormCompiler, PictureShowsTheLooksTheEngineReadsBack) {
   const std::string library = BuildLibrary({Example("contact.form.toml")});
   FormsContext ctx;
-  Loaded contact = Load(ctx, library, "CONTACT");
-  Show(ctx, library, "CONTACT", contact.fields);
+  test::LoadedForm contact = test::LoadOrFail(ctx, library, "CONTACT");
+  test::ShowOrFail(ctx, library, "CONTACT", contact.fields);
   EXPECT_EQ(ctx.settings[kCharHeight], 16);
   auto pixel = [&](int x, int y) { return GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y)); };
   EXPECT_EQ(pixel(5, 5), 1);      // the title bar
@@ -164,8 +138,8 @@ track = "light-green"
 )");
   const std::string library = BuildLibrary({source.string()});
   FormsContext ctx;
-  Loaded bars = Load(ctx, library, "BARS");
-  Show(ctx, library, "BARS", bars.fields);
+  test::LoadedForm bars = test::LoadOrFail(ctx, library, "BARS");
+  test::ShowOrFail(ctx, library, "BARS", bars.fields);
   auto pixel = [&](int x, int y) { return GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y)); };
   // Horizontal, 100..299 by 200..216: r = 200 + 17 / 2 - 3 = 205.
   EXPECT_EQ(pixel(100, 200), 0);  // outline
@@ -205,8 +179,8 @@ TEST(FormCompiler, BasePicturesAreDrawnOn) {
                         "kind = \"toggle-area\"\nx = 0\ny = 0\nwidth = 20\nheight = 20\n");
   const std::string library = BuildLibrary({source.string()});
   FormsContext ctx;
-  Loaded base = Load(ctx, library, "BASE");
-  Show(ctx, library, "BASE", base.fields);
+  test::LoadedForm base = test::LoadOrFail(ctx, library, "BASE");
+  test::ShowOrFail(ctx, library, "BASE", base.fields);
   EXPECT_EQ(GetPixel(ctx, 3, 3), 14);    // yellow from the PNG, as the standard index
   EXPECT_EQ(GetPixel(ctx, 3, 5), 4);     // red
   EXPECT_EQ(GetPixel(ctx, 3, 10), 2);    // the line over it

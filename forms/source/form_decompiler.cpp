@@ -117,14 +117,11 @@ void DescribeCells(const FieldDef& r, Entries& keys) {
 }
 
 void DescribePixels(const FieldDef& r, Entries& keys) {
-  const bool horizontal = r.Kind == kind::HScrollBar;
-  const bool vertical = r.Kind == kind::VScrollBar;
-  const int minWidth = horizontal ? 51 : r.Kind == kind::Button || vertical ? 8 : 3;
-  const int minHeight = vertical ? 51 : r.Kind == kind::Button || horizontal ? 8 : 3;
+  const PixelSize smallest = SmallestPixelSize(r.Kind);
   AddWord(keys, "x", r.LeftCol);
   AddWord(keys, "y", r.Row);
-  AddWord(keys, "width", std::max(r.RightCol - r.LeftCol + 1, minWidth));
-  AddWord(keys, "height", std::max(r.Bottom - r.Row + 1, minHeight));
+  AddWord(keys, "width", std::max<int>(r.RightCol - r.LeftCol + 1, smallest.width));
+  AddWord(keys, "height", std::max<int>(r.Bottom - r.Row + 1, smallest.height));
   if (r.Kind == kind::Box) {
     if (r.Attr != 0) AddKey(keys, r.Attr);
     if (IsColour(r.LargeStep) && r.LargeStep != kDefaultMark) AddWord(keys, "mark", r.LargeStep);

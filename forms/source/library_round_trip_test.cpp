@@ -93,27 +93,14 @@ std::vector<uint8_t> ForeignLibrary(const std::vector<uint8_t>& frm, int32_t frm
 }
 
 struct Shown {
-  FieldDefs fields;
-  FormValues values;
+  test::LoadedForm form;
   IndexedFrame frame;
 };
 
-Shown LoadAndShow(std::string library) {
+Shown LoadAndShow(const std::string& library) {
   FormsContext ctx;
-  SelectAdapter(ctx, Adapter::VgaColour);
-  ctx.settings[kMonitorType] = kMonitorVgaColour;
-  std::string form = "ODD.FRM";
-  Shown s;
-  const int16_t count = FormFieldCount(ctx, library, form);
-  s.fields.resize(static_cast<size_t>(count) + 1);
-  s.values.Resize(count);
-  int16_t error = -1;
-  LoadForm(ctx, library, form, 0, s.fields, s.values, error);
-  EXPECT_EQ(error, 0);
-  std::string image = "ODD.PCX";
-  int16_t top = 0, page = 0;
-  ShowFormImage(ctx, library, image, s.fields, top, 0, page, error);
-  EXPECT_EQ(error, 0);
+  Shown s{test::LoadOrFail(ctx, library, "ODD"), {}};
+  test::ShowOrFail(ctx, library, "ODD", s.form.fields);
   CaptureFrame(ctx, s.frame);
   return s;
 }
@@ -150,14 +137,14 @@ TEST(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
 
   Shown a = LoadAndShow(original.string());
   Shown b = LoadAndShow(rebuilt.string());
-  ASSERT_EQ(a.fields.size(), b.fields.size());
-  for (size_t i = 0; i < a.fields.size(); ++i) {
-    EXPECT_EQ(test::Bytes(a.fields[i]), test::Bytes(b.fields[i])) << "record " << i;
+  ASSERT_EQ(a.form.fields.size(), b.form.fields.size());
+  for (size_t i = 0; i < a.form.fields.size(); ++i) {
+    EXPECT_EQ(test::Bytes(a.form.fields[i]), test::Bytes(b.form.fields[i])) << "record " << i;
     if (i == 0) continue;
-    EXPECT_EQ(a.values(static_cast<int>(i), kHelpColumn), b.values(static_cast<int>(i), kHelpColumn)) << i;
-    EXPECT_EQ(a.values(static_cast<int>(i), kFormulaColumn), b.values(static_cast<int>(i), kFormulaColumn)) << i;
+    EXPECT_EQ(a.form.values(static_cast<int>(i), kHelpColumn), b.form.values(static_cast<int>(i), kHelpColumn)) << i;
+    EXPECT_EQ(a.form.values(static_cast<int>(i), kFormulaColumn), b.form.values(static_cast<int>(i), kFormulaColumn)) << i;
   }
-  EXPECT_EQ(a.values(2, kFormulaColumn), "F 1                    *2");
+  EXPECT_EQ(a.form.values(2, kFormulaColumn), "F 1                    *2");
   EXPECT_EQ(a.frame.pixels, b.frame.pixels);
   EXPECT_EQ(a.frame.colours, b.frame.colours);
 }

@@ -11,22 +11,6 @@
 namespace dvx {
 namespace {
 
-struct PixelRect {
-  int x1, y1, x2, y2;
-};
-
-// Where a field lies on the screen, in pixels.
-PixelRect RectOf(const FieldDef& r, const FormScreen& screen) {
-  const int h = screen.cellHeight;
-  if (IsPixelKind(r.Kind)) {
-    return {std::min(r.LeftCol, r.RightCol), std::min(r.Row, r.Bottom), std::max(r.LeftCol, r.RightCol),
-            std::max(r.Row, r.Bottom)};
-  }
-  const int bottomRow = r.Kind == kind::Notes ? r.Bottom : r.Row;
-  return {8 * (std::min(r.LeftCol, r.RightCol) - 1), h * (std::min<int>(r.Row, bottomRow) - 1),
-          8 * std::max(r.LeftCol, r.RightCol) - 1, h * std::max<int>(r.Row, bottomRow) - 1};
-}
-
 std::string Describe(const CompiledField& f) {
   std::string name = f.record.TrimmedName();
   if (!name.empty()) return "field '" + name + "'";
@@ -47,8 +31,8 @@ void CheckOnScreen(const CompiledField& f, const FormScreen& screen, SourceError
                Describe(f) + " lies outside the 80 x " + std::to_string(screen.textRows) + " text screen");
 }
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+bool Overlap(const std::array<int16_t, 4>& a, const std::array<int16_t, 4>& b) {
+  return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
 }
 
 void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& screen, SourceErrors& errors) {
@@ -57,7 +41,7 @@ void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& sc
     if (later.exact) continue;
     for (size_t j = 0; j < i; ++j) {
       const CompiledField& earlier = page.fields[j];
-      if (earlier.exact || !Overlap(RectOf(earlier.record, screen), RectOf(later.record, screen))) continue;
+      if (earlier.exact || !Overlap(FieldPixels(earlier.record, screen.cellHeight), FieldPixels(later.record, screen.cellHeight))) continue;
       errors.SetRecord(pageIndex, static_cast<int>(i));
       errors.Add(later.line, Describe(later) + " overlaps " + Describe(earlier) + " (line " +
                                  std::to_string(earlier.line) + ")");

@@ -1,5 +1,6 @@
 #include "forms/source/source_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 
@@ -57,6 +58,32 @@ std::string_view ResultKindName(int16_t code) {
   for (const SourceKind& k : kKinds)
     if (k.code == code) return k.name;
   return {};
+}
+
+PixelSize SmallestPixelSize(int16_t code) {
+  switch (code) {
+    case kind::HScrollBar:
+      return {51, 8};
+    case kind::VScrollBar:
+      return {8, 51};
+    case kind::Button:
+      return {8, 8};
+    default:
+      return {3, 3};
+  }
+}
+
+std::array<int16_t, 4> FieldPixels(const FieldDef& r, int16_t cellHeight) {
+  int x1 = std::min(r.LeftCol, r.RightCol), x2 = std::max(r.LeftCol, r.RightCol);
+  int top = r.Row, bottom = IsPixelKind(r.Kind) || r.Kind == kind::Notes ? r.Bottom : r.Row;
+  int y1 = std::min(top, bottom), y2 = std::max(top, bottom);
+  if (!IsPixelKind(r.Kind)) {
+    x1 = 8 * (x1 - 1);
+    x2 = 8 * x2 - 1;
+    y1 = cellHeight * (y1 - 1);
+    y2 = cellHeight * y2 - 1;
+  }
+  return {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2)};
 }
 
 int16_t StoredLength(int16_t code, int16_t width, int16_t length, bool checkBox) {

@@ -2,6 +2,7 @@
 // The field kinds of a form source by name, and what each kind's record
 // needs: where it is placed, how wide it may be, how many characters it
 // keeps in the record string and the range of values it can store.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,18 @@ inline bool IsDateKind(int16_t code) { return code == kind::Date || code == kind
 inline bool IsFreeTextKind(int16_t code) {
   return (code >= kind::Text && code <= kind::DigitText) || code == kind::Choice;
 }
+
+// The smallest pixel size a pixel kind can have: a scroll bar must be longer
+// than its two buttons and the thumb, a button hold its bevel, a box an inside.
+struct PixelSize {
+  int16_t width;
+  int16_t height;
+};
+PixelSize SmallestPixelSize(int16_t code);
+
+// Where a field lies on the screen: x1, y1, x2, y2 in pixels, text cells
+// taken at `cellHeight`, corners in order whatever the record holds.
+std::array<int16_t, 4> FieldPixels(const FieldDef& field, int16_t cellHeight);
 
 // Characters a field of the kind keeps in the record string. `width` is the
 // display width (kinds 1 to 19), `length` the most a scrolling text holds.

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "device/video_mode.h"
 #include "forms/fielddef.h"
+#include "forms/form_image.h"
+#include "forms/libfile.h"
 #include "forms/source/form_reader.h"
 
 namespace dvx::test {
@@ -33,6 +36,34 @@ inline std::array<uint8_t, kFieldDefSize> Bytes(const FieldDef& f) {
   std::array<uint8_t, kFieldDefSize> b{};
   EncodeFieldDef(f, b);
   return b;
+}
+
+// A form loaded from a library as a host loads it.
+struct LoadedForm {
+  FieldDefs fields;
+  FormValues values;
+};
+
+inline LoadedForm LoadOrFail(FormsContext& ctx, std::string library, const std::string& form) {
+  std::string member = form + ".FRM";
+  LoadedForm l;
+  const int16_t count = FormFieldCount(ctx, library, member);
+  l.fields.resize(static_cast<size_t>(count) + 1);
+  l.values.Resize(count);
+  int16_t error = -1;
+  LoadForm(ctx, library, member, 0, l.fields, l.values, error);
+  EXPECT_EQ(error, 0) << form;
+  return l;
+}
+
+// Its picture shown on a VGA.
+inline void ShowOrFail(FormsContext& ctx, std::string library, const std::string& form, FieldDefs& fields) {
+  SelectAdapter(ctx, Adapter::VgaColour);
+  ctx.settings[kMonitorType] = kMonitorVgaColour;
+  std::string image = form + ".PCX";
+  int16_t top = 0, page = 0, error = -1;
+  ShowFormImage(ctx, library, image, fields, top, 0, page, error);
+  EXPECT_EQ(error, 0) << form;
 }
 
 }  // namespace dvx::test
