@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "forms/little_endian.h"
+
 namespace dvx {
 namespace {
 
@@ -12,9 +14,9 @@ class RecordReader {
  public:
   explicit RecordReader(std::span<const uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
   int16_t Word() {
-    auto v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    int16_t v = LoadWord(bytes_.data() + pos_);
     pos_ += 2;
-    return static_cast<int16_t>(v);
+    return v;
   }
   void Text(std::array<char, 8>& out) {
     std::memcpy(out.data(), bytes_.data() + pos_, 8);
@@ -38,9 +40,8 @@ class RecordWriter {
  public:
   explicit RecordWriter(std::span<uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
   void Word(int16_t value) {
-    auto v = static_cast<uint16_t>(value);
-    bytes_[pos_++] = static_cast<uint8_t>(v & 0xFF);
-    bytes_[pos_++] = static_cast<uint8_t>(v >> 8);
+    StoreWord(bytes_.data() + pos_, value);
+    pos_ += 2;
   }
   void Text(const std::array<char, 8>& text) {
     std::memcpy(bytes_.data() + pos_, text.data(), 8);
