@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "device/clock.h"
@@ -81,6 +82,13 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window
+  // nobody sees would wait for a key nobody can press.
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "cannot open a window: no display (DISPLAY is not set)";
     return false;
   }
   SDL_Rect desktop{0, 0, kBaseWidth, kBaseHeight};

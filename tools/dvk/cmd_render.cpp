@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "device/files.h"
 #include "device/png.h"
-#include "forms/form_image.h"
-#include "forms/libfile.h"
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/form_screen.h"
 
 namespace dvk {
 namespace {
@@ -23,31 +21,9 @@ struct RenderOptions {
 int Render(const RenderOptions& options) {
   dvx::Context ctx;
   SetUpAdapter(ctx, options.adapter);
-  std::string library = options.library, member = options.form + ".FRM";
-  const std::string where = options.form + " in " + options.library;
-
-  int16_t count = dvx::FormFieldCount(ctx, library, member);
-  dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
-  dvx::FormValues values(count);
-  int16_t error = 0;
-  dvx::LoadForm(ctx, library, member, 0, fields, values, error);
-  if (error == dvx::kMemberNotFound) return Fail("no form " + where);
-  if (error != 0) return Fail(options.library + ": " + std::string(dvx::ErrorMessage(error)));
-
-  std::string image = options.form + ".PCX";
-  int16_t top = 0, page = 0;
-  dvx::ShowFormImage(ctx, library, image, fields, top, 0, page, error);
-  switch (error) {
-    case 0: break;
-    case dvx::kMemberNotFound: return Fail("no picture " + image + " for " + where);
-    case dvx::kMonitorCannotShowForm:
-      return Fail("the " + std::string(dvx::AdapterName(options.adapter)) + " adapter cannot show " + options.form);
-    case dvx::kPictureUnreadable: return Fail("the picture " + image + " in " + options.library + " is unreadable");
-    default: return Fail(options.library + ": " + std::string(dvx::ErrorMessage(error)));
-  }
-
-  std::string message;
-  if (!dvx::SaveScreenPng(ctx, options.output, message)) return Fail(message);
+  std::string error = ShowFormPicture(ctx, options.library, options.form, options.adapter);
+  if (!error.empty()) return Fail(error);
+  if (!dvx::SaveScreenPng(ctx, options.output, error)) return Fail(error);
   return 0;
 }
 

@@ -21,6 +21,7 @@ void AddShowCommand(CLI::App& app, Runner& run);
 void AddEvalCommand(CLI::App& app, Runner& run);
 void AddBuildCommand(CLI::App& app, Runner& run);
 void AddDecompileCommand(CLI::App& app, Runner& run);
+void AddViewCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 

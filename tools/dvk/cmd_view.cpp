@@ -1,0 +1,87 @@
+// dvk view LIB FORM [--adapter NAME] [--headless --script FILE]: shows a
+// form's picture in the window until Escape or the window is closed; with
+// --headless it runs the script instead (its screenshots included) and ends
+// with it. The first program over the whole device layer: it shows the
+// form, resets the mouse, and waits between passes that found no input.
+#include <memory>
+#include <string>
+
+#include "device/backend.h"
+#include "device/headless/headless_backend.h"
+#include "device/keyboard.h"
+#include "device/keys.h"
+#include "device/mouse.h"
+#include "device/sdl/sdl_backend.h"
+#include "tools/dvk/adapter_option.h"
+#include "tools/dvk/command.h"
+#include "tools/dvk/form_screen.h"
+
+namespace dvk {
+namespace {
+
+constexpr int16_t kEscape = 27;
+
+struct ViewOptions {
+  std::string library;
+  std::string form;
+  dvx::Adapter adapter = dvx::Adapter::VgaColour;
+  bool headless = false;
+  std::string script;
+};
+
+// The host's loop: every pass reads a key, and a pass that found none
+// waits for input or the next tick. Escape and the backend's stop end it.
+void RunUntilEscape(dvx::Context& ctx) {
+  while (!ctx.stopRequested) {
+    std::string key = dvx::ReadKey(ctx);
+    if (dvx::KeyCode(key) == kEscape) return;
+    if (key.empty()) dvx::WaitForEvent(ctx);
+  }
+}
+
+int View(const ViewOptions& options) {
+  // A script with a mistake is refused before anything starts.
+  dvx::Script script;
+  std::string error;
+  if (options.headless && !dvx::LoadScript(options.script, script, error)) return Fail(error);
+
+  auto ctx = std::make_unique<dvx::Context>();
+  SetUpAdapter(*ctx, options.adapter);
+  error = ShowFormPicture(*ctx, options.library, options.form, options.adapter);
+  if (!error.empty()) return Fail(error);
+
+  std::shared_ptr<dvx::HeadlessBackend> headless;
+  if (options.headless) {
+    headless = dvx::ConnectHeadless(*ctx, std::move(script));
+  } else if (!dvx::ConnectWindow(*ctx, {}, error)) {
+    return Fail(error);
+  }
+  int16_t present = 0;
+  dvx::MouseReset(*ctx, present);
+  ctx->settings[dvx::kMousePresent] = present;
+  dvx::InstallKeyHook(*ctx);
+  dvx::MouseShow(*ctx);
+  RunUntilEscape(*ctx);
+  dvx::RemoveKeyHook(*ctx);
+  if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
+  return 0;
+}
+
+}  // namespace
+
+void AddViewCommand(CLI::App& app, Runner& run) {
+  auto options = std::make_shared<ViewOptions>();
+  CLI::App* command =
+      app.add_subcommand("view", "show a form's picture in a window until Escape, or run a script on it");
+  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
+  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  AddAdapterOption(*command, options->adapter);
+  CLI::Option* headless = command->add_flag("--headless", options->headless, "no window: input comes from --script");
+  CLI::Option* script =
+      command->add_option("--script", options->script, "the script a headless run follows (see the README)");
+  headless->needs(script);
+  script->needs(headless);
+  command->callback([&run, options] { run = [options] { return View(*options); }; });
+}
+
+}  // namespace dvk

@@ -1,0 +1,35 @@
+#include "tools/dvk/form_screen.h"
+
+#include "device/files.h"
+#include "forms/form_image.h"
+#include "forms/libfile.h"
+
+namespace dvk {
+
+std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& form,
+                            dvx::Adapter adapter) {
+  std::string library = libraryName, member = form + ".FRM";
+  const std::string where = form + " in " + libraryName;
+
+  int16_t count = dvx::FormFieldCount(ctx, library, member);
+  dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
+  dvx::FormValues values(count);
+  int16_t error = 0;
+  dvx::LoadForm(ctx, library, member, 0, fields, values, error);
+  if (error == dvx::kMemberNotFound) return "no form " + where;
+  if (error != 0) return libraryName + ": " + std::string(dvx::ErrorMessage(error));
+
+  std::string image = form + ".PCX";
+  int16_t top = 0, page = 0;
+  dvx::ShowFormImage(ctx, library, image, fields, top, 0, page, error);
+  switch (error) {
+    case 0: return "";
+    case dvx::kMemberNotFound: return "no picture " + image + " for " + where;
+    case dvx::kMonitorCannotShowForm:
+      return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + form;
+    case dvx::kPictureUnreadable: return "the picture " + image + " in " + libraryName + " is unreadable";
+    default: return libraryName + ": " + std::string(dvx::ErrorMessage(error));
+  }
+}
+
+}  // namespace dvk
