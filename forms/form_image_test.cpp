@@ -189,7 +189,7 @@ TEST_F(ShowFormImageTest, MonitorsThatCannotShowTheForm) {
 }
 
 TEST_F(ShowFormImageTest, MissingMembersAndUnreadablePictures) {
-  std::string missing = "test-files/no-such-library", image = "FORM.PCX";
+  std::string missing = TestFile("_missing").string(), image = "FORM.PCX";
   int16_t error = 0;
   ShowFormImage(ctx, missing, image, fields, top, 0, page, error);
   EXPECT_EQ(error, 53);

@@ -418,7 +418,7 @@ TEST_F(PcxReader, UnreadableFilesAreRefused) {
   EXPECT_EQ(ctx.pcxReader.handle, -1);
   SetImageMember(ctx, 0, 0);
   header.assign(kImageHeaderTextSize, ' ');
-  EXPECT_EQ(OpenImage(ctx, "test-files/no-such-picture.pcx", header), 0);
+  EXPECT_EQ(OpenImage(ctx, TestFile("_missing.pcx").string(), header), 0);
   std::string shortHeader(kImageHeaderTextSize - 1, ' ');
   WriteBytes(path, full);
   EXPECT_EQ(OpenImage(ctx, path, shortHeader), 0) << "header text too short";

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,17 +18,17 @@
 
 namespace dvx::testing {
 
-// A file path of its own for the running test, relative to the working
-// directory (the test's build folder) and short, as the file services take
-// names of DOS length.
+// A file path of its own for the running test, in the build tree. The name
+// has no dot before the suffix, since a library name loses everything from
+// its first dot.
 inline std::filesystem::path TestFile(const std::string& suffix) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  std::filesystem::path dir = "test-files";
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+  name += suffix;
+  std::filesystem::path dir = std::filesystem::path(DVX_BINARY_DIR) / "test-files";
   std::filesystem::create_directories(dir);
-  char tag[17];
-  std::snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(name));
-  return dir / (std::string(tag) + suffix);
+  return dir / name;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
