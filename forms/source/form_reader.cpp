@@ -18,12 +18,16 @@ constexpr int16_t kVgaScreen = 8;
 bool ReadMemberName(SourceTable& t, std::string_view key, std::string& name) {
   auto text = t.Text(key);
   if (!text) return false;
+  // The characters of a DOS file name, letters in upper case: loading
+  // raises the name it looks for, so a lower-case member is never found.
+  constexpr std::string_view kPunctuation = "!#$%&'()-@^_`{}~";
   bool valid = !text->empty();
-  for (char c : *text) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+  for (char c : *text)
+    valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kPunctuation.find(c) != std::string_view::npos);
   if (text->size() > 8) {
     t.Errors().Add(t.Line(key), std::string(key) + " '" + *text + "' is longer than 8 characters");
   } else if (!valid) {
-    t.Errors().Add(t.Line(key), std::string(key) + " '" + *text + "' must be upper-case letters, digits, _ and -");
+    t.Errors().Add(t.Line(key), std::string(key) + " '" + *text + "' must be upper-case letters, digits and the punctuation of file names");
   } else {
     name = *text;
     return true;
