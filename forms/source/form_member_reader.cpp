@@ -6,7 +6,15 @@
 
 namespace dvx {
 
-bool ReadFormMember(std::span<const uint8_t> tail, int32_t size, FormMemberContents& member, std::string& problem) {
+size_t MemberBytes(const std::vector<DirectoryEntry>& entries, int32_t offset, size_t fileSize) {
+  int64_t end = static_cast<int64_t>(fileSize);
+  for (const DirectoryEntry& e : entries)
+    if (e.offset > offset && e.offset < end) end = e.offset;
+  return static_cast<size_t>(std::max<int64_t>(end - offset, 0));
+}
+
+bool ReadFormMember(std::span<const uint8_t> tail, int32_t size, size_t bytes, FormMemberContents& member,
+                    std::string& problem) {
   const int64_t extent = std::min<int64_t>(std::max<int32_t>(size, 0), static_cast<int64_t>(tail.size()));
   const int fieldCount = tail.size() >= 2 ? static_cast<int16_t>(tail[0] | (tail[1] << 8)) : -1;
   const int64_t blockSize = static_cast<int64_t>(kFieldDefSize) * (fieldCount + 1);
@@ -26,7 +34,7 @@ bool ReadFormMember(std::span<const uint8_t> tail, int32_t size, FormMemberConte
   int64_t count = blockSize;
   char marker = 0;
   auto readMarker = [&] {
-    if (pos >= tail.size() || static_cast<int64_t>(pos) >= extent) return false;
+    if (pos >= tail.size() || pos >= bytes) return false;
     marker = static_cast<char>(tail[pos++]);
     ++count;
     return true;

@@ -119,7 +119,8 @@ TEST(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   std::vector<uint8_t> file = ReadBytes(original);
   FormMemberContents member;
   std::string problem, source;
-  ASSERT_TRUE(ReadFormMember(std::span(file).subspan(kEntryCountSize + 2 * kDirectoryEntrySize), frmSize, member, problem));
+  ASSERT_TRUE(ReadFormMember(std::span(file).subspan(kEntryCountSize + 2 * kDirectoryEntrySize), frmSize, frm.size(),
+                             member, problem));
   EXPECT_EQ(member.formulas, (std::vector<std::string>{"", "QTY*2", ""}));
   EXPECT_EQ(member.help, (std::vector<std::string>{"How many", "", "not used"}));
   const auto pictureFile = TestFile(".pcx");

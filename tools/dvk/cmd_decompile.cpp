@@ -53,7 +53,8 @@ int Decompile(const DecompileOptions& options) {
   if (!frm) return Fail("no form " + form + " in " + options.library);
   dvx::FormMemberContents member;
   std::string problem;
-  if (!dvx::ReadFormMember(std::span(file).subspan(static_cast<size_t>(frm->offset)), frm->size, member, problem))
+  const size_t bytes = dvx::MemberBytes(entries, frm->offset, file.size());
+  if (!dvx::ReadFormMember(std::span(file).subspan(static_cast<size_t>(frm->offset)), frm->size, bytes, member, problem))
     return Fail(form + ".FRM in " + options.library + ": " + problem);
 
   // The picture goes beside the source as it is; without one the source
