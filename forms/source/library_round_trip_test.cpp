@@ -64,18 +64,20 @@ void Append(std::vector<uint8_t>& out, std::string_view text) { out.insert(out.e
 
 // A formula section (marker "C") before the help section, and the size
 // recorded as the loader's running count: without the line ends.
-std::vector<uint8_t> ForeignMember(const FieldDefs& records, int32_t& runningCount) {
+std::vector<uint8_t> ForeignMember(const FieldDefs& records, const std::vector<std::string>& help, int32_t& runningCount) {
   std::vector<uint8_t> m(kFieldDefSize * records.size());
   for (size_t i = 0; i < records.size(); ++i)
     EncodeFieldDef(records[i], std::span<uint8_t, kFieldDefSize>(m.data() + kFieldDefSize * i, kFieldDefSize));
   runningCount = static_cast<int32_t>(m.size());
   const char* formulas[] = {"", "QTY*2", ""};
-  const char* help[] = {"How many", "", "not used\x1a"};
   Append(m, "C");
   for (const char* f : formulas) Append(m, std::string(f) + "\r\n");
   Append(m, "H");
-  for (const char* h : help) Append(m, std::string(h) + "\r\n");
-  runningCount += 2 + 5 + 8 + 9;  // markers and lines, the dropped code 26 included
+  runningCount += 2 + 5;  // the markers and the formula
+  for (const std::string& h : help) {
+    Append(m, h + "\r\n");
+    runningCount += static_cast<int32_t>(h.size());  // a dropped code 26 included
+  }
   return m;
 }
 
@@ -105,13 +107,21 @@ Shown LoadAndShow(const std::string& library) {
   return s;
 }
 
-TEST(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
+class LibraryRoundTrip : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// Long help lines, and short ones that put the help marker beyond the
+// recorded size (which leaves out the line ends).
+INSTANTIATE_TEST_SUITE_P(HelpLines, LibraryRoundTrip,
+                         ::testing::Values(std::vector<std::string>{"How many", "", "not used\x1a"},
+                                           std::vector<std::string>{"a", "", ""}));
+
+TEST_P(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   // A picture smaller than the screen, which a rebuilt full screen would change.
   std::vector<uint8_t> pixels(100 * 40);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 7);
   const std::vector<uint8_t> pcx = EncodePcx(100, 40, pixels, StandardPalette());
   int32_t frmSize = 0;
-  const std::vector<uint8_t> frm = ForeignMember(ForeignRecords(), frmSize);
+  const std::vector<uint8_t> frm = ForeignMember(ForeignRecords(), GetParam(), frmSize);
   const auto original = TestFile("a.DVK");
   WriteBytes(original, ForeignLibrary(frm, frmSize, pcx));
 
@@ -122,7 +132,9 @@ TEST(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   ASSERT_TRUE(ReadFormMember(std::span(file).subspan(kEntryCountSize + 2 * kDirectoryEntrySize), frmSize, frm.size(),
                              member, problem));
   EXPECT_EQ(member.formulas, (std::vector<std::string>{"", "QTY*2", ""}));
-  EXPECT_EQ(member.help, (std::vector<std::string>{"How many", "", "not used"}));
+  std::vector<std::string> help = GetParam();
+  if (help[2].ends_with('\x1a')) help[2].pop_back();  // loading drops it
+  EXPECT_EQ(member.help, help);
   const auto pictureFile = TestFile(".pcx");
   WriteBytes(pictureFile, pcx);
   ASSERT_TRUE(DecompileForm("ODD", member, pictureFile.filename().string(), source, problem)) << problem;
