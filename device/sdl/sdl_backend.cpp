@@ -76,7 +76,9 @@ SdlBackend::~SdlBackend() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: shutting it down unloads
+  // the X libraries, which gains nothing at exit and hides what they still
+  // hold from the leak checker's suppressions.
 }
 
 bool SdlBackend::Open(std::string& error) {
