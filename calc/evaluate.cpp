@@ -171,6 +171,25 @@ bool Apply(Function f, double x, double& result) {
 
 bool EvaluateText(CalcContext& ctx, std::string_view formula, double& value);
 
+// The end of the number that starts at `start`: a sign, digits with one
+// point, an exponent letter and the sign directly after it, digits.
+size_t NumberEnd(std::string_view w, size_t start) {
+  const size_t n = w.size();
+  size_t j = start;
+  if (j < n && IsSign(w[j])) ++j;
+  bool point = false;
+  while (j < n && (IsDigit(w[j]) || (w[j] == '.' && !point))) {
+    if (w[j] == '.') point = true;
+    ++j;
+  }
+  if (j < n && (w[j] == 'E' || w[j] == 'D')) {
+    ++j;
+    if (j < n && IsSign(w[j])) ++j;
+    while (j < n && IsDigit(w[j])) ++j;
+  }
+  return j;
+}
+
 // One call's working text and the rewriting steps on it.
 class Rewriter {
  public:
@@ -189,9 +208,6 @@ class Rewriter {
   bool Comparisons();
   bool Logic(std::string_view word, bool isAnd);
 
-  // The end of the number that starts at `start`: a sign, digits with one
-  // point, an exponent letter and the sign directly after it, digits.
-  size_t RightEnd(size_t start) const;
   // The start of the number that ends before `p`, scanning left over
   // digits, points, one exponent letter and the signs that belong to it.
   size_t LeftStart(size_t p) const;
@@ -211,22 +227,6 @@ class Rewriter {
   std::string w_;
 };
 
-size_t Rewriter::RightEnd(size_t start) const {
-  const size_t n = w_.size();
-  size_t j = start;
-  if (j < n && IsSign(w_[j])) ++j;
-  bool point = false;
-  while (j < n && (IsDigit(w_[j]) || (w_[j] == '.' && !point))) {
-    if (w_[j] == '.') point = true;
-    ++j;
-  }
-  if (j < n && (w_[j] == 'E' || w_[j] == 'D')) {
-    ++j;
-    if (j < n && IsSign(w_[j])) ++j;
-    while (j < n && IsDigit(w_[j])) ++j;
-  }
-  return j;
-}
 
 size_t Rewriter::LeftStart(size_t p) const {
   size_t j = p;
@@ -255,17 +255,15 @@ bool Rewriter::Put(size_t from, size_t to, long double result) {
 
 bool Rewriter::Operands(size_t p, size_t rightStart, double& a, double& b, size_t& from, size_t& to) const {
   from = LeftStart(p);
-  to = RightEnd(rightStart);
+  to = NumberEnd(w_, rightStart);
   a = NumberAt(from, p);
   b = ReadNumber(std::string_view(w_).substr(rightStart));
   return std::isfinite(a) && std::isfinite(b);
 }
 
 std::optional<NumberTextBuffer> Rewriter::PlainNumber(std::string_view text) const {
-  // Number texts hold nothing else; most texts fail this before any conversion.
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return IsDigitOrPoint(c) || IsSign(c) || c == 'D'; })) {
-    return std::nullopt;
-  }
+  // Only one number can be one; most texts fail this before any conversion.
+  if (NumberEnd(text, 0) != text.size()) return std::nullopt;
   NumberTextBuffer buffer = BareNumberTextInPlace(ReadNumber(text));
   std::string_view own = buffer.View();
   if (text == own || (text.size() == own.size() + 1 && text[0] == '+' && text.substr(1) == own)) return buffer;
@@ -308,7 +306,7 @@ bool Rewriter::Functions() {
       size_t start = p + f.name.size();
       double x = ReadNumber(std::string_view(w_).substr(start));
       double result = 0;
-      if (!std::isfinite(x) || !Apply(f.function, x, result) || !Put(p, RightEnd(start), result)) return false;
+      if (!std::isfinite(x) || !Apply(f.function, x, result) || !Put(p, NumberEnd(w_, start), result)) return false;
     }
   }
   return true;
@@ -463,34 +461,38 @@ bool Rewriter::Logic(std::string_view word, bool isAnd) {
 // Which operators a working text holds. The steps only ever write number
 // texts (digits, ".", "-", "+", "D"), so what the text lacks at the start
 // it lacks throughout, and the steps for it need not search.
+enum OperatorMark : uint8_t {
+  kFactorialMark = 1,
+  kPowerMark = 2,
+  kMultiplicationMark = 4,
+  kComparisonMark = 8,
+  kWordMark = 16,  // a letter other than the exponent letters: every function name and word operator has one
+};
+
+constexpr std::array<uint8_t, 256> MakeOperatorMarks() {
+  std::array<uint8_t, 256> marks{};
+  marks['!'] = kFactorialMark;
+  marks['^'] = kPowerMark;
+  marks['*'] = marks['/'] = marks['\\'] = kMultiplicationMark;
+  marks['='] = marks['<'] = marks['>'] = kComparisonMark;
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    if (c != 'D' && c != 'E') marks[static_cast<size_t>(c)] = kWordMark;
+  }
+  return marks;
+}
+constexpr std::array<uint8_t, 256> kOperatorMarks = MakeOperatorMarks();
+
 struct Operators {
   explicit Operators(std::string_view w) {
-    int open = 0;
-    int close = 0;
-    for (char c : w) {
-      switch (c) {
-        case '(': ++open; break;
-        case ')': ++close; break;
-        case '!': factorial = true; break;
-        case '^': power = true; break;
-        case '*': case '/': case '\\': multiplication = true; break;
-        case '=': case '<': case '>': comparison = true; break;
-        default:
-          // Every function name and word operator has a letter other than
-          // the exponent letters.
-          if (c >= 'A' && c <= 'Z' && c != 'D' && c != 'E') words = true;
-      }
-    }
-    balanced = open == close;
+    for (char c : w) marks |= kOperatorMarks[static_cast<unsigned char>(c)];
+    const auto open = std::count(w.begin(), w.end(), '(');
+    balanced = open == std::count(w.begin(), w.end(), ')');
     parentheses = open > 0;
   }
+  bool Has(OperatorMark mark) const { return (marks & mark) != 0; }
   bool balanced = true;
   bool parentheses = false;
-  bool factorial = false;
-  bool power = false;
-  bool multiplication = false;
-  bool comparison = false;
-  bool words = false;
+  uint8_t marks = 0;
 };
 
 bool Rewriter::Run(double& value) {
@@ -501,24 +503,29 @@ bool Rewriter::Run(double& value) {
     value = ReadNumber(w_);
     return std::isfinite(value);
   }
-  if ((has.words && !Functions()) || (has.factorial && !Factorials())) return false;
+  const bool words = has.Has(kWordMark);
+  if ((words && !Functions()) || (has.Has(kFactorialMark) && !Factorials())) return false;
   SignPairs();
-  if ((has.power && !Powers()) || ((has.multiplication || has.words) && !Multiplications())) return false;
-  if (!Additions() || (has.comparison && !Comparisons())) return false;
-  if (has.words && (!Logic("AND", true) || !Logic("OR", false))) return false;
+  if ((has.Has(kPowerMark) && !Powers()) || ((has.Has(kMultiplicationMark) || words) && !Multiplications())) {
+    return false;
+  }
+  if (!Additions() || (has.Has(kComparisonMark) && !Comparisons())) return false;
+  if (words && (!Logic("AND", true) || !Logic("OR", false))) return false;
   value = ReadNumber(w_);
   return std::isfinite(value);
 }
 
 // Blanks go except inside double-quoted text.
 std::string WithoutBlanks(std::string_view formula) {
-  std::string w;
-  w.reserve(formula.size());
+  std::string w(formula.size(), ' ');
+  char* out = w.data();
   bool quoted = false;
   for (char c : formula) {
-    if (c == '"') quoted = !quoted;
-    if (c != ' ' || quoted) w += c;
+    quoted ^= c == '"';
+    *out = c;
+    out += c != ' ' || quoted;
   }
+  w.resize(static_cast<size_t>(out - w.data()));
   return w;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The one conversion of a number to text used throughout the engine, and the
 // one way a number is read back from text.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,12 +39,14 @@ class NumberTextBuffer {
     if (size_ < chars_.size()) chars_[size_++] = c;
   }
   void Append(std::string_view text) {
-    for (char c : text) Append(c);
+    const size_t n = std::min(text.size(), chars_.size() - size_);
+    std::memcpy(chars_.data() + size_, text.data(), n);
+    size_ += n;
   }
   std::string_view View() const { return std::string_view(chars_.data(), size_); }
 
  private:
-  std::array<char, 48> chars_{};  // the longest text is 33 characters
+  std::array<char, 48> chars_;  // the longest text is 33 characters; only size_ of them are set
   size_t size_ = 0;
 };
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
 
 namespace dvx {
 namespace {
@@ -30,6 +34,10 @@ TEST(NumberText, Doubles) {
       {1e100, " 1D+100"},
       {-1.5e-300, "-1.5D-300"},
       {1.7976931348623157e308, " 1.797693134862316D+308"},
+      // The shortest text that reads back as the double, not its exact
+      // 16-digit rounding 9.300000000000001.
+      {9.3, " 9.3"},
+      {0.7 + 0.1, " .7999999999999999"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
@@ -83,6 +91,9 @@ TEST(NumberText, IntegersAndNonFinite) {
   EXPECT_EQ(BareNumberTextInPlace(1.0L / 3 * 3).View(), "1");
   EXPECT_EQ(BareNumberTextInPlace(static_cast<long double>(1.0 / 3) * 3).View(), ".9999999999999999");
   EXPECT_EQ(BareNumberTextInPlace(-1e-300L).View(), "-1D-300");
+  // An extended result that is no double is rounded exactly.
+  EXPECT_EQ(BareNumberTextInPlace(static_cast<long double>(9.3) * 10).View(), "93.00000000000001");
+  EXPECT_EQ(BareNumberTextInPlace(static_cast<long double>(9.3)).View(), "9.3");
 }
 
 TEST(NumberText, ReadsBackToTheSameValue) {
@@ -90,6 +101,53 @@ TEST(NumberText, ReadsBackToTheSameValue) {
     double rounded = ReadNumber(NumberText(v));
     EXPECT_EQ(NumberText(rounded), NumberText(v)) << v;
     EXPECT_NEAR(rounded, v, std::fabs(v) * 1e-15) << v;
+  }
+}
+
+// The significant digits of a number text (any notation, E or D) and the
+// decimal exponent of the first: "1.5D+03" and " 1500" both give 15, 3.
+std::pair<std::string, int> Significant(std::string_view text) {
+  std::string digits;
+  int point = -1;
+  int exponent = 0;
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c == '.') {
+      point = static_cast<int>(digits.size());
+    } else if (c == 'e' || c == 'E' || c == 'D') {
+      exponent = std::stoi(std::string(text.substr(i + 1)));
+      break;
+    }
+  }
+  if (point < 0) point = static_cast<int>(digits.size());
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  int e = point - static_cast<int>(first) - 1 + exponent;
+  digits = digits.substr(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, e};
+}
+
+// NumberText of a double is its shortest text that reads back as it when
+// that has at most 16 digits, else its rounding to 16 digits.
+TEST(NumberText, ShortestTextOrSixteenDigits) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-30, 40);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  for (int i = 0; i < 20000; ++i) {
+    double v = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
+    if (i % 3 == 0) v = std::round(v * 100) / 100;  // typed amounts: few digits
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::string reference(buf, r.ptr);
+    if (Significant(reference).first.size() > 16) {
+      r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 15);
+      reference.assign(buf, r.ptr);
+    }
+    ASSERT_EQ(Significant(NumberText(v)), Significant(reference)) << reference;
   }
 }
 

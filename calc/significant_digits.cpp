@@ -32,8 +32,6 @@ constexpr uint64_t kPowersOfTen[20] = {
     1000000000000000000ULL,
     10000000000000000000ULL,
 };
-constexpr uint64_t kLow = kPowersOfTen[15];
-constexpr uint64_t kHigh = kPowersOfTen[16];
 
 bool IsOdd(Wide q) { return (q & 1) != 0; }
 
@@ -76,22 +74,16 @@ std::optional<Wide> Scaled(uint64_t m, int e, int k) {
   return RoundDivide(Wide{m}, ten << -e);
 }
 
-// value = m * 2^e with m below 2^64, read from the bits: a double's 52
-// stored bits and its hidden one, or the x87 extended format's explicit
-// 64-bit mantissa. Nothing for subnormals (far outside the quick range).
-struct Binary {
-  uint64_t m;
-  int e;
-};
+}  // namespace
 
-std::optional<Binary> Decompose(double value) {
+std::optional<BinaryValue> Decompose(double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  if (biased == 0) return std::nullopt;
-  return Binary{(bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52), biased - 1075};
+  if (biased == 0 || biased == 0x7FF) return std::nullopt;
+  return BinaryValue{(bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52), biased - 1075, true};
 }
 
-std::optional<Binary> Decompose(long double value) {
+std::optional<BinaryValue> Decompose(long double value) {
   if constexpr (std::numeric_limits<long double>::digits != 64 ||
                 std::numeric_limits<long double>::max_exponent != 16384) {
     return std::nullopt;
@@ -101,32 +93,45 @@ std::optional<Binary> Decompose(long double value) {
     uint64_t m = 0;
     std::memcpy(&m, bytes, 8);
     const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-    if (biased == 0 || (m >> 63) == 0) return std::nullopt;
-    return Binary{m, biased - 16383 - 63};
+    if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return std::nullopt;
+    const int e = biased - 16383 - 63;
+    // A double keeps 53 of the 64 bits, and normal doubles reach 2^-1022 .. 2^1023.
+    const bool isDouble = (m & 0x7FF) == 0 && e + 63 >= -1022 && e + 63 <= 1023;
+    return BinaryValue{m, e, isDouble};
   }
 }
 
-template <typename Real>
-std::optional<SixteenDigits> Round(Real value) {
-  const std::optional<Binary> b = Decompose(value);
-  if (!b) return std::nullopt;
-  // value lies in [2^(top-1), 2^top), so its decimal exponent is this or one more.
-  const int top = b->e + std::bit_width(b->m);
+std::optional<RoundedDecimal> RoundToSignificant(const BinaryValue& b, int places) {
+  if (places < 1 || places > 19) return std::nullopt;
+  const Wide low = kPowersOfTen[places - 1];
+  const Wide high = low * 10;
+  // The value lies in [2^(top-1), 2^top), so its decimal exponent is this or one more.
+  const int top = b.e + std::bit_width(b.m);
   int exponent = static_cast<int>(std::floor((top - 1) * 0.30102999566398120));
-  std::optional<Wide> q = Scaled(b->m, b->e, 15 - exponent);
-  if (q && *q > kHigh) q = Scaled(b->m, b->e, 15 - ++exponent);
+  std::optional<Wide> q = Scaled(b.m, b.e, places - 1 - exponent);
+  if (q && *q > high) q = Scaled(b.m, b.e, places - 1 - ++exponent);
   if (!q) return std::nullopt;
-  if (*q == kHigh) {  // rounded up to the next power of ten
-    *q = kLow;
+  if (*q == high) {  // rounded up to the next power of ten
+    *q = low;
     ++exponent;
   }
-  if (*q < kLow || *q >= kHigh) return std::nullopt;
-  return SixteenDigits{static_cast<uint64_t>(*q), exponent};
+  if (*q < low || *q >= high) return std::nullopt;
+  return RoundedDecimal{static_cast<uint64_t>(*q), exponent};
 }
 
-}  // namespace
-
-std::optional<SixteenDigits> RoundToSixteenDigits(double value) { return Round(value); }
-std::optional<SixteenDigits> RoundToSixteenDigits(long double value) { return Round(value); }
+std::optional<uint64_t> WholeNumberBelow(const BinaryValue& b, uint64_t limit) {
+  if (b.e <= -64) return std::nullopt;  // below 1: no whole number but 0
+  uint64_t n = b.m;
+  if (b.e > 0) {
+    if (b.e + std::bit_width(n) > 64) return std::nullopt;
+    n <<= b.e;
+  } else if (b.e < 0) {
+    const int shift = -b.e;
+    if ((n & ((uint64_t{1} << shift) - 1)) != 0) return std::nullopt;
+    n >>= shift;
+  }
+  if (n >= limit) return std::nullopt;
+  return n;
+}
 
 }  // namespace dvx

@@ -20,7 +20,8 @@ std::string Reference(Real value) {
 
 template <typename Real>
 std::string Ours(Real value) {
-  std::optional<SixteenDigits> d = RoundToSixteenDigits(value);
+  std::optional<BinaryValue> bits = Decompose(value);
+  std::optional<RoundedDecimal> d = bits ? RoundToSignificant(*bits, 16) : std::nullopt;
   if (!d) return "none";
   std::string digits = std::to_string(d->digits);
   char exponent[16];
@@ -28,7 +29,7 @@ std::string Ours(Real value) {
   return digits.substr(0, 1) + "." + digits.substr(1) + exponent;
 }
 
-TEST(RoundToSixteenDigits, Examples) {
+TEST(RoundToSignificant, Examples) {
   EXPECT_EQ(Ours(1.0 / 3), "3.333333333333333e-01");
   EXPECT_EQ(Ours(static_cast<long double>(1.0 / 3) * 3), "9.999999999999999e-01");
   EXPECT_EQ(Ours(1234567890123456.5), "1.234567890123456e+15");  // a tie goes to the even digit
@@ -37,9 +38,30 @@ TEST(RoundToSixteenDigits, Examples) {
   EXPECT_EQ(Ours(0.5), "5.000000000000000e-01");
   EXPECT_EQ(Ours(1e-5), "none");  // beyond the quick range
   EXPECT_EQ(Ours(1e40), "none");
+  std::optional<RoundedDecimal> fifteen = RoundToSignificant(*Decompose(9.3), 15);
+  ASSERT_TRUE(fifteen);
+  EXPECT_EQ(fifteen->digits, 930000000000000u);
+  std::optional<RoundedDecimal> three = RoundToSignificant(*Decompose(0.0012345), 3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->digits, 123u);
+  EXPECT_EQ(three->exponent, -3);
 }
 
-TEST(RoundToSixteenDigits, AgreesWithTheLibraryAcrossItsRange) {
+TEST(WholeNumberBelow, ReadsWholeNumbersFromTheBits) {
+  EXPECT_TRUE(Decompose(9.3)->isDouble);
+  EXPECT_FALSE(Decompose(static_cast<long double>(1.0 / 3) * 3)->isDouble);
+  EXPECT_TRUE(Decompose(static_cast<long double>(1.0 / 3))->isDouble);
+  EXPECT_EQ(Decompose(0.0), std::nullopt);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(5.0), 100), 5u);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(9999999999999998.0), 10000000000000000), 9999999999999998u);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(1e16), 10000000000000000), std::nullopt);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(2.5), 100), std::nullopt);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(0.75L), 100), std::nullopt);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(1234567.0L), 10000000), 1234567u);
+  EXPECT_EQ(WholeNumberBelow(*Decompose(static_cast<long double>(1.0 / 3) * 3), 100), std::nullopt);
+}
+
+TEST(RoundToSignificant, AgreesWithTheLibraryAcrossItsRange) {
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> exponent(-4, 35);
   std::uniform_real_distribution<double> mantissa(1, 10);

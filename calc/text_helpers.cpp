@@ -24,9 +24,7 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 void UpperCase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : text) c = static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 32 : 0));
 }
 
 void PutLeft(std::string& text, std::string_view value) {
