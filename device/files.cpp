@@ -66,28 +66,20 @@ void RaiseErrno(DeviceContext& ctx, int error) { ctx.fileError.number = ErrorNum
 // Every routine starts with a clear error number.
 void Enter(DeviceContext& ctx) { ctx.fileError.number = 0; }
 
-// The descriptor of an open handle, or -1 with "Bad file number" raised.
-int DescriptorOf(DeviceContext& ctx, int16_t handle) {
-  int fd = ctx.openFiles.Find(handle);
-  if (fd < 0) Raise(ctx, file_code::kBadHandle);
-  return fd;
+// The file of an open handle, or null with "Bad file number" raised.
+BufferedFile* FileOf(DeviceContext& ctx, int16_t handle) {
+  BufferedFile* file = ctx.openFiles.Find(handle);
+  if (file == nullptr) Raise(ctx, file_code::kBadHandle);
+  return file;
 }
 
-// Reads until `count` bytes arrived, the file ended or the system failed.
-size_t ReadFully(int fd, uint8_t* to, size_t count, int& error) {
-  size_t got = 0;
-  error = 0;
-  while (got < count) {
-    ssize_t n = ::read(fd, to + got, count - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return got;
+// One read(2), repeated when a signal interrupts it.
+ssize_t ReadOnce(int fd, uint8_t* to, size_t count) {
+  ssize_t n;
+  do {
+    n = ::read(fd, to, count);
+  } while (n < 0 && errno == EINTR);
+  return n;
 }
 
 // Whether the directory part of `name` exists as a directory.
@@ -101,24 +93,102 @@ bool DirectoryOfExists(const std::string& name) {
 
 }  // namespace
 
-OpenFiles::~OpenFiles() {
-  for (auto& [handle, fd] : descriptors_) ::close(fd);
+size_t BufferedFile::ReadDirect(uint8_t* to, size_t count, int& error) {
+  size_t got = 0;
+  while (got < count) {
+    ssize_t n = ReadOnce(descriptor_, to + got, count - got);
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  systemOffset_ += got;
+  return got;
 }
 
-int16_t OpenFiles::Add(int descriptor) {
+bool BufferedFile::SyncOffset(int& error) {
+  if (systemOffset_ == position_) return true;
+  if (::lseek(descriptor_, static_cast<off_t>(position_), SEEK_SET) < 0) {
+    error = errno;
+    return false;
+  }
+  systemOffset_ = position_;
+  return true;
+}
+
+size_t BufferedFile::Read(uint8_t* to, size_t count, int& error) {
+  error = 0;
+  if (!buffered_) return ReadDirect(to, count, error);
+  size_t got = 0;
+  while (got < count) {
+    if (position_ >= bufferStart_ && position_ - bufferStart_ < bufferFill_) {
+      size_t at = static_cast<size_t>(position_ - bufferStart_);
+      size_t n = std::min(count - got, bufferFill_ - at);
+      std::memcpy(to + got, buffer_.get() + at, n);
+      got += n;
+      position_ += n;
+      continue;
+    }
+    if (!SyncOffset(error)) break;
+    if (count - got >= kReadAhead) {
+      // Too much to be worth the copy: straight to the caller.
+      size_t n = ReadDirect(to + got, count - got, error);
+      got += n;
+      position_ += n;
+      break;
+    }
+    if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kReadAhead);
+    bufferStart_ = position_;
+    bufferFill_ = 0;
+    ssize_t n = ReadOnce(descriptor_, buffer_.get(), kReadAhead);
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    bufferFill_ = static_cast<size_t>(n);
+    systemOffset_ += bufferFill_;
+  }
+  return got;
+}
+
+int BufferedFile::Seek(uint64_t position) {
+  if (!buffered_) return ::lseek(descriptor_, static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
+  position_ = position;
+  return 0;
+}
+
+int64_t BufferedFile::Position(int& error) const {
+  error = 0;
+  if (buffered_) return static_cast<int64_t>(position_);
+  off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0) error = errno;
+  return at;
+}
+
+int BufferedFile::Close() {
+  if (descriptor_ < 0) return 0;
+  int result = ::close(descriptor_) != 0 && errno != EINTR ? errno : 0;
+  descriptor_ = -1;
+  return result;
+}
+
+int16_t OpenFiles::Add(int descriptor, bool buffered) {
   int16_t handle = kFirstHandle;
-  for (auto& [used, fd] : descriptors_) {
+  for (auto& [used, file] : files_) {
     if (used != handle) break;
     ++handle;
   }
   if (handle > kLastHandle) return -1;
-  descriptors_.emplace(handle, descriptor);
+  files_.try_emplace(handle, descriptor, buffered);
   return handle;
 }
 
-int OpenFiles::Find(int16_t handle) const {
-  auto it = descriptors_.find(handle);
-  return it == descriptors_.end() ? -1 : it->second;
+BufferedFile* OpenFiles::Find(int16_t handle) {
+  auto it = files_.find(handle);
+  return it == files_.end() ? nullptr : &it->second;
 }
 
 int16_t TranslateFileCode(int code) {
@@ -174,7 +244,7 @@ void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle) {
     ::close(fd);
     return Raise(ctx, file_code::kAccessDenied);
   }
-  handle = ctx.openFiles.Add(fd);
+  handle = ctx.openFiles.Add(fd, S_ISREG(st.st_mode));
   if (handle < 0) {
     ::close(fd);
     Raise(ctx, file_code::kTooManyHandles);
@@ -184,19 +254,19 @@ void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle) {
 void CloseFile(DeviceContext& ctx, int16_t handle) {
   Enter(ctx);
   if (handle >= 0 && handle < OpenFiles::kFirstHandle) return Raise(ctx, file_code::kBadHandle);
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return;
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return;
+  int error = file->Close();
   ctx.openFiles.Remove(handle);
-  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(ctx, errno);
+  if (error != 0) RaiseErrno(ctx, error);
 }
 
 void SeekFile(DeviceContext& ctx, int16_t handle, int32_t position) {
   Enter(ctx);
   if (handle == 0) return Raise(ctx, file_code::kBadHandle);
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return;
-  auto offset = static_cast<off_t>(static_cast<uint32_t>(position));
-  if (::lseek(fd, offset, SEEK_SET) < 0) RaiseErrno(ctx, errno);
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return;
+  if (int error = file->Seek(static_cast<uint32_t>(position)); error != 0) RaiseErrno(ctx, error);
 }
 
 size_t ReadBlockPart(DeviceContext& ctx, int16_t handle, uint8_t* to, size_t count) {
@@ -205,10 +275,10 @@ size_t ReadBlockPart(DeviceContext& ctx, int16_t handle, uint8_t* to, size_t cou
     Raise(ctx, file_code::kBufferTooSmall);
     return 0;
   }
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return 0;
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return 0;
   int error;
-  size_t got = ReadFully(fd, to, count, error);
+  size_t got = file->Read(to, count, error);
   if (error != 0) {
     RaiseErrno(ctx, error);
   } else if (got < count) {
@@ -235,11 +305,11 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
     Raise(ctx, file_code::kBufferTooSmall);
     return {};
   }
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return {};
-  off_t start = ::lseek(fd, 0, SEEK_CUR);
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return {};
   int error;
-  size_t got = ReadFully(fd, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size(), error);
+  int64_t start = file->Position(error);
+  size_t got = file->Read(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size(), error);
   if (error != 0) {
     RaiseErrno(ctx, error);
     return {};
@@ -254,7 +324,9 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
   if (cr != std::string_view::npos) {
     line = read.substr(0, cr);
     // The next line starts after the CR and the LF taken on trust behind it.
-    if (start >= 0 && ::lseek(fd, start + static_cast<off_t>(cr) + 2, SEEK_SET) < 0) RaiseErrno(ctx, errno);
+    if (start >= 0) {
+      if (int error = file->Seek(static_cast<uint64_t>(start) + cr + 2); error != 0) RaiseErrno(ctx, error);
+    }
   } else {
     line = read;
     if (got == buffer.size()) Raise(ctx, file_code::kBufferTooSmall);
@@ -265,10 +337,10 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
 
 int32_t FileLength(DeviceContext& ctx, int16_t handle) {
   Enter(ctx);
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return 0;
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return 0;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
+  if (::fstat(file->Descriptor(), &st) != 0) {
     RaiseErrno(ctx, errno);
     return 0;
   }
@@ -277,14 +349,15 @@ int32_t FileLength(DeviceContext& ctx, int16_t handle) {
 
 int64_t FilePosition(DeviceContext& ctx, int16_t handle) {
   Enter(ctx);
-  int fd = DescriptorOf(ctx, handle);
-  if (fd < 0) return 0;
-  off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (at < 0) {
-    RaiseErrno(ctx, errno);
+  BufferedFile* file = FileOf(ctx, handle);
+  if (file == nullptr) return 0;
+  int error;
+  int64_t at = file->Position(error);
+  if (error != 0) {
+    RaiseErrno(ctx, error);
     return 0;
   }
-  return static_cast<int64_t>(at);
+  return at;
 }
 
 int16_t FileErrorFlag(const DeviceContext& ctx) { return ctx.fileError.number != 0 ? -1 : 0; }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,26 +22,61 @@ struct FileErrorState {
   int16_t number = 0;  // of the last file routine, 0 = none
 };
 
-// The open files of one context: handle -> POSIX descriptor. Whatever is
-// still open when the context goes away is closed then.
+// One open file: its descriptor and a read-ahead buffer. A regular file is
+// read kReadAhead bytes at a time into the buffer and served from there, so
+// small reads cost no system call and a seek is only a new position (taken to
+// the system when the next read needs the disk). Other files (devices, pipes)
+// are read and sought directly, as they cannot all be sought.
+class BufferedFile {
+ public:
+  static constexpr size_t kReadAhead = 64 * 1024;
+
+  BufferedFile(int descriptor, bool buffered) : descriptor_(descriptor), buffered_(buffered) {}
+  BufferedFile(const BufferedFile&) = delete;
+  BufferedFile& operator=(const BufferedFile&) = delete;
+  ~BufferedFile() { Close(); }
+
+  // Reads until `count` bytes arrived, the file ended or the system failed;
+  // `error` is the errno of a failure, else 0.
+  size_t Read(uint8_t* to, size_t count, int& error);
+  // 0 or the errno of the failure.
+  int Seek(uint64_t position);
+  // The position, or -1 with `error` set.
+  int64_t Position(int& error) const;
+  // Closes the descriptor; 0 or the errno of the failure.
+  int Close();
+  int Descriptor() const { return descriptor_; }
+
+ private:
+  size_t ReadDirect(uint8_t* to, size_t count, int& error);
+  // The system offset moved to the position when it stands elsewhere.
+  bool SyncOffset(int& error);
+
+  int descriptor_;
+  bool buffered_;
+  std::unique_ptr<uint8_t[]> buffer_;  // made on the first read
+  uint64_t bufferStart_ = 0;           // file offset of buffer_[0]
+  size_t bufferFill_ = 0;              // bytes of it that hold the file
+  uint64_t position_ = 0;              // where the next read starts
+  uint64_t systemOffset_ = 0;          // where the descriptor stands
+};
+
+// The open files of one context by handle. Whatever is still open when the
+// context goes away is closed then.
 class OpenFiles {
  public:
-  OpenFiles() = default;
-  OpenFiles(const OpenFiles&) = delete;
-  OpenFiles& operator=(const OpenFiles&) = delete;
-  ~OpenFiles();
-
-  // The lowest free handle from 5, bound to `descriptor`; -1 when all are in use.
-  int16_t Add(int descriptor);
-  // The descriptor of `handle`, or -1.
-  int Find(int16_t handle) const;
-  void Remove(int16_t handle) { descriptors_.erase(handle); }
+  // The lowest free handle from 5, owning `descriptor`; -1 when all are in
+  // use (the descriptor is then the caller's to close).
+  int16_t Add(int descriptor, bool buffered);
+  // The file of `handle`, or null.
+  BufferedFile* Find(int16_t handle);
+  void Remove(int16_t handle) { files_.erase(handle); }
 
   static constexpr int16_t kFirstHandle = 5;
   static constexpr int16_t kLastHandle = 254;
 
  private:
-  std::map<int16_t, int> descriptors_;
+  std::map<int16_t, BufferedFile> files_;
 };
 
 // Codes the routines raise (DOS error codes and their own) and the error

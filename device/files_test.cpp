@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "device/device_context.h"
 #include "device/temp_dir_test_support.h"
@@ -202,6 +204,87 @@ TEST_F(FilesTest, ReadLineLongerThanTheBufferIsTooSmall) {
   EXPECT_EQ(ReadLine(ctx, h, buffer), std::string(600, 'x'));
   EXPECT_EQ(FileErrorNumber(ctx), 83);
   EXPECT_EQ(ErrorMessage(FileErrorNumber(ctx)), "Buffer too small");
+  CloseFile(ctx, h);
+}
+
+// A file of a few read-ahead buffers: byte i is i mod 251, so that a byte
+// read from the wrong place shows.
+class BufferedReads : public FilesTest {
+ protected:
+  static constexpr size_t kSize = 2 * BufferedFile::kReadAhead + 1000;
+
+  void SetUp() override {
+    std::string bytes;
+    for (size_t i = 0; i < kSize; ++i) bytes.push_back(static_cast<char>(i % 251));
+    h = OpenWith(bytes);
+  }
+  void TearDown() override { CloseFile(ctx, h); }
+
+  // Reads `count` bytes at `at` and checks them, the error number and the
+  // position after.
+  void ExpectRead(size_t at, size_t count) {
+    SeekFile(ctx, h, static_cast<int32_t>(at));
+    std::vector<uint8_t> got(count, 0xEE);
+    size_t arrived = ReadBlockPart(ctx, h, got.data(), count);
+    size_t expected = at < kSize ? std::min(count, kSize - at) : 0;
+    EXPECT_EQ(arrived, expected) << at << "+" << count;
+    EXPECT_EQ(FileErrorNumber(ctx), expected < count ? 62 : 0) << at << "+" << count;
+    for (size_t i = 0; i < count; ++i)
+      ASSERT_EQ(got[i], i < expected ? (at + i) % 251 : 0xEE) << at << "+" << count << " byte " << i;
+    EXPECT_EQ(FilePosition(ctx, h), static_cast<int64_t>(at + expected));
+  }
+
+  int16_t h = -1;
+};
+
+TEST_F(BufferedReads, ReadsAcrossTheBufferAndSeeksBothWays) {
+  constexpr size_t kBuffer = BufferedFile::kReadAhead;
+  struct Read {
+    size_t at, count;
+  };
+  for (Read r : {Read{0, 10}, Read{kBuffer - 10, 20},           // over the end of the first buffer
+                 Read{5, 3},                                     // back before it
+                 Read{kBuffer + 7, 1}, Read{kBuffer - 1, 2},     // forward, then back across
+                 Read{3, kBuffer + 50},                          // more than a buffer at once
+                 Read{kBuffer / 2, 2 * kBuffer},                 // from inside a buffer to far past it
+                 Read{kSize - 5, 10}, Read{kSize, 1},            // short at the end, then nothing
+                 Read{kSize - 1, 1}, Read{0, kSize}})
+    ExpectRead(r.at, r.count);
+}
+
+TEST_F(BufferedReads, ReadsGoOnWhereTheLastEnded) {
+  // Without seeks, 24 bytes at a time (a divisor of the file's size, not of
+  // the buffer's) over both buffer ends.
+  std::vector<uint8_t> got(24);
+  ASSERT_EQ(kSize % got.size(), 0u);
+  for (size_t at = 0; at < kSize; at += got.size()) {
+    ReadFarBlock(ctx, h, got);
+    ASSERT_EQ(FileErrorNumber(ctx), 0) << at;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], (at + i) % 251) << at + i;
+  }
+  ReadFarBlock(ctx, h, got);
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
+}
+
+TEST_F(FilesTest, ReadLineAcrossTheReadAheadBuffer) {
+  // Lines of 28 characters and CR LF: one straddles the buffer's end, and
+  // each line's seek back lands inside the buffer or just past it.
+  std::string text;
+  std::vector<std::string> lines;
+  for (size_t n = 0; text.size() < BufferedFile::kReadAhead + 100; ++n) {
+    std::string line = "line " + std::to_string(n);
+    line.resize(28, '.');
+    lines.push_back(line);
+    text += line + "\r\n";
+  }
+  int16_t h = OpenWith(text);
+  std::string buffer(100, ' ');
+  for (const std::string& line : lines) {
+    ASSERT_EQ(ReadLine(ctx, h, buffer), line);
+    ASSERT_EQ(FileErrorNumber(ctx), 0) << line;
+  }
+  EXPECT_EQ(ReadLine(ctx, h, buffer), "");
+  EXPECT_EQ(FileErrorNumber(ctx), 62);
   CloseFile(ctx, h);
 }
 
