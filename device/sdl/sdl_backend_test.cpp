@@ -25,7 +25,7 @@ class SdlBackendTest : public ::testing::Test {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string error;
     backend = ConnectWindow(ctx, {}, error);
-    if (backend == nullptr) GTEST_SKIP() << "SDL's dummy driver is missing: " << error;
+    ASSERT_NE(backend, nullptr) << error;
     SetVideoMode(ctx, kEgaMode);
     int16_t present = 0;
     MouseReset(ctx, present);

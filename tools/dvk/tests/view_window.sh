@@ -71,4 +71,13 @@ else
   status=$?
   [ $status = 0 ] || fail "dvk view ended with status $status after Escape: $(cat "$tmp/view.log")"
 fi
+
+# Told to quit (as a closed window tells it), it ends normally too.
+"$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
+view=$!
+timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' >/dev/null
+kill -TERM $view
+wait $view
+status=$?
+[ $status = 0 ] || fail "dvk view ended with status $status when told to quit: $(cat "$tmp/view.log")"
 exit $failed
