@@ -46,6 +46,8 @@ class SdlBackend : public Backend {
 
  private:
   void Handle(DeviceContext& ctx, const SDL_Event& event);
+  // Where the picture goes in the window as it is now.
+  void FindPictureArea();
   void MovePointer(DeviceContext& ctx, int wx, int wy);
   bool Changed(const DeviceContext& ctx) const;
   bool Upload();
@@ -108,6 +110,7 @@ bool SdlBackend::Open(std::string& error) {
   // The emulated driver draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  FindPictureArea();
   return true;
 }
 
@@ -141,9 +144,6 @@ void SdlBackend::Present(DeviceContext& ctx) {
   stale_ = false;
   lastPresent_ = SteadyClock::now();
   if (!Upload()) return;
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  area_ = PictureAreaIn(width, height);
   SDL_Rect target{area_.x, area_.y, area_.width, area_.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -177,13 +177,14 @@ void SdlBackend::WaitForEvent(DeviceContext& ctx) {
   }
 }
 
+void SdlBackend::FindPictureArea() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  area_ = PictureAreaIn(width, height);
+}
+
 void SdlBackend::MovePointer(DeviceContext& ctx, int wx, int wy) {
   int16_t x = 0, y = 0;
-  if (area_.width == 0) {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    area_ = PictureAreaIn(width, height);
-  }
   WindowToScreen(area_, MouseScreenHeight(ctx), wx, wy, x, y);
   MouseMovedTo(ctx, x, y);
 }
@@ -205,6 +206,7 @@ void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         stale_ = true;
+        FindPictureArea();
       }
       break;
     case SDL_KEYDOWN: {
