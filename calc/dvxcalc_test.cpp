@@ -15,6 +15,7 @@ namespace dvx {
 namespace {
 
 using testing::FieldSpec;
+using testing::Join;
 using testing::Ref;
 using testing::TestForm;
 
@@ -108,7 +109,7 @@ TEST(CalcFields, TextComparedWithALiteral) {
   SetFormula(form, 2, Ref(1) + "=\"ABC  \"");
   SetFormula(form, 3, Ref(1) + " = \"ABC\"");
   SetFormula(form, 4, "\"abc  \"=" + Ref(1));
-  SetFormula(form, 5, "(" + Ref(1) + "=\"ABC  \") AND 7");
+  SetFormula(form, 5, Join({"(", Ref(1), "=\"ABC  \") AND 7"}));
   Enter(form, 1, "abc");
   CalcContext ctx;
   CalcFields(ctx, 0, 1, form.values, form.fields);

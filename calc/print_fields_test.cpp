@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "calc/calc_test_support.h"
 #include "device/draw.h"
 #include "device/mouse.h"
@@ -13,6 +15,10 @@ namespace {
 using testing::TestForm;
 
 constexpr int kCell = 16;  // the VGA screen's character height
+
+// A check box's two values.
+const std::string kChecked = "X";
+const std::string kClear = " ";
 
 struct Screen {
   Screen() {
@@ -105,7 +111,7 @@ TEST(PrintFields, CheckBoxInvertsOncePerChangeOfState) {
   Screen s;
   auto inside = [&] { return s.Pixel(105, 55); };
   int first = 1, last = 1;
-  form.Text(1) = "X";
+  form.Text(1) = kChecked;
   PrintFields(s.ctx, first, last, form.values, form.fields);
   EXPECT_EQ(box.MinValue, -2);
   EXPECT_EQ(inside(), 14);
@@ -114,12 +120,12 @@ TEST(PrintFields, CheckBoxInvertsOncePerChangeOfState) {
   EXPECT_EQ(s.Pixel(110, 60), 0);
   PrintFields(s.ctx, first, last, form.values, form.fields);
   EXPECT_EQ(inside(), 14) << "drawn once only";
-  form.Text(1) = " ";
+  form.Text(1) = kClear;
   PrintFields(s.ctx, first, last, form.values, form.fields);
   EXPECT_EQ(box.MinValue, -1);
   EXPECT_EQ(inside(), 0);
 
-  for (const char* other : {"x", "X ", ""}) {
+  for (const std::string other : {"x", "X ", ""}) {
     form.Text(1) = other;
     PrintFields(s.ctx, first, last, form.values, form.fields);
     EXPECT_EQ(box.MinValue, -1) << other;
@@ -127,7 +133,7 @@ TEST(PrintFields, CheckBoxInvertsOncePerChangeOfState) {
   }
 
   box.MinValue = 0;  // a plain press area
-  form.Text(1) = "X";
+  form.Text(1) = kChecked;
   PrintFields(s.ctx, first, last, form.values, form.fields);
   EXPECT_EQ(box.MinValue, 0);
   EXPECT_EQ(inside(), 0);
