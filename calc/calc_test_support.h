@@ -13,7 +13,7 @@
 
 namespace dvx::testing {
 
-struct FieldSpec {
+struct FieldLayout {
   int16_t kind = kind::Text;
   int16_t width = 10;    // display width: RightCol - LeftCol + 1
   int16_t dataLen = 10;  // stored characters
@@ -26,14 +26,14 @@ struct FieldSpec {
 
 class TestForm {
  public:
-  // Field i (1-based) of the page is specs[i - 1], on text row i.
-  explicit TestForm(std::initializer_list<FieldSpec> specs) {
-    fields.resize(specs.size() + 1);
-    fields[0].FieldCount() = static_cast<int16_t>(specs.size());
+  // Field i (1-based) of the page is layouts[i - 1], on text row i.
+  explicit TestForm(std::initializer_list<FieldLayout> layouts) {
+    fields.resize(layouts.size() + 1);
+    fields[0].FieldCount() = static_cast<int16_t>(layouts.size());
     int16_t pos = 1;
     int16_t row = 1;
     size_t i = 1;
-    for (const FieldSpec& s : specs) {
+    for (const FieldLayout& s : layouts) {
       FieldDef& f = fields[i++];
       f.Kind = s.kind;
       f.Row = row++;
@@ -49,7 +49,7 @@ class TestForm {
       pos = static_cast<int16_t>(pos + s.dataLen);
     }
     fields[0].RecordLength() = static_cast<int16_t>(pos - 1);
-    values.Resize(static_cast<int>(specs.size()));
+    values.Resize(static_cast<int>(layouts.size()));
     values(0, kTextColumn) = std::string(static_cast<size_t>(pos - 1), ' ');
     for (size_t j = 1; j < fields.size(); ++j) {
       values(static_cast<int>(j), kTextColumn) =

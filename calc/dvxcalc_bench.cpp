@@ -13,7 +13,7 @@
 
 namespace {
 
-using dvx::testing::FieldSpec;
+using dvx::testing::FieldLayout;
 using dvx::testing::Join;
 using dvx::testing::Ref;
 using dvx::testing::TestForm;
@@ -26,10 +26,10 @@ constexpr int kSubtotal = 3 * kLines + 1, kDiscountRate = kSubtotal + 1, kDiscou
 int Quantity(int line) { return 3 * line + 1; }
 
 TestForm Invoice() {
-  const FieldSpec quantity{dvx::kind::Integer, 4, 2, 0, 0, 9999};
-  const FieldSpec price{dvx::kind::Currency, 10, 8, 2, 0, kMost};
-  const FieldSpec amount{dvx::kind::Calculated, 12, 8, 2, -kMost, kMost, dvx::kind::Currency};
-  const FieldSpec rate{dvx::kind::Double, 4, 8, 0, 0, 100};
+  const FieldLayout quantity{dvx::kind::Integer, 4, 2, 0, 0, 9999};
+  const FieldLayout price{dvx::kind::Currency, 10, 8, 2, 0, kMost};
+  const FieldLayout amount{dvx::kind::Calculated, 12, 8, 2, -kMost, kMost, dvx::kind::Currency};
+  const FieldLayout rate{dvx::kind::Double, 4, 8, 0, 0, 100};
   TestForm form({quantity, price, amount, quantity, price, amount, quantity, price, amount, quantity, price, amount,
                  quantity, price, amount, quantity, price, amount, quantity, price, amount, quantity, price, amount,
                  quantity, price, amount, quantity, price, amount, amount, rate, amount, rate, amount, amount});

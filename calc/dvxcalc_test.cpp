@@ -14,16 +14,16 @@
 namespace dvx {
 namespace {
 
-using testing::FieldSpec;
+using testing::FieldLayout;
 using testing::Join;
 using testing::Ref;
 using testing::TestForm;
 
 constexpr double kMost = 1e300;
 
-FieldSpec Integer() { return {kind::Integer, 6, 2, 0, -kMost, kMost}; }
-FieldSpec Double(int16_t decimals = 2) { return {kind::Double, 10, 8, decimals, -kMost, kMost}; }
-FieldSpec Calc(int16_t result, int16_t width = 10, int16_t dataLen = 8, int16_t decimals = 2) {
+FieldLayout Integer() { return {kind::Integer, 6, 2, 0, -kMost, kMost}; }
+FieldLayout Double(int16_t decimals = 2) { return {kind::Double, 10, 8, decimals, -kMost, kMost}; }
+FieldLayout Calc(int16_t result, int16_t width = 10, int16_t dataLen = 8, int16_t decimals = 2) {
   return {kind::Calculated, width, dataLen, decimals, -kMost, kMost, result};
 }
 

@@ -11,7 +11,7 @@
 namespace dvx {
 namespace {
 
-using testing::FieldSpec;
+using testing::FieldLayout;
 using testing::TestForm;
 
 std::string Raw(const char* bytes, size_t n) { return std::string(bytes, n); }
