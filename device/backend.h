@@ -10,7 +10,9 @@
 // waits; between two engine calls that found no input the host calls
 // WaitForEvent, which presents what changed and sleeps until input arrives or
 // the next tick begins. A backend that is told to stop (window closed, script
-// ended) sets DeviceContext::stopRequested, and the host ends.
+// ended) sets DeviceContext::stopRequested, and the host ends. A step that
+// must let time pass (a flash held for a tick) calls WaitForEvent until Ticks
+// moves: on the headless backend nothing else moves the clock.
 #include <cstdint>
 
 namespace dvx {
