@@ -80,18 +80,83 @@ int16_t ReadFieldCount(FormsContext& ctx, int16_t handle, int32_t offset, int32_
   return 0;
 }
 
-// One text section of F lines into column `column` of rows first..first+F-1.
-// Returns false at the first read error; that line is not stored.
-bool ReadSection(FormsContext& ctx, int16_t handle, std::string& buffer, int first, int fieldCount, int column,
-                 const FieldDefs& fields, FormValues& values, int64_t& count) {
-  for (int i = first; i < first + fieldCount; ++i) {
+// A form member opened by OpenFormMember: the library stays open as
+// `handle`, with the directory's size and offset and the member's F.
+struct OpenForm {
+  int16_t handle = -1;
+  int32_t size = 0;
+  int32_t offset = 0;
+  int16_t fieldCount = 0;
+};
+
+// Opens the library, finds `form` and reads its F (ReadFieldCount's
+// checks). Returns 0 with the library open, or the error with nothing open.
+int16_t OpenFormMember(FormsContext& ctx, std::string& library, std::string& form, OpenForm& open) {
+  int16_t error;
+  OpenMember(ctx, library, form, open.size, open.offset, open.handle, error);
+  if (error != 0) return error;
+  error = ReadFieldCount(ctx, open.handle, open.offset, MemberExtent(ctx, open.handle, open.size, open.offset),
+                         open.fieldCount);
+  if (error != 0) {
+    CloseFile(ctx, open.handle);
+    open.handle = -1;
+  }
+  return error;
+}
+
+// One text section of F lines into `lines`, field 1 first, over what an
+// earlier section of its kind left. Returns false at the first read error;
+// that line is not kept.
+bool ReadSection(FormsContext& ctx, int16_t handle, std::string& buffer, int fieldCount,
+                 std::vector<std::string>& lines, int64_t& count) {
+  for (size_t i = 0; i < static_cast<size_t>(fieldCount); ++i) {
     std::string line = ReadLine(ctx, handle, buffer);
     if (FileErrorFlag(ctx)) return false;
     count += static_cast<int64_t>(line.size());
-    if (column == kFormulaColumn && !line.empty()) PrepareFormula(line, fields);
-    values(i, column) = std::move(line);
+    if (i < lines.size()) {
+      lines[i] = std::move(line);
+    } else {
+      lines.push_back(std::move(line));
+    }
   }
   return true;
+}
+
+// The records and text sections of the open member; closes the library.
+void ReadOpenFormMember(FormsContext& ctx, const OpenForm& open, FormMemberContents& member) {
+  const int16_t handle = open.handle;
+  member = {};
+
+  // The header and field records, straight from the member.
+  std::vector<uint8_t> block(kFieldDefSize * static_cast<size_t>(open.fieldCount + 1));
+  SeekFile(ctx, handle, open.offset);
+  size_t got = FileErrorFlag(ctx) ? 0 : ReadBlockPart(ctx, handle, block.data(), block.size());
+  bool reading = FileErrorFlag(ctx) == 0;
+  for (size_t r = 0; r < got / kFieldDefSize; ++r)
+    member.records.push_back(
+        DecodeFieldDef(std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize)));
+
+  // The text sections: a marker byte, then F lines. Reading ends at a read
+  // error, where the member's bytes end, or when the count of what was read
+  // reaches the recorded size (libraries that record that count).
+  const int64_t memberEnd = reading ? MemberBytesEnd(ctx, handle, open.offset) : 0;
+  if (reading) SeekFile(ctx, handle, static_cast<int32_t>(open.offset + got));
+  reading = reading && FileErrorFlag(ctx) == 0;
+  int64_t count = static_cast<int64_t>(block.size());
+  std::string marker(1, ' ');
+  std::string buffer(kLineBufferSize, ' ');
+  auto readMarker = [&] {
+    int64_t at = FilePosition(ctx, handle);
+    ReadString(ctx, handle, marker);
+    ++count;
+    return FileErrorFlag(ctx) == 0 && at < memberEnd;
+  };
+  reading = reading && readMarker();
+  while (reading && count < open.size) {
+    std::vector<std::string>& lines = marker[0] == 'H' ? member.help : member.formulas;
+    reading = ReadSection(ctx, handle, buffer, open.fieldCount, lines, count) && readMarker();
+  }
+  CloseFile(ctx, handle);
 }
 
 // Lays out the record string after a load: the form's fields follow the
@@ -170,69 +235,50 @@ void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& membe
     array[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(array[i / 2]) | (bytes[i] << (8 * (i % 2))));
 }
 
+void ReadFormMember(FormsContext& ctx, std::string& library, std::string& form, FormMemberContents& member,
+                    int16_t& error) {
+  OpenForm open;
+  error = OpenFormMember(ctx, library, form, open);
+  if (error != 0) return;
+  ReadOpenFormMember(ctx, open, member);
+  SetFileError(ctx, 0);
+}
+
 void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int startEl, FieldDefs& fields,
               FormValues& values, int16_t& error) {
-  int32_t size = 0, offset = 0;
-  int16_t handle;
-  OpenMember(ctx, library, form, size, offset, handle, error);
+  OpenForm open;
+  error = OpenFormMember(ctx, library, form, open);
   if (error != 0) return;
-  const int32_t extent = MemberExtent(ctx, handle, size, offset);
-  int16_t fieldCount;
-  error = ReadFieldCount(ctx, handle, offset, extent, fieldCount);
-  const int64_t lastIndex = int64_t{startEl} + fieldCount;
-  if (error == 0 && (startEl < 0 || lastIndex >= static_cast<int64_t>(fields.size()) || lastIndex > values.UpperBound()))
+  const int64_t lastIndex = int64_t{startEl} + open.fieldCount;
+  if (startEl < 0 || lastIndex >= static_cast<int64_t>(fields.size()) || lastIndex > values.UpperBound()) {
+    CloseFile(ctx, open.handle);
     error = kInsufficientElements;
-  if (error != 0) {
-    CloseFile(ctx, handle);
     return;
   }
 
-  // The header and field records, straight from the member.
-  std::vector<uint8_t> block(kFieldDefSize * static_cast<size_t>(fieldCount + 1));
-  SeekFile(ctx, handle, offset);
-  size_t got = FileErrorFlag(ctx) ? 0 : ReadBlockPart(ctx, handle, block.data(), block.size());
-  bool reading = FileErrorFlag(ctx) == 0;
-  for (size_t r = 0; r < got / kFieldDefSize; ++r)
-    fields[static_cast<size_t>(startEl) + r] =
-        DecodeFieldDef(std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize));
-
-  // The text sections: a marker byte, then F lines. Reading ends at a read
-  // error, where the member's bytes end, or when the count of what was read
-  // reaches the recorded size (libraries that record that count).
-  const int64_t memberEnd = reading ? MemberBytesEnd(ctx, handle, offset) : 0;
-  if (reading) SeekFile(ctx, handle, static_cast<int32_t>(offset + got));
-  reading = reading && FileErrorFlag(ctx) == 0;
-  int64_t count = static_cast<int64_t>(block.size());
-  std::string marker(1, ' ');
-  std::string buffer(kLineBufferSize, ' ');
-  auto readMarker = [&] {
-    int64_t at = FilePosition(ctx, handle);
-    ReadString(ctx, handle, marker);
-    ++count;
-    return FileErrorFlag(ctx) == 0 && at < memberEnd;
-  };
-  reading = reading && readMarker();
-  while (reading && count < size) {
-    int column = marker[0] == 'H' ? kHelpColumn : kFormulaColumn;
-    reading = ReadSection(ctx, handle, buffer, startEl + 1, fieldCount, column, fields, values, count) &&
-              readMarker();
+  FormMemberContents member;
+  ReadOpenFormMember(ctx, open, member);
+  for (size_t r = 0; r < member.records.size(); ++r) fields[static_cast<size_t>(startEl) + r] = member.records[r];
+  const int first = startEl + 1;
+  for (size_t i = 0; i < member.help.size(); ++i)
+    values(first + static_cast<int>(i), kHelpColumn) = std::move(member.help[i]);
+  // Formulas are prepared once every record of the form is in place.
+  for (size_t i = 0; i < member.formulas.size(); ++i) {
+    std::string& formula = member.formulas[i];
+    if (!formula.empty()) PrepareFormula(formula, fields);
+    values(first + static_cast<int>(i), kFormulaColumn) = std::move(formula);
   }
-  CloseFile(ctx, handle);
 
-  LayOutRecord(fields, startEl, fieldCount);
+  LayOutRecord(fields, startEl, open.fieldCount);
   SetFileError(ctx, 0);
   error = 0;
 }
 
 int16_t FormFieldCount(FormsContext& ctx, std::string& library, std::string& form) {
-  int32_t size = 0, offset = 0;
-  int16_t handle, error;
-  OpenMember(ctx, library, form, size, offset, handle, error);
-  if (error != 0) return 0;
-  int16_t fieldCount;
-  ReadFieldCount(ctx, handle, offset, MemberExtent(ctx, handle, size, offset), fieldCount);
-  CloseFile(ctx, handle);
-  return fieldCount;
+  OpenForm open;
+  if (OpenFormMember(ctx, library, form, open) != 0) return 0;
+  CloseFile(ctx, open.handle);
+  return open.fieldCount;
 }
 
 int FindWholeName(std::string_view formula, std::string_view name) {

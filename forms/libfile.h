@@ -35,6 +35,22 @@ constexpr size_t kLineBufferSize = 600;
 void OpenMember(FormsContext& ctx, std::string& library, std::string& member, int32_t& size, int32_t& offset,
                 int16_t& handle, int16_t& error);
 
+// A form member as stored: its page header and field records, and the raw
+// lines its text sections leave the fields with (formulas as written, not
+// prepared), field 1 first. A field past the end of `help` or `formulas`
+// was reached by no section of that kind.
+struct FormMemberContents {
+  FieldDefs records;  // element 0 the page header; short only after a read error
+  std::vector<std::string> help;
+  std::vector<std::string> formulas;
+};
+
+// Reads the form member `form` as LoadForm reads it (the same errors but
+// 100, the same end of reading); the last line a section gives a field is
+// the one kept. Errors leave `member` unchanged.
+void ReadFormMember(FormsContext& ctx, std::string& library, std::string& form, FormMemberContents& member,
+                    int16_t& error);
+
 // Loads the form member `form` ("NAME.FRM") with its page header at index
 // startEl and its F fields after it; help lines go to column 1 of `values`,
 // prepared formulas to column 2; DataPos and element 0's RecordLength are

@@ -389,6 +389,53 @@ TEST_F(LibraryTest, ALineLongerThanTheBufferEndsTheLoad) {
   EXPECT_EQ(v2(1, 1), std::string(599, 'y'));
 }
 
+TEST_F(LibraryTest, ReadFormMemberGivesTheLinesAsWritten) {
+  // Formulas unprepared; a second help section, cut off by the end of the
+  // file (the member is the last) after two lines, replaces only the lines
+  // it reached.
+  std::vector<uint8_t> member = FormMember(invoice);
+  std::string sections = "Ha\r\nb\r\nc\r\nd\r\ne\r\nF\r\n\r\n\r\n\r\nQTY*PRICE\r\nHx\r\ny";
+  member.insert(member.end(), sections.begin(), sections.end());
+  std::string library = Library({{"BARE.FRM", FormMember(invoice)}, {"F.FRM", member}});
+  std::string form = "f.frm";
+  FormMemberContents contents;
+  int16_t error = -1;
+  ReadFormMember(ctx, library, form, contents, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(FileErrorNumber(ctx), 0);
+  ASSERT_EQ(contents.records.size(), 6u);
+  EXPECT_EQ(contents.records[0].FieldCount(), 5);
+  EXPECT_EQ(contents.records[4].TrimmedName(), "PRICE");
+  EXPECT_EQ(contents.help, (std::vector<std::string>{"x", "y", "c", "d", "e"}));
+  EXPECT_EQ(contents.formulas, (std::vector<std::string>{"", "", "", "", "QTY*PRICE"}));
+  ExpectNothingOpen();
+
+  // No section reaches a field of a member without them.
+  form = "BARE.FRM";
+  ReadFormMember(ctx, library, form, contents, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(contents.records.size(), 6u);
+  EXPECT_TRUE(contents.help.empty());
+  EXPECT_TRUE(contents.formulas.empty());
+}
+
+TEST_F(LibraryTest, ReadFormMemberErrorsLeaveTheContents) {
+  std::vector<uint8_t> negative = FormMember(invoice, {"a", "b", "c", "d", "e"});
+  StoreWord(negative.data(), -1);
+  std::string library = Library({{"F.FRM", FormMember(invoice, {"a", "b", "c", "d", "e"})}, {"BAD.FRM", negative}});
+  for (auto [name, expected] : {std::pair{"NONE.FRM", kMemberNotFound}, std::pair{"BAD.FRM", kInputPastEnd}}) {
+    std::string form = name;
+    FormMemberContents contents;
+    contents.help = {"kept"};
+    int16_t error = 0;
+    ReadFormMember(ctx, library, form, contents, error);
+    EXPECT_EQ(error, expected) << name;
+    EXPECT_TRUE(contents.records.empty()) << name;
+    EXPECT_EQ(contents.help, std::vector<std::string>{"kept"}) << name;
+    ExpectNothingOpen();
+  }
+}
+
 TEST_F(LibraryTest, FormFieldCount) {
   std::string library = Library({{"F.FRM", FormMember(invoice)}, {"EMPTY.FRM", FormMember(MakeForm({}))}});
   for (auto [form, count] : {std::pair{"f.frm", 5}, std::pair{"EMPTY.FRM", 0}, std::pair{"NONE.FRM", 0}}) {

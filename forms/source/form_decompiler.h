@@ -4,19 +4,10 @@
 // records, word for word (DataPos and RecordLength aside, which loading
 // computes), the same help and formula lines, and the same picture.
 #include <string>
-#include <vector>
 
-#include "forms/fielddef.h"
+#include "forms/libfile.h"
 
 namespace dvx {
-
-// A form member as stored: its page header and field records, and for each
-// field the help and formula line its text sections leave it with.
-struct FormMemberContents {
-  FieldDefs records;  // element 0 the page header
-  std::vector<std::string> help;
-  std::vector<std::string> formulas;
-};
 
 // The source of form `name` (the member base name) whose picture is the file
 // `pictureFile` beside the source (none when empty: a blank picture). False, with the reason, when no source can

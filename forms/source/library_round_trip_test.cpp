@@ -15,7 +15,6 @@
 #include "forms/source/field_reader.h"
 #include "forms/source/form_compiler.h"
 #include "forms/source/form_decompiler.h"
-#include "forms/source/form_member_reader.h"
 #include "forms/source/picture_reader.h"
 #include "forms/source/source_test_support.h"
 
@@ -126,11 +125,12 @@ TEST_P(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   WriteBytes(original, ForeignLibrary(frm, frmSize, pcx));
 
   // What dvk decompile does: the member's raw lines, a source, the picture beside it.
-  std::vector<uint8_t> file = ReadBytes(original);
+  FormsContext ctx;
+  std::string library = original.string(), memberName = "ODD.FRM", problem, source;
   FormMemberContents member;
-  std::string problem, source;
-  ASSERT_TRUE(ReadFormMember(std::span(file).subspan(kEntryCountSize + 2 * kDirectoryEntrySize), frmSize, frm.size(),
-                             member, problem));
+  int16_t error = -1;
+  ReadFormMember(ctx, library, memberName, member, error);
+  ASSERT_EQ(error, 0);
   EXPECT_EQ(member.formulas, (std::vector<std::string>{"", "QTY*2", ""}));
   std::vector<std::string> help = GetParam();
   if (help[2].ends_with('\x1a')) help[2].pop_back();  // loading drops it

@@ -12,7 +12,6 @@
 #include "forms/libfile.h"
 #include "forms/library_name.h"
 #include "forms/source/form_decompiler.h"
-#include "forms/source/form_member_reader.h"
 #include "tools/dvk/command.h"
 
 namespace dvk {
@@ -52,16 +51,17 @@ int Decompile(const DecompileOptions& options) {
   const dvx::DirectoryEntry* frm = find(form + ".FRM");
   if (!frm) return Fail("no form " + form + " in " + options.library);
   dvx::FormMemberContents member;
-  std::string problem;
-  const size_t bytes = dvx::MemberBytes(entries, frm->offset, file.size());
-  if (!dvx::ReadFormMember(std::span(file).subspan(static_cast<size_t>(frm->offset)), frm->size, bytes, member, problem))
-    return Fail(form + ".FRM in " + options.library + ": " + problem);
+  std::string memberName = frm->name;
+  dvx::ReadFormMember(ctx, library, memberName, member, error);
+  if (error == dvx::kInputPastEnd)
+    return Fail(form + ".FRM in " + options.library + ": the member cannot hold the records its count says");
+  if (error != 0) return Fail(form + ".FRM in " + options.library + ": " + std::string(dvx::ErrorMessage(error)));
 
   // The picture goes beside the source as it is; without one the source
   // draws a blank picture.
   const dvx::DirectoryEntry* pcx = find(form + ".PCX");
   const std::string pictureFile = pcx ? form + ".pcx" : "";
-  std::string source;
+  std::string source, problem;
   if (!dvx::DecompileForm(form, member, pictureFile, source, problem))
     return Fail("cannot describe " + form + ": " + problem);
 
