@@ -9,7 +9,7 @@
 #include "forms/form_image.h"
 #include "forms/libfile.h"
 #include "forms/pcx_test_support.h"
-#include "forms/source/picture_reader.h"
+#include "forms/picture_colours.h"
 #include "forms/source/source_test_support.h"
 
 namespace dvx {

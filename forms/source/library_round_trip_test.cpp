@@ -11,11 +11,11 @@
 #include "forms/libfile.h"
 #include "forms/library_format.h"
 #include "forms/pcx_test_support.h"
+#include "forms/picture_colours.h"
 #include "forms/pcx_writer.h"
 #include "forms/source/field_reader.h"
 #include "forms/source/form_compiler.h"
 #include "forms/source/form_decompiler.h"
-#include "forms/source/picture_reader.h"
 #include "forms/source/source_test_support.h"
 
 namespace dvx {

@@ -1,6 +1,5 @@
 #include "forms/source/picture_draw.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +11,8 @@
 #include "forms/forms_context.h"
 #include "forms/pcx.h"
 #include "forms/pcx_writer.h"
+#include "forms/picture_colours.h"
 #include "forms/source/control_looks.h"
-#include "forms/source/picture_reader.h"
 
 namespace dvx {
 namespace {
@@ -39,39 +38,6 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// Colour indices for a PNG's pixels: the source's palette when it gives one
-// (every colour must be in it), else the standard colours when they cover
-// the picture, else the picture's own palette of at most 16 colours.
-bool IndexPng(const PngImage& png, const std::optional<PcxPalette>& given, std::vector<uint8_t>& indices,
-              PcxPalette& palette, std::string& problem) {
-  auto lookup = [&](const PcxPalette& pal) {
-    indices.resize(png.rgb.size());
-    for (size_t i = 0; i < png.rgb.size(); ++i) {
-      const Rgb& c = png.rgb[i];
-      auto it = std::find(pal.begin(), pal.end(), std::array<uint8_t, 3>{c.red, c.green, c.blue});
-      if (it == pal.end()) return false;
-      indices[i] = static_cast<uint8_t>(it - pal.begin());
-    }
-    palette = pal;
-    return true;
-  };
-  if (given) {
-    if (lookup(*given)) return true;
-    problem = "has colours that the source's palette lacks";
-    return false;
-  }
-  if (lookup(StandardPalette())) return true;
-  if (!png.palette.empty() && png.palette.size() <= 16) {
-    palette = StandardPalette();
-    for (size_t i = 0; i < png.palette.size(); ++i)
-      palette[i] = {png.palette[i].red, png.palette[i].green, png.palette[i].blue};
-    indices = png.indices;
-    return true;
-  }
-  problem = "has more than the 16 standard colours and no palette of its own of at most 16";
-  return false;
 }
 
 // Pixels go on the screen as runs of one colour, drawn as lines.
@@ -106,11 +72,18 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
                            ", larger than the 640 x " + std::to_string(screenHeight) + " screen");
       return false;
     }
+    // The source's palette when it gives one, else standard indices where
+    // they serve, else the picture's own palette.
     std::vector<uint8_t> indices;
-    std::string problem;
-    if (!IndexPng(png, form.picture.palette, indices, palette, problem)) {
-      errors.Add(line, name + " " + problem);
-      return false;
+    switch (IndexPictureColours(png, {.palette = form.picture.palette}, indices, palette)) {
+      case ColourFit::Fits:
+        break;
+      case ColourFit::NotInPalette:
+        errors.Add(line, name + " has colours that the source's palette lacks");
+        return false;
+      case ColourFit::TooManyColours:
+        errors.Add(line, name + " has more than the 16 standard colours and no palette of its own of at most 16");
+        return false;
     }
     DrawIndexed(ctx, png.width, png.height, indices);
     return true;

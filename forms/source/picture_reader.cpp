@@ -114,14 +114,6 @@ void ReadStep(const toml::table& table, DrawStep& step, SourceErrors& errors) {
 
 }  // namespace
 
-const PcxPalette& StandardPalette() {
-  static const PcxPalette palette = {{{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                                      {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                                      {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                                      {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
-  return palette;
-}
-
 void ReadPicture(const toml::table& root, PictureSource& picture, SourceErrors& errors) {
   if (const toml::node* node = root.get("picture")) {
     if (const toml::table* table = node->as_table()) {

@@ -11,7 +11,4 @@ namespace dvx {
 
 void ReadPicture(const toml::table& root, PictureSource& picture, SourceErrors& errors);
 
-// The 16 standard colours a picture has unless its source gives a palette.
-const PcxPalette& StandardPalette();
-
 }  // namespace dvx
