@@ -22,9 +22,6 @@ namespace dvx {
 // Error number of a member that is not in the directory.
 constexpr int16_t kMemberNotFound = 1;
 
-// Each line of a text section is read with a buffer of this many characters.
-constexpr size_t kLineBufferSize = 600;
-
 // Opens the library and finds `member` (converted to upper case; the stored
 // name must match after its trailing blanks are removed). On success error
 // = 0, size and offset are the entry's and the library stays open as

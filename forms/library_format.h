@@ -15,6 +15,12 @@ constexpr size_t kEntryCountSize = 2;
 constexpr size_t kDirectoryEntrySize = 20;
 constexpr size_t kMemberNameSize = 12;
 
+// Loading reads each line of a form member's text sections with a buffer of
+// this many characters, so a line that reads back as written is one shorter
+// at most.
+constexpr size_t kLineBufferSize = 600;
+constexpr size_t kLongestLine = kLineBufferSize - 1;
+
 struct DirectoryEntry {
   std::string name;  // the 12 stored bytes less trailing blanks
   int32_t size = 0;

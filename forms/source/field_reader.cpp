@@ -4,6 +4,7 @@
 
 #include "calc/dates.h"
 #include "device/keys.h"
+#include "forms/library_format.h"
 #include "forms/source/record_members.h"
 #include "forms/source/source_kinds.h"
 #include "forms/source/source_table.h"
@@ -35,8 +36,8 @@ void ReadName(SourceTable& t, FieldDef& r) {
 void ReadLine(SourceTable& t, std::string_view key, std::string& out) {
   auto text = t.Text(key);
   if (!text) return;
-  if (text->size() > kMaxLineLength) {
-    t.Errors().Add(t.Line(key), std::string(key) + " is longer than 599 characters");
+  if (text->size() > kLongestLine) {
+    t.Errors().Add(t.Line(key), std::string(key) + " is longer than " + std::to_string(kLongestLine) + " characters");
   } else if (text->find('\r') != std::string::npos) {
     t.Errors().Add(t.Line(key), std::string(key) + " holds a carriage return, which would end its line");
   } else if (!text->empty() && text->back() == 26) {

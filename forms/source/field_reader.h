@@ -18,9 +18,6 @@ bool IsFieldName(std::string_view name);
 // A record with blank texts and zero words, as every record starts.
 FieldDef BlankRecord();
 
-// The longest help or formula line a form member can carry.
-inline constexpr size_t kMaxLineLength = 599;
-
 // What a source that says nothing else gets.
 inline constexpr int16_t kDefaultMark = 15;
 inline constexpr int16_t kDefaultFocus = 12;
