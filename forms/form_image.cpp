@@ -13,11 +13,6 @@
 namespace dvx {
 namespace {
 
-// The header text: palette triplets from byte 16, xmax and ymax at 8 and 10.
-constexpr size_t kPaletteAt = 16;
-constexpr size_t kXmaxAt = 8;
-constexpr size_t kYmaxAt = 10;
-
 // Page-header ScreenMode values.
 constexpr int16_t kEgaForm = 5;
 constexpr int16_t kVgaForm = 8;
@@ -32,12 +27,6 @@ struct Screen {
 };
 constexpr Screen kEgaScreen{kEgaMode, 350, 25, 43, 14, 0xA800};
 constexpr Screen kVgaScreen{kVgaMode, 480, 30, 60, 16, 0xAA00};
-
-uint8_t HeaderByte(const std::string& header, size_t at) { return static_cast<uint8_t>(header[at]); }
-
-uint16_t HeaderWord(const std::string& header, size_t at) {
-  return static_cast<uint16_t>(HeaderByte(header, at) | (HeaderByte(header, at + 1) << 8));
-}
 
 // A 16-bit record word moved by `by`, narrowed on purpose.
 void Shift(int16_t& word, int32_t by) { word = static_cast<int16_t>(word - by); }
@@ -77,10 +66,9 @@ int16_t EgaColour(uint8_t red, uint8_t green, uint8_t blue) {
                               (b >> 1));
 }
 
-void SetPictureColours(FormsContext& ctx, const Screen& screen, const std::string& header) {
+void SetPictureColours(FormsContext& ctx, const Screen& screen, const PcxPalette& palette) {
   for (int16_t i = 0; i < 16; ++i) {
-    size_t at = kPaletteAt + 3 * static_cast<size_t>(i);
-    uint8_t r = HeaderByte(header, at), g = HeaderByte(header, at + 1), b = HeaderByte(header, at + 2);
+    const auto [r, g, b] = palette[static_cast<size_t>(i)];
     if (screen.mode == kEgaMode)
       SetPaletteRegister(ctx, i, EgaColour(r, g, b));
     else
@@ -110,6 +98,7 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
     error = kPictureUnreadable;
     return;
   }
+  const PcxHeader picture = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied));
 
   // A form without records is shown as one that names no screen mode.
   FieldDef head = fields.empty() ? FieldDef{} : fields[0];
@@ -149,15 +138,14 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
   s[kCharHeight] = rows == screen->smallCellRows ? 8 : screen->cellHeight;
   s[kSpareSegment] = screen->spareSegment;
   if (screen->mode == kVgaMode) page = 0;
-  SetPictureColours(ctx, *screen, header);
+  SetPictureColours(ctx, *screen, picture.palette);
   s[kAspectValue] = static_cast<int32_t>(int64_t{4000} * s[kScreenHeight] / (int64_t{3} * s[kScreenWidth]));
   s[kTextRows] = rows;
   previousRows = rows;
 
-  uint16_t xmax = HeaderWord(header, kXmaxAt), ymax = HeaderWord(header, kYmaxAt);
   if (top + left != 0) {
     if (mayMove) MoveForm(fields, top, left, s[kCharHeight]);
-    if (xmax < s[kScreenWidth] - 1 || ymax < s[kScreenHeight] - 1) SetImageOrigin(ctx, top, left);
+    if (picture.xmax < s[kScreenWidth] - 1 || picture.ymax < s[kScreenHeight] - 1) SetImageOrigin(ctx, top, left);
   }
 
   MouseHide(ctx);

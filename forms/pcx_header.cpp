@@ -53,6 +53,12 @@ PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes) {
   return h;
 }
 
+PcxHeader DecodePcxHeaderStart(std::string_view start) {
+  std::array<uint8_t, kPcxHeaderSize> bytes{};
+  std::copy_n(start.begin(), std::min(start.size(), kPcxHeaderSize), bytes.begin());
+  return DecodePcxHeader(bytes);
+}
+
 void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize> bytes) {
   std::fill(bytes.begin(), bytes.end(), uint8_t{0});
   bytes[kManufacturerAt] = kPcxManufacturer;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace dvx {
 
@@ -32,6 +33,9 @@ struct PcxHeader {
 };
 
 PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes);
+// The same for a header of which only the first bytes are at hand, such as
+// the header text OpenImage fills; the bytes missing read as zero.
+PcxHeader DecodePcxHeaderStart(std::string_view start);
 void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize> bytes);
 
 }  // namespace dvx

@@ -95,8 +95,7 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
       errors.Add(line, name + " is no PCX picture the engine can show");
       return false;
     }
-    for (size_t i = 0; i < 16; ++i)
-      for (size_t c = 0; c < 3; ++c) palette[i][c] = static_cast<uint8_t>(header[16 + 3 * i + c]);
+    palette = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied)).palette;
     DecodeImage(ctx, 0);
     return true;
   }

@@ -2,7 +2,6 @@
 // becomes a form picture (PCX), and a form picture becomes a PNG. The
 // direction follows OUT's extension.
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -55,9 +54,7 @@ int PcxToPng(const std::string& in, const std::string& out) {
   std::string header(dvx::kImageHeaderTextSize, ' ');
   dvx::SetImageMember(ctx, 0, 0);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
-  std::array<uint8_t, dvx::kPcxHeaderSize> bytes{};
-  std::copy_n(header.begin(), dvx::kImageHeaderCopied, bytes.begin());
-  dvx::PcxHeader h = dvx::DecodePcxHeader(bytes);
+  dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
   int width = h.Width(), height = h.ymax + 1;
   if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > dvx::ScreenHeightPx(ctx.display)) {
     dvx::CloseImage(ctx);
