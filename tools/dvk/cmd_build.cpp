@@ -4,9 +4,7 @@
 // is refused: every mistake is printed as FILE:LINE: message and nothing
 // is written.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "forms/library_writer.h"
 #include "forms/source/form_compiler.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/file_bytes.h"
 
 namespace dvk {
 namespace {
@@ -37,8 +36,7 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
   int16_t error = 0;
   dvx::ReadLibraryDirectory(ctx, name, entries, error);
   if (error != 0) return Fail(path + " is no form library: " + std::string(dvx::ErrorMessage(error)));
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> file = ReadFileBytes(path);
   for (const dvx::DirectoryEntry& e : entries) {
     if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > static_cast<int64_t>(file.size()))
       return Fail(path + " is damaged: " + e.name + " reaches past its end");

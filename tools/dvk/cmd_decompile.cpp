@@ -1,9 +1,9 @@
 // dvk decompile LIB FORM -o DIR: writes DIR/FORM.form.toml and the picture
 // as DIR/FORM.pcx, from any library, such that dvk build of the source makes
 // the same records, help and formula lines and picture.
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "forms/library_name.h"
 #include "forms/source/form_decompiler.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/file_bytes.h"
 
 namespace dvk {
 namespace {
@@ -22,12 +23,6 @@ struct DecompileOptions {
   std::string form;
   std::string directory;
 };
-
-bool WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
-}
 
 int Decompile(const DecompileOptions& options) {
   std::string form = options.form;
@@ -40,8 +35,7 @@ int Decompile(const DecompileOptions& options) {
   int16_t error = 0;
   dvx::ReadLibraryDirectory(ctx, library, entries, error);
   if (error != 0) return Fail(options.library + ": " + std::string(dvx::ErrorMessage(error)));
-  std::ifstream in(library, std::ios::binary);
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> file = ReadFileBytes(library);
   auto find = [&](const std::string& name) {
     for (const dvx::DirectoryEntry& e : entries)
       if (e.name == name && e.offset >= 0 && e.offset <= static_cast<int64_t>(file.size())) return &e;
@@ -68,12 +62,14 @@ int Decompile(const DecompileOptions& options) {
   const std::filesystem::path dir(options.directory);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (!WriteFile(dir / (form + ".form.toml"), source.data(), source.size()))
-    return Fail("cannot write " + (dir / (form + ".form.toml")).string());
+  const std::string sourcePath = (dir / (form + ".form.toml")).string();
+  if (!WriteFileBytes(sourcePath, std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size())))
+    return Fail("cannot write " + sourcePath);
   if (pcx) {
-    const size_t end = std::min(file.size(), static_cast<size_t>(pcx->offset) + static_cast<size_t>(std::max(pcx->size, 0)));
-    if (!WriteFile(dir / pictureFile, file.data() + pcx->offset, end - static_cast<size_t>(pcx->offset)))
-      return Fail("cannot write " + (dir / pictureFile).string());
+    const size_t from = static_cast<size_t>(pcx->offset);
+    const size_t end = std::min(file.size(), from + static_cast<size_t>(std::max(pcx->size, 0)));
+    const std::string picturePath = (dir / pictureFile).string();
+    if (!WriteFileBytes(picturePath, std::span(file).subspan(from, end - from))) return Fail("cannot write " + picturePath);
   } else {
     std::cerr << "dvk: " << options.library << " has no " << form << ".PCX; the source draws a blank picture\n";
   }

@@ -1,6 +1,5 @@
 // dvk extract LIB MEMBER [-o FILE]: the member's bytes on standard output or
 // in FILE. The member's name is never made into a path.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "darvex/context.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/file_bytes.h"
 #include "tools/dvk/library_text.h"
 
 namespace dvk {
@@ -36,10 +36,7 @@ int Extract(const ExtractOptions& options) {
     std::cout.flush();
     if (!std::cout) return Fail("cannot write to standard output");
   } else {
-    std::ofstream out(options.output, std::ios::binary);
-    out.write(data, size);
-    out.close();
-    if (!out) return Fail("cannot write " + options.output);
+    if (!WriteFileBytes(options.output, bytes)) return Fail("cannot write " + options.output);
   }
   if (error != 0) return Fail(LibraryErrorText(library, member, error));
   return 0;

@@ -3,7 +3,6 @@
 // direction follows OUT's extension.
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "forms/pcx_writer.h"
 #include "forms/picture_colours.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/file_bytes.h"
 
 namespace dvk {
 namespace {
@@ -41,9 +41,7 @@ int PngToPcx(const std::string& in, const std::string& out) {
   if (dvx::IndexPictureColours(png, rules, indices, palette) != dvx::ColourFit::Fits)
     return Fail(in + " has more than 16 colours; a form picture has at most 16");
   std::vector<uint8_t> pcx = dvx::EncodePcx(png.width, png.height, indices, palette);
-  std::ofstream file(out, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
-  if (!file.flush()) return Fail("cannot write " + out);
+  if (!WriteFileBytes(out, pcx)) return Fail("cannot write " + out);
   return 0;
 }
 
