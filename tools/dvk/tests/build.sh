@@ -4,16 +4,9 @@
 # and name every mistake as FILE:LINE, and a decompiled form builds back
 # into the very same members.
 dvk="$1"
-failed=0
 examples="$DVX_SOURCE_DIR/examples"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+cd "$tmp" || exit 1
 
 "$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK || fail "building the examples"
 "$dvk" render EX.DVK CONTACT -o contact.png || fail "rendering CONTACT"

@@ -2,14 +2,8 @@
 # dvk list, pack, extract and show on libraries made here byte by byte with
 # printf (the layout is public), on libraries dvk packs, and on damaged ones.
 dvk="$1"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 cd "$tmp" || exit 1
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 
 # Little-endian words and longs, blank-padded texts, zero bytes.
 byte() { printf "\\$(printf %03o $(($1 & 255)))"; }
@@ -81,19 +75,12 @@ mkdir sub && cp demo.frm sub/Demo.frm && cp demo.pcx sub/demo.PCX
 cmp -s NEW.DVK DEMODVX.DVK || fail "pack made a different library"
 
 # Errors: one "dvk: " line on standard error, exit 1, nothing on standard output.
-fails() {
-  expected="$1"
-  shift
-  err=$("$dvk" "$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = 1 ] && [ "$err" = "$expected" ] || fail "dvk $* gave exit $status and '$err'"
-}
-fails "dvk: no member NONE.FRM in DEMODVX.DVK" show DEMODVX NONE
-fails "dvk: nolib.DVK: File not found" list nolib
-fails "dvk: nodir/nolib.DVK: Path not found" show nodir/nolib DEMO
-fails "dvk: sub/THIRTEEN.CHAR: a member name has 1 to 12 characters" pack X.DVK sub/THIRTEEN.CHAR
-fails "dvk: sub/missing: File not found" pack X.DVK sub/missing
-fails "dvk: sub/demo.PCX: a second member named DEMO.PCX" pack X.DVK demo.pcx sub/demo.PCX
+refused "no member NONE.FRM in DEMODVX.DVK" show DEMODVX NONE
+refused "nolib.DVK: File not found" list nolib
+refused "nodir/nolib.DVK: Path not found" show nodir/nolib DEMO
+refused "sub/THIRTEEN.CHAR: a member name has 1 to 12 characters" pack X.DVK sub/THIRTEEN.CHAR
+refused "sub/missing: File not found" pack X.DVK sub/missing
+refused "sub/demo.PCX: a second member named DEMO.PCX" pack X.DVK demo.pcx sub/demo.PCX
 [ -e X.DVK ] && fail "a failed pack left X.DVK"
 
 # A member name is never a path: nothing is written outside standard output.
@@ -105,8 +92,8 @@ done
 
 # Damaged libraries.
 { word -1; text 12 DEMO.FRM; long 1; long 22; printf x; } > NEG.DVK
-fails "dvk: NEG.DVK: Input past end" list NEG
-fails "dvk: NEG.DVK: Input past end" show NEG DEMO
+refused "NEG.DVK: Input past end" list NEG
+refused "NEG.DVK: Input past end" show NEG DEMO
 { word 3; text 12 A; long 1; long 22; printf 'xyz'; } > SHORT.DVK
 out=$("$dvk" list SHORT 2>/dev/null)
 [ $? = 1 ] && [ "$out" = "A                     1         22" ] || fail "short directory listed '$out'"
@@ -118,7 +105,7 @@ out=$("$dvk" extract CUT cut.pcx 2>err)
   record 0 0 0 0 0 "" 0 0 0 9
   record 1 1 1 1 1 A 0 0 0 0
 } > BIG.DVK
-fails "dvk: BIG.DVK: Input past end" show BIG BIG
+refused "BIG.DVK: Input past end" show BIG BIG
 
 # Help lists every command and every option.
 help=$("$dvk" --help) || fail "--help exit $?"

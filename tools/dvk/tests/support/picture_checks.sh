@@ -1,29 +1,10 @@
 # Sourced by the dvk tests that check pictures with netpbm. Before sourcing,
 # set `dvk` (the program) and `netpbm` (the netpbm programs the test runs):
-# a missing one skips the test. Gives a scratch folder $tmp, removed at the
-# end, `fail MESSAGE` (the test then exits 1 through `exit $failed`) and
-# `refused EXPECTED ARGS...`: dvk ARGS must exit 1 printing "dvk: EXPECTED".
+# a missing one skips the test. Then gives what checks.sh gives.
 for program in $netpbm; do
   if ! command -v "$program" >/dev/null 2>&1; then
     echo "SKIP: $program (netpbm) is not installed"
     exit 0
   fi
 done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-refused() {
-  expected="$1"
-  shift
-  err=$("$dvk" "$@" 2>&1 >/dev/null)
-  status=$?
-  if [ "$status" != 1 ] || [ "$err" != "dvk: $expected" ]; then
-    fail "dvk $* gave exit $status and '$err', expected 'dvk: $expected'"
-  fi
-}
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"

@@ -1,0 +1,22 @@
+# Sourced by the dvk tests, with `dvk` set (the program): a scratch folder
+# $tmp, removed at the end, `fail MESSAGE` (the test then exits 1 through
+# `exit $failed`) and `refused EXPECTED ARGS...`: dvk ARGS must exit 1
+# printing "dvk: EXPECTED".
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+refused() {
+  expected="$1"
+  shift
+  err=$("$dvk" "$@" 2>&1 >/dev/null)
+  status=$?
+  if [ "$status" != 1 ] || [ "$err" != "dvk: $expected" ]; then
+    fail "dvk $* gave exit $status and '$err', expected 'dvk: $expected'"
+  fi
+}
