@@ -34,10 +34,11 @@ int PngToPcx(const std::string& in, const std::string& out) {
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
   // A palette image keeps its indices; otherwise standard colours keep
-  // theirs and the others take free ones. Entries no colour takes stay black.
+  // theirs and the others take free ones. Entries no colour takes keep the
+  // standard colour, so a field drawn in, say, white still shows white.
   std::vector<uint8_t> indices;
   dvx::PcxPalette palette;
-  const dvx::ColourRules rules{.palette = std::nullopt, .ownIndicesFirst = true, .freeIndices = true, .unused = {}};
+  const dvx::ColourRules rules{.palette = std::nullopt, .ownIndicesFirst = true, .freeIndices = true};
   if (dvx::IndexPictureColours(png, rules, indices, palette) != dvx::ColourFit::Fits)
     return Fail(in + " has more than 16 colours; a form picture has at most 16");
   std::vector<uint8_t> pcx = dvx::EncodePcx(png.width, png.height, indices, palette);

@@ -42,6 +42,9 @@ done
 # The other two take the free indices from 1, in the order they first
 # appear, so colour 0 (the screen around a small picture) stays black.
 [ "$(od -An -tx1 -j16 -N9 "$tmp/rgb.pcx" | tr -d ' ')" = 0000000c2238c86400 ] || fail "colours 0 to 2 are not black and the others"
+# An entry no colour takes keeps its standard colour (14, yellow, byte 58),
+# so a field drawn in that colour still shows it.
+[ "$(od -An -tx1 -j58 -N3 "$tmp/rgb.pcx" | tr -d ' ')" = ffff55 ] || fail "unused colour 14 is not yellow"
 
 # A picture netpbm wrote becomes the same PNG.
 ppmtopcx -planes=4 "$tmp/five.ppm" > "$tmp/netpbm.pcx" 2>/dev/null
