@@ -1,8 +1,5 @@
 # The two commands of the README, and the benchmarks.
 JOBS ?= $(shell nproc)
-export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
 .PHONY: test demo bench setup build clean
 

@@ -41,7 +41,7 @@ function(dvx_layer name)
       DVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
     dvx_warnings(${name}_tests)
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         DISCOVERY_TIMEOUT 60)
+                         DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${DVX_TEST_ENVIRONMENT}")
   endif()
   if(DVX_BENCH AND benches)
     add_executable(${name}_bench ${benches})

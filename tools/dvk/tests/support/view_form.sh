@@ -1,28 +1,9 @@
-# Sourced by the dvk view tests, with `dvk` set: a scratch folder $tmp
-# (removed at the end), `fail MESSAGE` (the test then exits 1 through
-# `exit $failed`), `refused EXPECTED ARGS...` (dvk ARGS must exit 1 printing
-# "dvk: EXPECTED"), and $tmp/VIEW.DVK holding the form VIEW, built from
+# Sourced by the dvk view tests, with `dvk` set: what support/checks.sh
+# gives ($tmp, fail, refused), and $tmp/VIEW.DVK holding the form VIEW, built from
 # source, whose picture $tmp/view.png is as dvk render saves it: an EGA
 # screen, blue, with a green top-left quarter, a yellow bottom-right one, a
 # white title in row 2 and the white well of a text field in row 20.
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-refused() {
-  expected="$1"
-  shift
-  err=$("$dvk" "$@" 2>&1 >/dev/null)
-  status=$?
-  if [ "$status" != 1 ] || [ "$err" != "dvk: $expected" ]; then
-    fail "dvk $* gave exit $status and '$err', expected 'dvk: $expected'"
-  fi
-}
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 
 cat > "$tmp/VIEW.form.toml" <<'TOML'
 [form]
