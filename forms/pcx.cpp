@@ -1,7 +1,12 @@
 #include "forms/pcx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "device/display.h"
 #include "device/draw.h"
@@ -36,29 +41,109 @@ size_t ReadData(FormsContext& ctx, uint8_t* to, size_t count) {
   return got;
 }
 
-// `count` (1..63 from a run, up to a line from a clipped one) copies of
-// `value`: short runs are most of a picture, so no call for them.
-inline void Fill(uint8_t* to, uint8_t value, int32_t count) {
-  if (count < 8) {
-    for (int32_t i = 0; i < count; ++i) to[i] = value;
-    return;
+// Decoding works on 64-byte blocks of the data: one mask of the bytes
+// above the run mark per block tells every run apart from the literals
+// around it, so that stretches of literals are copied whole and no byte
+// needs a branch of its own.
+constexpr size_t kBlock = PcxReaderState::kBlock;
+constexpr size_t kOvershoot = 64;  // how far past its bytes a copy or fill may write
+// The most one read's data decodes to (at most 63 bytes a data byte), with
+// the overshoot after it.
+constexpr size_t kReadOutput = 63 * PcxReaderState::kReadSize + kOvershoot;
+
+// Bit i set when in[i] (i < 64) is above the run mark.
+inline uint64_t HighBytes(const uint8_t* in) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  // Bytes compare as signed: with their top bit flipped, above the run
+  // mark is above 0x40.
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i mark = _mm_set1_epi8(static_cast<char>(kRunMark ^ 0x80));
+  for (size_t i = 0; i < kBlock; i += 16) {
+    __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), flip);
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(x, mark)))} << i;
   }
-  uint64_t pattern = 0x0101010101010101ull * value;
-  for (int32_t i = 0; i + 8 <= count; i += 8) std::memcpy(to + i, &pattern, 8);
-  std::memcpy(to + count - 8, &pattern, 8);  // the tail, overlapping
+#else
+  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] > kRunMark} << i;
+#endif
+  return bits;
 }
 
-// Places decoded bytes into the planes: plane line after plane line, each
-// plane line starting again at the left edge of the picture, then the next
-// screen row. Bytes right of the picture's width (padding) and bytes off the
-// screen are passed over; the byte that holds the picture's right edge is
-// written through the bit mask so that the screen right of it stays.
+// Which of a block's high bytes are run counts; `valueFirst` says byte 0
+// is the value of a count before the block. A row of high bytes starts a
+// token (the byte before it is a literal or a value), so its first, third,
+// ... bytes are counts and the others their values.
+inline uint64_t RunCounts(uint64_t high, bool valueFirst) {
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  high &= ~uint64_t{valueFirst};
+  uint64_t starts = high & ~(high << 1);
+  // Adding a row's start bit clears the row: what clears is in rows that start at an even bit.
+  uint64_t inEvenRows = high & ~(high + (starts & kEven));
+  return (inEvenRows & kEven) | (high & ~inEvenRows & ~kEven);
+}
+
+// Copies `count` literals; may read and write up to 16 bytes beyond them.
+inline uint8_t* CopyLiterals(uint8_t* out, const uint8_t* in, size_t count) {
+  std::memcpy(out, in, 16);
+  if (count > 16) std::memcpy(out + 16, in + 16, count - 16);
+  return out + count;
+}
+
+// `count` (1..63) copies of `value`; may write up to 64 bytes.
+inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
+  uint64_t pattern = 0x0101010101010101ull * value;
+  std::memcpy(out, &pattern, 8);
+  std::memcpy(out + 8, &pattern, 8);
+  for (uint32_t i = 16; i < count; i += 8) std::memcpy(out + i, &pattern, 8);
+  return out + count;
+}
+
+// Decodes the `n` (1..512) data bytes at `in` to `out` and returns the end
+// of what they made. `pending` carries a run count whose value is the next
+// read's first byte (0: none), so that a run may cross a read boundary.
+// `in` has kBlock bytes after the last block start, `out` kReadOutput.
+uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
+  size_t from = 0, end = n;  // the literals still to copy run from `from`
+  bool valueFirst = false;
+  if (pending != 0) {
+    out = FillRun(out, in[0], pending);
+    pending = 0;
+    from = 1;
+    valueFirst = true;
+  }
+  for (size_t block = 0; block < n; block += kBlock) {
+    size_t size = std::min(kBlock, n - block);
+    uint64_t high = HighBytes(in + block);
+    if (size < kBlock) high &= (uint64_t{1} << size) - 1;
+    uint64_t counts = RunCounts(high, valueFirst);
+    valueFirst = (counts >> (kBlock - 1)) != 0;
+    if (block + size == n && (counts >> (size - 1)) & 1) {
+      // The last byte is a run count; its value comes with the next read.
+      counts &= ~(uint64_t{1} << (size - 1));
+      pending = in[n - 1] - kRunMark;
+      end = n - 1;
+    }
+    for (; counts != 0; counts &= counts - 1) {
+      size_t at = block + static_cast<size_t>(std::countr_zero(counts));
+      out = CopyLiterals(out, in + from, at - from);
+      out = FillRun(out, in[at + 1], in[at] - kRunMark);
+      from = at + 2;
+    }
+  }
+  return CopyLiterals(out, in + from, end - from);
+}
+
+// Places decoded plane lines into the planes: plane line after plane line,
+// each plane line starting again at the left edge of the picture, then the
+// next screen row. Bytes right of the picture's width (padding) and bytes
+// off the screen are passed over; the byte that holds the picture's right
+// edge is written through the bit mask so that the screen right of it stays.
 class PlaneWriter {
  public:
   PlaneWriter(FormsContext& ctx, int16_t page) : ctx_(ctx) {
     const PcxReaderState& r = ctx.pcxReader;
     const PcxHeader& g = r.geometry;
-    width_ = g.Width();
+    int32_t width = g.Width();
     bytesPerLine_ = g.bytesPerLine;
     planes_ = g.planes;
     lastLine_ = g.ymax;
@@ -76,149 +161,104 @@ class PlaneWriter {
 
     // The whole bytes of a plane line and its partial right-edge byte, as
     // far as they land on the screen's 80 byte columns.
-    int32_t wholeBytes = width_ / 8;
+    int32_t wholeBytes = width / 8;
     int32_t firstOnScreen = std::max(0, -originColumn_);
     int32_t pastScreen = kRowBytes - originColumn_;
     wholeBegin_ = firstOnScreen;
     wholeEnd_ = std::max(wholeBegin_, std::min(wholeBytes, pastScreen));
-    if (width_ % 8 != 0 && wholeBytes >= firstOnScreen && wholeBytes < pastScreen) {
+    if (width % 8 != 0 && wholeBytes >= firstOnScreen && wholeBytes < pastScreen) {
       edgeByte_ = wholeBytes;
-      edgeMask_ = static_cast<uint8_t>(0xFF00 >> (width_ % 8));
+      edgeMask_ = static_cast<uint8_t>(0xFF00 >> (width % 8));
     }
-    StartPlaneLine();
+    StartLine();
   }
 
   bool Done() const { return done_; }
+  size_t LineBytes() const { return static_cast<size_t>(bytesPerLine_); }
 
-  // The part of the plane line that the decoding loop fills by itself: its
-  // whole stored bytes, as base[0..end), with the next byte at base[pos]
-  // (pos may lie outside when the next byte is not stored). The loop calls
-  // SpanFull when pos reaches end; every other byte goes through Put.
-  struct Span {
-    uint8_t* base;
-    int32_t pos;
-    int32_t end;
-  };
-  Span FastSpan() const { return {plane_ + (at_ + lineBegin_), byte_ - lineBegin_, lineEnd_ - lineBegin_}; }
-  void Resume(const Span& span) { byte_ = span.pos + lineBegin_; }
-
-  // After the loop filled the span to its end: on to the next plane line
-  // when that was the line's last byte. Returns false once the picture is full.
-  bool SpanFull(const Span& span) {
-    Resume(span);
-    return byte_ != bytesPerLine_ || NextPlaneLine();
-  }
-
-  // Places `count` copies of `value`; a run that passes the end of a plane
-  // line goes on in the next one. Returns false once the last line is full.
-  bool Put(uint8_t value, int32_t count) {
-    while (count > 0) {
-      int32_t n = std::min(count, bytesPerLine_ - byte_);
-      int32_t from = std::max(byte_, lineBegin_), to = std::min(byte_ + n, lineEnd_);
-      if (from < to) Fill(plane_ + (at_ + from), value, to - from);
-      if (lineEdge_ >= byte_ && lineEdge_ < byte_ + n) PutEdge(value);
-      byte_ += n;
-      count -= n;
-      if (byte_ == bytesPerLine_ && !NextPlaneLine()) return false;
-    }
-    return true;
-  }
-
- private:
-  void StartPlaneLine() {
-    int32_t row = originRow_ + line_;
-    if (row >= rowLimit_) {
-      done_ = true;  // this line and all below it are off the screen
-      return;
-    }
-    bool onScreen = row >= 0;
-    lineBegin_ = wholeBegin_;
-    lineEnd_ = onScreen ? wholeEnd_ : wholeBegin_;
-    lineEdge_ = onScreen ? edgeByte_ : -1;
-    at_ = pageBase_ + std::max(row, 0) * kRowBytes + originColumn_;
-    plane_ = ctx_.display.planes[static_cast<size_t>(planeIndex_)].data();
-    ctx_.display.registers.mapMask = static_cast<uint8_t>(1 << planeIndex_);
-  }
-
-  bool NextPlaneLine() {
-    byte_ = 0;
-    if (++planeIndex_ == planes_) {
-      planeIndex_ = 0;
+  // Places the next plane line, LineBytes() bytes. Returns false once the
+  // picture is full.
+  bool Put(const uint8_t* line) {
+    Place(line, bytesPerLine_);
+    if (++plane_ == planes_) {
+      plane_ = 0;
       if (++line_ > lastLine_) done_ = true;
+      if (!done_) StartLine();
     }
-    if (!done_) StartPlaneLine();
     return !done_;
   }
 
+  // Places the first `count` bytes of the next plane line, where the data
+  // ended; the rest of the line stays as it was.
+  void PutStart(const uint8_t* line, size_t count) { Place(line, static_cast<int32_t>(count)); }
+
+ private:
+  // The first `count` bytes of a plane line, as far as they are on the screen.
+  void Place(const uint8_t* line, int32_t count) {
+    if (row_ < 0) return;
+    uint8_t* to = ctx_.display.planes[static_cast<size_t>(plane_)].data() + at_;
+    int32_t end = std::min(wholeEnd_, count);
+    if (wholeBegin_ == 0 && end == kRowBytes) {
+      std::memcpy(to, line, kRowBytes);  // the usual full-width line, copied inline
+    } else if (end > wholeBegin_) {
+      std::memcpy(to + wholeBegin_, line + wholeBegin_, static_cast<size_t>(end - wholeBegin_));
+    }
+    if (edgeByte_ >= 0 && edgeByte_ < count) PutEdge(line[edgeByte_]);
+  }
+
+  void StartLine() {
+    row_ = originRow_ + line_;
+    if (row_ >= rowLimit_) {
+      done_ = true;  // this line and all below it are off the screen
+      return;
+    }
+    at_ = pageBase_ + std::max(row_, 0) * kRowBytes + originColumn_;
+  }
+
   void PutEdge(uint8_t value) {
+    ctx_.display.registers.mapMask = static_cast<uint8_t>(1 << plane_);
     ctx_.display.registers.bitMask = edgeMask_;
-    WriteVideoByte(ctx_, static_cast<uint32_t>(at_ + lineEdge_), value);
+    WriteVideoByte(ctx_, static_cast<uint32_t>(at_ + edgeByte_), value);
     ctx_.display.registers.bitMask = 0xFF;
   }
 
   FormsContext& ctx_;
-  int32_t width_ = 0, bytesPerLine_ = 0, planes_ = 0, lastLine_ = 0;
+  int32_t bytesPerLine_ = 0, planes_ = 0, lastLine_ = 0;
   int32_t originRow_ = 0, originColumn_ = 0, pageBase_ = 0, rowLimit_ = 0;
   int32_t wholeBegin_ = 0, wholeEnd_ = 0, edgeByte_ = -1;
   uint8_t edgeMask_ = 0xFF;
-  // The plane line being filled.
-  int32_t line_ = 0, planeIndex_ = 0, byte_ = 0;
-  int32_t lineBegin_ = 0, lineEnd_ = 0, lineEdge_ = -1;
-  int32_t at_ = 0;  // offset of the line's byte 0 (only bytes on the screen are used)
-  uint8_t* plane_ = nullptr;
+  // The picture line being placed: its screen row (negative above the
+  // screen) and the offset of its byte 0 (only bytes on the screen are used).
+  int32_t line_ = 0, plane_ = 0, row_ = 0, at_ = 0;
   bool done_ = false;
 };
 
 // Decodes the open picture's data into `out` until the picture is full or
-// the data ends.
+// the data ends (a run count without its value is then dropped, and a plane
+// line cut short is placed as far as it came). Each read
+// is decoded into the line buffer and every plane line it completes placed;
+// the buffer is compacted only when it cannot take another read's worth.
 void Decode(FormsContext& ctx, PlaneWriter& out) {
-  uint8_t* buffer = ctx.pcxReader.buffer.data();
-  size_t avail = ReadData(ctx, buffer, PcxReaderState::kBufferSize), pos = 0;
-  PlaneWriter::Span span = out.FastSpan();
+  PcxReaderState& r = ctx.pcxReader;
+  const size_t lineBytes = out.LineBytes(), capacity = lineBytes + 2 * kReadOutput;
+  if (r.lines.size() < capacity) r.lines.resize(capacity);
+  uint8_t* lines = r.lines.data();
+  size_t filled = 0, placed = 0;  // decoded bytes in `lines`, and how many of them are placed
+  uint32_t pending = 0;
   for (;;) {
-    // Every byte here has its successor in the buffer, so a run count and
-    // its value are both at hand. The span lives in locals: this loop is
-    // where the time goes.
-    while (pos + 1 < avail) {
-      uint8_t b = buffer[pos++];
-      bool more;
-      if (b <= kRunMark) {
-        if (static_cast<uint32_t>(span.pos) < static_cast<uint32_t>(span.end)) {
-          span.base[span.pos++] = b;
-          if (span.pos != span.end) continue;
-          more = out.SpanFull(span);
-        } else {
-          out.Resume(span);
-          more = out.Put(b, 1);
-        }
-      } else {
-        int32_t count = b - kRunMark;
-        uint8_t value = buffer[pos++];
-        if (span.pos >= 0 && span.pos + count <= span.end) {
-          Fill(span.base + span.pos, value, count);
-          span.pos += count;
-          if (span.pos != span.end) continue;
-          more = out.SpanFull(span);
-        } else {
-          out.Resume(span);
-          more = out.Put(value, count);
-        }
-      }
-      if (!more) return;
-      span = out.FastSpan();
-    }
-    // Keep the look-ahead byte at the front and read the next 512 after it.
-    size_t kept = avail - pos;
-    if (kept == 1) buffer[0] = buffer[pos];
-    size_t got = ReadData(ctx, buffer + kept, PcxReaderState::kReadSize);
+    size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);
     if (got == 0) {
-      // The data ends: a last literal still counts, a run without its value not.
-      out.Resume(span);
-      if (kept == 1 && buffer[0] <= kRunMark) out.Put(buffer[0], 1);
+      if (filled > placed) out.PutStart(lines + placed, filled - placed);
       return;
     }
-    avail = kept + got;
-    pos = 0;
+    filled = static_cast<size_t>(Expand(r.buffer.data(), got, lines + filled, pending) - lines);
+    for (; filled - placed >= lineBytes; placed += lineBytes)
+      if (!out.Put(lines + placed)) return;
+    if (filled - placed <= placed || capacity - filled < kReadOutput) {
+      std::memmove(lines, lines + placed, filled - placed);
+      filled -= placed;
+      placed = 0;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/pcx_header.h"
 
@@ -23,14 +24,15 @@ constexpr size_t kImageHeaderCopied = 68;
 // The reader's working state between the calls (FormsContext::pcxReader).
 struct PcxReaderState {
   static constexpr size_t kReadSize = 512;
-  // One byte beyond a read is kept as look-ahead, so that a run's count and
-  // its value may lie on both sides of a read boundary.
-  static constexpr size_t kBufferSize = kReadSize + 1;
+  // The decoder looks at the data in blocks of this size; the read buffer
+  // has room for a last block that starts just before the read's end.
+  static constexpr size_t kBlock = 64;
 
   int32_t memberOffset = 0;  // where the next OpenImage finds the picture
   int32_t memberSize = 0;    // 0: to the end of the file
   int16_t handle = -1;       // the open picture file, -1 when none
-  std::array<uint8_t, kBufferSize> buffer{};
+  std::array<uint8_t, kReadSize + kBlock> buffer{};
+  std::vector<uint8_t> lines;  // decoded plane lines not yet placed (kept for the next picture)
   int64_t dataLeft = 0;      // encoded bytes of the picture still in the file
   PcxHeader geometry;        // the header of the open picture
   // Where the picture's top-left byte goes: a pixel row and a 0-based byte

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "device/display.h"
 #include "device/video_mode.h"
 #include "forms/forms_context.h"
@@ -160,6 +162,32 @@ TEST_P(PcxReadBoundary, RunCountAndValueOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, PcxReadBoundary, ::testing::Values(0, 510, 511, 512, 513, 1023, 1024, 1025));
 
+TEST_F(PcxReader, RandomDataDecodesAsReadByteByByte) {
+  // Data with many bytes above the run mark, so that rows of them of either
+  // length (count, value, count, ...) cross the decoder's blocks and the
+  // 512-byte reads; what it makes is compared with a byte-at-a-time reading.
+  std::mt19937 random(11);
+  for (int highPercent : {0, 35, 70, 100}) {
+    std::vector<uint8_t> data, stream;
+    for (int i = 0; i < 3000; ++i) {
+      bool high = static_cast<int>(random() % 100) < highPercent;
+      data.push_back(static_cast<uint8_t>(high ? 0xC1 + random() % 63 : random() % 0xC1));
+    }
+    for (size_t i = 0; i < data.size(); ++i) {
+      if (data[i] <= 0xC0) {
+        stream.push_back(data[i]);
+      } else if (i + 1 < data.size()) {
+        stream.insert(stream.end(), data[i] - 0xC0, data[i + 1]);
+        ++i;
+      }
+    }
+    stream.resize(std::min<size_t>(stream.size(), 4 * 80 * 480));
+    Show(RawPcx(Geometry(640, 480, 80), data));
+    SCOPED_TRACE(highPercent);
+    ExpectStream(ctx, stream);
+  }
+}
+
 TEST_F(PcxReader, RunGoesOnAcrossPlaneAndLineEnds) {
   // 16 x 3, two bytes a plane line: a run of 20 fills line 0, line 1 and
   // planes 0 and 1 of line 2; four literals finish line 2.
@@ -254,6 +282,21 @@ INSTANTIATE_TEST_SUITE_P(Origins, PcxOriginClip,
                                            OriginCase{5, 81, 0, 0, 5, 0},    // wholly past the edge
                                            OriginCase{-3, 1, 0, 0, 0, 16},   // top lines above the screen
                                            OriginCase{476, 1, 0, 0, 476, 16}));  // bottom lines below it
+
+TEST_F(PcxReader, WideLinesLeftOfTheScreenDoNotWrap) {
+  // 800 pixels from byte column -1: each line shows picture x 8..647, and
+  // the byte left of the screen lands in no row above.
+  Paint(6);
+  ASSERT_EQ(Open(PatternPcx(800, 8)), -1);
+  SetImageOrigin(ctx, 5, 0);
+  DecodeImage(ctx, 0);
+  std::vector<uint8_t> want;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 648; ++x) want.push_back(Pattern(x, y));
+  EXPECT_EQ(Pixels(0, 5, 640, 8), want);
+  EXPECT_EQ(Pixels(0, 4, 640, 1), std::vector<uint8_t>(640, 6));
+  EXPECT_EQ(Pixels(0, 13, 640, 1), std::vector<uint8_t>(640, 6));
+}
 
 TEST_F(PcxReader, LargerThanTheScreenIsClipped) {
   // 800 x 600: each line shows its first 640 pixels, 480 lines are drawn and
