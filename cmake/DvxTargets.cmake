@@ -40,6 +40,13 @@ function(dvx_layer name)
     target_compile_definitions(${name}_tests PRIVATE
       DVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
     dvx_warnings(${name}_tests)
+    # GCC 12's optimiser reports std::vector<uint8_t>::insert, which the
+    # tests use to assemble byte fixtures, as writing out of bounds: its
+    # known false positives inside libstdc++'s inlined memmove.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name}_tests PRIVATE
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
+    endif()
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${DVX_TEST_ENVIRONMENT}")
   endif()

@@ -41,17 +41,17 @@ TEST(StandardPalette, IsTheScreensOwnBeforeAPictureSetsItsOwn) {
   }
 }
 
-const ColourRules kToolRules{.palette = std::nullopt, .ownIndicesFirst = true, .freeIndices = true, .unused = {}};
+const ColourRules kToolRules{.palette = std::nullopt, .ownIndicesFirst = true, .freeIndices = true};
 
 TEST(IndexPictureColours, StandardColoursKeepTheirIndicesAndOthersTakeFreeOnes) {
   // White 15 and grey 7; navy and orange the free 1 and 2 in the order they
-  // first appear; the entries no colour takes are black.
+  // first appear; the entries no colour takes keep their standard colours.
   const PngImage png = RgbImage({kOrange, kWhite, kGrey, kNavy, kOrange, kBlack});
   std::vector<uint8_t> indices;
   PcxPalette palette;
   ASSERT_EQ(IndexPictureColours(png, kToolRules, indices, palette), ColourFit::Fits);
   EXPECT_EQ(indices, (std::vector<uint8_t>{1, 15, 7, 2, 1, 0}));
-  PcxPalette expected{};
+  PcxPalette expected = StandardPalette();
   expected[1] = Entry(kOrange);
   expected[2] = Entry(kNavy);
   expected[7] = Entry(kGrey);
@@ -85,7 +85,7 @@ TEST(IndexPictureColours, APaletteImageKeepsItsOwnIndicesFirstOrLast) {
   PcxPalette palette;
   ASSERT_EQ(IndexPictureColours(standard, kToolRules, indices, palette), ColourFit::Fits);
   EXPECT_EQ(indices, (std::vector<uint8_t>{0, 1, 1}));
-  PcxPalette expected{};
+  PcxPalette expected = StandardPalette();
   expected[0] = Entry(kWhite);
   expected[1] = Entry(kRed);
   EXPECT_EQ(palette, expected);
