@@ -136,6 +136,10 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
   s[kScreenHeight] = screen->height;
   s[kColourCount] = 16;
   s[kCharHeight] = rows == screen->smallCellRows ? 8 : screen->cellHeight;
+  // Rows the screen cannot hold at that height (the other screen's rows
+  // carried over, a cell height the screen was not made for) would put
+  // messages below its last line: entry 85 says the rows the adapter shows.
+  if (rows * s[kCharHeight] > screen->height) rows = ctx.display.textRows;
   s[kSpareSegment] = screen->spareSegment;
   if (screen->mode == kVgaMode) page = 0;
   SetPictureColours(ctx, *screen, picture.palette);

@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, ShowFormImageRows,
                                            RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 8, 60, 8},
                                            RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 16, 30, 16},
                                            RowsCase{Adapter::VgaColour, kMonitorVgaColour, 5, 8, 43, 8},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 0, 0, 30, 16}));
+                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 0, 0, 30, 16},
+                                           // Rows asked for that do not fit the screen at its cell
+                                           // height: the VGA monitor's default 30 on the 350-line
+                                           // screen, 480 / 14 = 34 rows of 16 pixels.
+                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 5, 0, 25, 14},
+                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 14, 30, 16}));
 
 TEST_F(ShowFormImageTest, RowsCarryOverToAFormThatNamesNoMode) {
   fields[0] = Header(8, 8);
@@ -167,6 +172,16 @@ TEST_F(ShowFormImageTest, RowsCarryOverToAFormThatNamesNoMode) {
   EXPECT_EQ(ctx.display.mode, kEgaMode);
   EXPECT_EQ(ctx.settings[kTextRows], 25);
   EXPECT_EQ(ctx.settings[kCharHeight], 14);
+}
+
+TEST_F(ShowFormImageTest, RowsOfTheOtherScreenDoNotCarryOverToAFormThatNamesItsMode) {
+  fields[0] = Header(5, 8);  // 43 rows on the 350-line screen
+  ASSERT_EQ(Show(Picture(64, 16)), 0);
+  fields[0] = Header(8, 0);  // the larger of 43 and 30 would not fit 480 lines of 16-pixel rows
+  ASSERT_EQ(Show(Picture(64, 16)), 0);
+  EXPECT_EQ(ctx.settings[kTextRows], 30);
+  EXPECT_EQ(ctx.display.textRows, 30);
+  EXPECT_EQ(ctx.settings[kCharHeight], 16);
 }
 
 TEST_F(ShowFormImageTest, MonitorsThatCannotShowTheForm) {
