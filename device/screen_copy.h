@@ -7,10 +7,11 @@
 // rows, then for each row from the top the row's bytes of plane 0, plane 1,
 // plane 2 and plane 3; 4 + 4·(bytes a row)·rows bytes in all (ImageBufferSize).
 //
-// Clipping: only bytes on the current screen are read or written. A save
-// keeps the full layout of the rectangle asked for and stores 0 for bytes
-// off the screen; a restore or put skips them, and reads no further than the
-// buffer holds.
+// Clipping: only bytes on the current screen are read or written. A save or
+// capture keeps the part of the rectangle that lies on the screen (its header
+// words give that part's size); a restore of the same rectangle clips it the
+// same way, a put skips what falls off the screen, and neither reads further
+// than the buffer holds.
 #include <cstdint>
 #include <vector>
 
