@@ -82,19 +82,24 @@ inline uint64_t RunCounts(uint64_t high, bool valueFirst) {
   return (inEvenRows & kEven) | (high & ~inEvenRows & ~kEven);
 }
 
-// Copies `count` literals; may read and write up to 16 bytes beyond them.
+// Copies `count` literals; may read and write up to 8 bytes beyond them.
 inline uint8_t* CopyLiterals(uint8_t* out, const uint8_t* in, size_t count) {
-  std::memcpy(out, in, 16);
-  if (count > 16) std::memcpy(out + 16, in + 16, count - 16);
+  std::memcpy(out, in, 8);
+  if (count > 8) {
+    std::memcpy(out + 8, in + 8, 8);
+    if (count > 16) std::memcpy(out + 16, in + 16, count - 16);
+  }
   return out + count;
 }
 
-// `count` (1..63) copies of `value`; may write up to 64 bytes.
+// `count` (1..63) copies of `value`; may write up to 64 bytes. Eight-byte
+// stores: most runs are short, and wider unaligned stores cost more.
 inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
   uint64_t pattern = 0x0101010101010101ull * value;
   std::memcpy(out, &pattern, 8);
   std::memcpy(out + 8, &pattern, 8);
-  for (uint32_t i = 16; i < count; i += 8) std::memcpy(out + i, &pattern, 8);
+  if (count > 16)
+    for (uint32_t i = 16; i < 64; i += 8) std::memcpy(out + i, &pattern, 8);
   return out + count;
 }
 
