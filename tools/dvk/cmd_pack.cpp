@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "darvex/context.h"
+#include "device/cp437.h"
 #include "device/files.h"
 #include "forms/library_format.h"
 #include "forms/library_writer.h"
@@ -48,7 +49,11 @@ int Pack(const PackOptions& options) {
   std::vector<dvx::LibraryMember> members;
   std::set<std::string> names;
   for (const std::string& path : options.files) {
-    std::string name = UpperCaseAscii(MemberName(std::filesystem::path(path).filename().string()));
+    const std::string base = std::filesystem::path(path).filename().string();
+    std::string name = MemberName(base);
+    // The conversion drops what the page lacks; the member would be misnamed.
+    if (dvx::Cp437ToUtf8(name) != base) return Fail(path + ": a member name holds characters code page 437 lacks");
+    name = UpperCaseAscii(name);
     if (name.empty() || name.size() > dvx::kMemberNameSize)
       return Fail(path + ": a member name has 1 to 12 characters");
     if (!names.insert(name).second) return Fail(path + ": a second member named " + TerminalText(name));

@@ -81,6 +81,11 @@ refused "nodir/nolib.DVK: Path not found" show nodir/nolib DEMO
 refused "sub/THIRTEEN.CHAR: a member name has 1 to 12 characters" pack X.DVK sub/THIRTEEN.CHAR
 refused "sub/missing: File not found" pack X.DVK sub/missing
 refused "sub/demo.PCX: a second member named DEMO.PCX" pack X.DVK demo.pcx sub/demo.PCX
+# A name code page 437 cannot hold would lose characters (日本.txt as .TXT).
+cp demo.pcx "sub/日本.txt" && cp demo.pcx "$(printf 'sub/a\377.txt')"
+refused "sub/日本.txt: a member name holds characters code page 437 lacks" pack X.DVK "sub/日本.txt"
+refused "$(printf 'sub/a\377.txt'): a member name holds characters code page 437 lacks" \
+  pack X.DVK "$(printf 'sub/a\377.txt')"
 [ -e X.DVK ] && fail "a failed pack left X.DVK"
 
 # A member name is never a path: nothing is written outside standard output.
