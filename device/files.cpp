@@ -139,7 +139,7 @@ size_t BufferedFile::Read(uint8_t* to, size_t count, int& error) {
       position_ += n;
       break;
     }
-    if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kReadAhead);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadAhead);
     bufferStart_ = position_;
     bufferFill_ = 0;
     ssize_t n = ReadOnce(descriptor_, buffer_.get(), kReadAhead);

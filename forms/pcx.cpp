@@ -1,6 +1,7 @@
 #include "forms/pcx.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -107,6 +108,46 @@ inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
 // of what they made. `pending` carries a run count whose value is the next
 // read's first byte (0: none), so that a run may cross a read boundary.
 // `in` has kBlock bytes after the last block start, `out` kReadOutput.
+#if defined(__SSE2__)
+// The indexes of the set bits of each byte value, one a byte from the
+// lowest, and how many there are.
+struct BitLists {
+  uint64_t indexes[256];
+  uint8_t count[256];
+};
+constexpr BitLists MakeBitLists() {
+  BitLists lists{};
+  for (int value = 0; value < 256; ++value) {
+    int n = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if ((value >> bit) & 1) lists.indexes[value] |= uint64_t(bit) << (8 * n++);
+    lists.count[value] = static_cast<uint8_t>(n);
+  }
+  return lists;
+}
+constexpr BitLists kBitLists = MakeBitLists();
+#endif
+
+// Appends `base` plus the index of each set bit of `bits` to `to`, which has
+// room for 8 more than that; returns how many.
+inline size_t ListBits(uint64_t bits, uint16_t base, uint16_t* to) {
+  size_t n = 0;
+#if defined(__SSE2__)
+  // Eight indexes at a time from the table, without a branch per bit.
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 8) {
+    unsigned byte = (bits >> i) & 0xFF;
+    __m128i indexes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitLists.indexes[byte]));
+    indexes = _mm_add_epi16(_mm_unpacklo_epi8(indexes, zero), _mm_set1_epi16(static_cast<int16_t>(base + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), indexes);
+    n += kBitLists.count[byte];
+  }
+#else
+  for (; bits != 0; bits &= bits - 1) to[n++] = static_cast<uint16_t>(base + std::countr_zero(bits));
+#endif
+  return n;
+}
+
 uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
   size_t from = 0, end = n;  // the literals still to copy run from `from`
   bool valueFirst = false;
@@ -116,6 +157,10 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
     from = 1;
     valueFirst = true;
   }
+  // Where each run starts, listed first so that the loop over them has no
+  // branch per block. A read holds at most 256 runs.
+  std::array<uint16_t, PcxReaderState::kReadSize / 2 + 8> runs;
+  size_t runCount = 0;
   for (size_t block = 0; block < n; block += kBlock) {
     size_t size = std::min(kBlock, n - block);
     uint64_t high = HighBytes(in + block);
@@ -128,12 +173,13 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
       pending = in[n - 1] - kRunMark;
       end = n - 1;
     }
-    for (; counts != 0; counts &= counts - 1) {
-      size_t at = block + static_cast<size_t>(std::countr_zero(counts));
-      out = CopyLiterals(out, in + from, at - from);
-      out = FillRun(out, in[at + 1], in[at] - kRunMark);
-      from = at + 2;
-    }
+    runCount += ListBits(counts, static_cast<uint16_t>(block), runs.data() + runCount);
+  }
+  for (size_t k = 0; k < runCount; ++k) {
+    size_t at = runs[k];
+    out = CopyLiterals(out, in + from, at - from);
+    out = FillRun(out, in[at + 1], in[at] - kRunMark);
+    from = at + 2;
   }
   return CopyLiterals(out, in + from, end - from);
 }
