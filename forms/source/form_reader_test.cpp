@@ -354,6 +354,10 @@ TEST(FormReader, RefusedSourcesSayWhereAndWhy) {
        "[[page.field]]\nkind = \"text\"\nname = \"A\"\nrow = 2\ncol = 3\nwidth = 5\n\n"
        "[[page.field]]\nkind = \"check-box\"\nname = \"B\"\nx = 50\ny = 20\nwidth = 12\nheight = 12\n",
        {"14: field 'B' overlaps field 'A' (line 7)"}},
+      {"overlap of two fields without names",
+       "[[page.field]]\nkind = \"text\"\nrow = 2\ncol = 3\nwidth = 5\n\n"
+       "[[page.field]]\nkind = \"text\"\nrow = 2\ncol = 6\nwidth = 5\n",
+       {"13: the text field at line 13 overlaps the text field at line 7"}},
       {"date width", "[[page.field]]\nkind = \"date\"\nname = \"D\"\nrow = 1\ncol = 1\nwidth = 8\n",
        {"12: width of a date field must be 10"}},
       {"text width", "[[page.field]]\nkind = \"text\"\nrow = 1\ncol = 1\nwidth = 0\n",

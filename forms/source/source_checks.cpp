@@ -17,6 +17,12 @@ std::string Describe(const CompiledField& f) {
   return "the " + std::string(SourceKindName(f.record)) + " field at line " + std::to_string(f.line);
 }
 
+// The field and where it is: a field without a name is told by its line already.
+std::string DescribeWithLine(const CompiledField& f) {
+  if (f.record.TrimmedName().empty()) return Describe(f);
+  return Describe(f) + " (line " + std::to_string(f.line) + ")";
+}
+
 void CheckOnScreen(const CompiledField& f, const FormScreen& screen, SourceErrors& errors) {
   const FieldDef& r = f.record;
   if (IsPixelKind(r.Kind)) {
@@ -43,8 +49,7 @@ void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& sc
       const CompiledField& earlier = page.fields[j];
       if (earlier.exact || !Overlap(FieldPixels(earlier.record, screen.cellHeight), FieldPixels(later.record, screen.cellHeight))) continue;
       errors.SetRecord(pageIndex, static_cast<int>(i));
-      errors.Add(later.line, Describe(later) + " overlaps " + Describe(earlier) + " (line " +
-                                 std::to_string(earlier.line) + ")");
+      errors.Add(later.line, Describe(later) + " overlaps " + DescribeWithLine(earlier));
       break;
     }
   }
