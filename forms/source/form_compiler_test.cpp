@@ -266,6 +266,17 @@ TEST(FormCompiler, PictureMistakesNameTheSourceLine) {
   EXPECT_TRUE(messages[0].starts_with(source.string() + ":4: base picture missing.png cannot be read")) << messages[0];
   EXPECT_TRUE(members.empty());
 
+  // A PCX that is not there is a file that cannot be read, whether the
+  // source draws over it or takes it as it is.
+  for (const char* over : {"background = \"blue\"\n", ""}) {
+    WriteText(source, std::string("[form]\nname = \"P\"\n[picture]\nbase = \"missing.pcx\"\n") + over +
+                          "[[page]]\n[[page.field]]\nkind = \"text\"\nrow = 1\ncol = 1\nwidth = 3\nlook = false\n");
+    messages.clear();
+    EXPECT_FALSE(CompileFormFile(source.string(), members, messages));
+    EXPECT_EQ(messages, std::vector<std::string>{source.string() +
+                                                 ":4: base picture missing.pcx cannot be read: File not found"});
+  }
+
   IndexedFrame big;
   big.width = 640;
   big.height = 400;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "device/draw.h"
+#include "device/files.h"
 #include "device/frame.h"
 #include "device/png.h"
 #include "device/video_mode.h"
@@ -38,6 +39,13 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// Why OpenImage refused a base PCX: the file could not be read (not there,
+// no permission, too short) or what it holds is no picture the engine shows.
+std::string PcxRefusal(const FormsContext& ctx, const std::string& name) {
+  if (ctx.fileError.number != 0) return name + " cannot be read: " + std::string(ErrorMessage(ctx.fileError.number));
+  return name + " is no PCX picture the engine can show";
 }
 
 // Pixels go on the screen as runs of one colour, drawn as lines.
@@ -92,7 +100,7 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
     std::string header(kImageHeaderTextSize, ' ');
     SetImageMember(ctx, 0, 0);
     if (OpenImage(ctx, path, header) != -1) {
-      errors.Add(line, name + " is no PCX picture the engine can show");
+      errors.Add(line, PcxRefusal(ctx, name));
       return false;
     }
     palette = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied)).palette;
@@ -150,10 +158,14 @@ bool DrawFormPicture(const CompiledForm& form, const std::string& sourceDir, std
   if (!basePath.empty() && Extension(basePath) == ".pcx" && DrawsNothingOver(form)) {
     std::string header(kImageHeaderTextSize, ' ');
     SetImageMember(ctx, 0, 0);
-    const bool readable = OpenImage(ctx, basePath, header) == -1;
-    if (readable) CloseImage(ctx);
-    if (!readable || !ReadFileBytes(basePath, pcx)) {
-      errors.Add(picture.baseLine, "base picture " + picture.base + " is no PCX picture the engine can show");
+    const std::string name = "base picture " + picture.base;
+    if (OpenImage(ctx, basePath, header) != -1) {
+      errors.Add(picture.baseLine, PcxRefusal(ctx, name));
+      return false;
+    }
+    CloseImage(ctx);
+    if (!ReadFileBytes(basePath, pcx)) {
+      errors.Add(picture.baseLine, name + " cannot be read");
       return false;
     }
     return true;
