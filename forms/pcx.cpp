@@ -286,9 +286,10 @@ class PlaneWriter {
 
 // Decodes the open picture's data into `out` until the picture is full or
 // the data ends (a run count without its value is then dropped, and a plane
-// line cut short is placed as far as it came). Each read
-// is decoded into the line buffer and every plane line it completes placed;
-// the buffer is compacted only when it cannot take another read's worth.
+// line cut short is placed as far as it came). Each read is decoded into the
+// line buffer and every plane line it completes placed. What is left moves
+// to the buffer's front when that costs no more than what was placed, so the
+// buffer stays in the cache, or when the buffer could not take another read.
 void Decode(FormsContext& ctx, PlaneWriter& out) {
   PcxReaderState& r = ctx.pcxReader;
   const size_t lineBytes = out.LineBytes(), capacity = lineBytes + 2 * kReadOutput;

@@ -1,7 +1,7 @@
 #pragma once
 // The picture reader: finds a PCX picture inside a file (a library member or
-// a file of its own), checks its header and decodes it straight into the
-// display planes, 512 bytes of file at a time.
+// a file of its own), checks its header and decodes it into the display
+// planes, 512 bytes of file at a time, a plane line as soon as it is whole.
 //
 // Use: SetImageMember (optional), OpenImage, SetImageOrigin (optional),
 // DecodeImage, which closes the file.
