@@ -1,4 +1,4 @@
-// dvk picture IN OUT: a PNG of at most 16 colours and 640 pixels across
+// dvk picture IN OUT: a PNG of at most 16 colours, 640 x 480 pixels,
 // becomes a form picture (PCX), and a form picture becomes a PNG. The
 // direction follows OUT's extension.
 #include <algorithm>
@@ -21,6 +21,9 @@
 namespace dvk {
 namespace {
 
+// The 480-line screen's height: no form picture shows more lines.
+constexpr int kTallestPicture = 480;
+
 bool HasExtension(const std::string& path, const std::string& extension) {
   if (path.size() < extension.size()) return false;
   return std::equal(extension.rbegin(), extension.rend(), path.rbegin(),
@@ -33,6 +36,9 @@ int PngToPcx(const std::string& in, const std::string& out) {
   if (!dvx::ReadPng(in, png, message)) return Fail(message);
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
+  if (png.height > kTallestPicture)
+    return Fail(in + " is " + std::to_string(png.height) + " lines high; a form picture is at most " +
+                std::to_string(kTallestPicture));
   // A palette image keeps its indices; otherwise standard colours keep
   // theirs and the others take free ones. Entries no colour takes keep the
   // standard colour, so a field drawn in, say, white still shows white.
@@ -55,7 +61,7 @@ int PcxToPng(const std::string& in, const std::string& out) {
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
   dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
   int width = h.Width(), height = h.ymax + 1;
-  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > dvx::ScreenHeightPx(ctx.display)) {
+  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > kTallestPicture) {
     dvx::CloseImage(ctx);
     return Fail(in + " is not a form picture (16 colours, at most 640 x 480)");
   }
