@@ -1,8 +1,8 @@
 #include "tools/dvk/form_screen.h"
 
-#include "device/files.h"
 #include "forms/form_image.h"
 #include "forms/libfile.h"
+#include "tools/dvk/library_text.h"
 
 namespace dvk {
 
@@ -17,7 +17,8 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, c
   int16_t error = 0;
   dvx::LoadForm(ctx, library, member, 0, fields, values, error);
   if (error == dvx::kMemberNotFound) return "no form " + where;
-  if (error != 0) return libraryName + ": " + std::string(dvx::ErrorMessage(error));
+  // `library` now names the file the name stands for.
+  if (error != 0) return LibraryErrorText(library, member, error);
 
   std::string image = form + ".PCX";
   int16_t top = 0, page = 0;
@@ -28,7 +29,7 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, c
     case dvx::kMonitorCannotShowForm:
       return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + form;
     case dvx::kPictureUnreadable: return "the picture " + image + " in " + libraryName + " is unreadable";
-    default: return libraryName + ": " + std::string(dvx::ErrorMessage(error));
+    default: return LibraryErrorText(library, image, error);
   }
 }
 

@@ -76,6 +76,8 @@ for adapter in ega-mono cga hercules mono; do
 done
 refused "no form NOFORM in $tmp/FORMS.DVK" render "$tmp/FORMS.DVK" NOFORM -o "$tmp/x.png"
 refused "$tmp/MISSING.DVK: File not found" render "$tmp/MISSING.DVK" VGAFORM -o "$tmp/x.png"
+# The message names the file the library name stands for, as list and show do.
+refused "$tmp/missing.DVK: File not found" render "$tmp/missing.lib" VGAFORM -o "$tmp/x.png"
 err=$("$dvk" render "$tmp/FORMS.DVK" VGAFORM -o "$tmp/x.png" --adapter vga16 2>&1 >/dev/null)
 [ $? = 1 ] && [ -n "$err" ] || fail "an unknown adapter is not refused"
 [ -e "$tmp/x.png" ] && fail "a refused render left a file behind"
