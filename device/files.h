@@ -26,7 +26,9 @@ struct FileErrorState {
 // read kReadAhead bytes at a time into the buffer and served from there, so
 // small reads cost no system call and a seek is only a new position (taken to
 // the system when the next read needs the disk). Other files (devices, pipes)
-// are read and sought directly, as they cannot all be sought.
+// are read and sought directly, as they cannot all be sought. What the
+// buffer holds is not read again: a change another program makes to those
+// bytes meanwhile is not seen.
 class BufferedFile {
  public:
   static constexpr size_t kReadAhead = 64 * 1024;
