@@ -104,10 +104,6 @@ inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
   return out + count;
 }
 
-// Decodes the `n` (1..512) data bytes at `in` to `out` and returns the end
-// of what they made. `pending` carries a run count whose value is the next
-// read's first byte (0: none), so that a run may cross a read boundary.
-// `in` has kBlock bytes after the last block start, `out` kReadOutput.
 #if defined(__SSE2__)
 // The indexes of the set bits of each byte value, one a byte from the
 // lowest, and how many there are.
@@ -148,6 +144,10 @@ inline size_t ListBits(uint64_t bits, uint16_t base, uint16_t* to) {
   return n;
 }
 
+// Decodes the `n` (1..512) data bytes at `in` to `out` and returns the end
+// of what they made. `pending` carries a run count whose value is the next
+// read's first byte (0: none), so that a run may cross a read boundary.
+// `in` has kBlock bytes after the last block start, `out` kReadOutput.
 uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
   size_t from = 0, end = n;  // the literals still to copy run from `from`
   bool valueFirst = false;
