@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "forms/little_endian.h"
 
@@ -123,13 +122,31 @@ void ChoiceLists::Redim(int rowUpperBound, int columnUpperBound) {
   cells_.assign(static_cast<size_t>(rows_ + 1) * static_cast<size_t>(columns_ + 1), std::string());
 }
 
+std::string& FormValues::operator()(int row, int column) {
+  if (row < 0 || row > UpperBound() || column < 0 || column > 2) return (outside_.clear(), outside_);
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+const std::string& FormValues::operator()(int row, int column) const {
+  return const_cast<FormValues&>(*this)(row, column);
+}
+
+bool ChoiceLists::Inside(int row, int column) const {
+  return row >= 0 && row <= rows_ && column >= 0 && column <= columns_;
+}
+
 size_t ChoiceLists::Index(int row, int column) const {
-  if (row < 0 || row > rows_ || column < 0 || column > columns_) throw std::out_of_range("ChoiceLists index");
   return static_cast<size_t>(column) * static_cast<size_t>(rows_ + 1) + static_cast<size_t>(row);
 }
 
-std::string& ChoiceLists::operator()(int row, int column) { return cells_[Index(row, column)]; }
-const std::string& ChoiceLists::operator()(int row, int column) const { return cells_[Index(row, column)]; }
+std::string& ChoiceLists::operator()(int row, int column) {
+  if (!Inside(row, column)) return (outside_.clear(), outside_);
+  return cells_[Index(row, column)];
+}
+
+const std::string& ChoiceLists::operator()(int row, int column) const {
+  return const_cast<ChoiceLists&>(*this)(row, column);
+}
 
 int FindField(std::string_view name, const FieldDefs& fields) {
   if (fields.empty()) return 0;

@@ -2,6 +2,7 @@
 // The caller-owned tables every part of the engine works on: the 66-byte
 // field record, the string table of field texts, the record exchanged with
 // EditForm and the choice lists.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -104,16 +105,17 @@ class FormValues {
   explicit FormValues(int upperBound) { Resize(upperBound); }
 
   // Rows 0..upperBound; existing rows keep their texts.
-  void Resize(int upperBound) { rows_.resize(static_cast<size_t>(upperBound + 1)); }
+  void Resize(int upperBound) { rows_.resize(static_cast<size_t>(std::max(upperBound, -1) + 1)); }
   int UpperBound() const { return static_cast<int>(rows_.size()) - 1; }
 
-  std::string& operator()(int row, int column) { return rows_.at(static_cast<size_t>(row)).at(static_cast<size_t>(column)); }
-  const std::string& operator()(int row, int column) const {
-    return rows_.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
-  }
+  // A cell outside the table reads as empty and what is written to it is
+  // lost: the engine throws nothing, and a damaged form cannot grow a table.
+  std::string& operator()(int row, int column);
+  const std::string& operator()(int row, int column) const;
 
  private:
   std::vector<std::array<std::string, 3>> rows_;
+  mutable std::string outside_;
 };
 
 // The fifteen-word record the caller and EditForm exchange, in file order.
@@ -144,14 +146,17 @@ class ChoiceLists {
   void Redim(int rowUpperBound, int columnUpperBound);
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
+  // Outside the table, as FormValues: reads empty, writes are lost.
   std::string& operator()(int row, int column);
   const std::string& operator()(int row, int column) const;
 
  private:
+  bool Inside(int row, int column) const;
   size_t Index(int row, int column) const;
   int rows_ = -1;
   int columns_ = -1;
   std::vector<std::string> cells_;
+  mutable std::string outside_;
 };
 
 // Index of the page-1 field named `name` (case-insensitive, cut or padded to

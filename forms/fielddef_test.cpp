@@ -94,7 +94,23 @@ TEST(ChoiceLists, RedimRecreatesTheTableEmpty) {
   EXPECT_EQ(lists(0, 1), "");
   EXPECT_EQ(lists.Rows(), 4);
   EXPECT_EQ(lists.Columns(), 2);
-  EXPECT_THROW(lists(5, 0), std::out_of_range);
+  // Outside the table: reads empty, a write is lost, the table keeps its size.
+  lists(5, 0) = "lost";
+  EXPECT_EQ(lists(5, 0), "");
+  EXPECT_EQ(lists(-1, 0), "");
+  EXPECT_EQ(lists.Rows(), 4);
+}
+
+TEST(FormValues, CellsOutsideTheTableReadEmptyAndKeepNothing) {
+  FormValues values(2);
+  values(2, kFormulaColumn) = "F 1";
+  values(3, 0) = "lost";
+  values(1, 3) = "lost";
+  EXPECT_EQ(values(3, 0), "");
+  EXPECT_EQ(values(1, 3), "");
+  EXPECT_EQ(values(-1, 0), "");
+  EXPECT_EQ(values(2, kFormulaColumn), "F 1");
+  EXPECT_EQ(values.UpperBound(), 2);
 }
 
 }  // namespace
