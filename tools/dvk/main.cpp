@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
   dvk::AddViewCommand(app, run);
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
+  // CLI11 would only say that a command is required.
+  auto known = [&app](const std::string& name) {
+    for (const CLI::App* command : app.get_subcommands({}))
+      if (command->get_name() == name) return true;
+    return false;
+  };
+  if (argc > 1 && argv[1][0] != '-' && !known(argv[1]))
+    return dvk::Fail(std::string("no command \"") + argv[1] + "\" (dvk --help lists them)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

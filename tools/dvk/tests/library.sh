@@ -114,10 +114,11 @@ refused "BIG.DVK: Input past end" show BIG BIG
 
 # Help lists every command and every option.
 help=$("$dvk" --help) || fail "--help exit $?"
-for c in list pack extract show; do
+for c in list pack extract show eval build decompile view render picture; do
   printf '%s\n' "$help" | grep -q "^  $c " || fail "--help lacks $c"
 done
 "$dvk" show --help | grep -q -- "--json" || fail "show --help lacks --json"
 "$dvk" extract --help | grep -q -- "--output" || fail "extract --help lacks --output"
+refused 'no command "bogus" (dvk --help lists them)' bogus
 
 exit $failed
