@@ -11,7 +11,10 @@ void SourceErrors::Sort() {
 
 std::string FormatSourceError(std::string_view file, const SourceError& error) {
   std::string text(file);
-  if (error.line > 0) text += ":" + std::to_string(error.line);
+  if (error.line > 0) {
+    text += ':';
+    text += std::to_string(error.line);
+  }
   text += ": ";
   text += error.message;
   return text;
