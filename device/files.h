@@ -100,7 +100,12 @@ int16_t TranslateFileCode(int code);
 // Error numbers used directly (not through a code).
 constexpr int16_t kOutOfMemory = 7;
 constexpr int16_t kDeviceIoError = 57;
+constexpr int16_t kDiskFull = 61;
 constexpr int16_t kInputPastEnd = 62;
+constexpr int16_t kBadFilename = 64;
+constexpr int16_t kDirectoryFull = 67;
+constexpr int16_t kInvalidParameter = 82;
+constexpr int16_t kBufferTooSmall = 83;
 constexpr int16_t kInsufficientElements = 100;
 
 // The error number for a POSIX errno. ENOENT is "File not found".

@@ -15,12 +15,6 @@
 namespace dvx {
 namespace {
 
-constexpr int16_t kBadFilename = 64;
-constexpr int16_t kDirectoryFull = 67;
-constexpr int16_t kDiskFull = 61;
-constexpr int16_t kInvalidParameter = 82;
-constexpr int16_t kBufferTooSmall = 83;
-
 // Checks one text section and appends it: the marker, then F lines.
 int16_t AppendSection(char marker, const std::vector<std::string>& lines, size_t fieldCount,
                       std::vector<uint8_t>& out) {
