@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "device/display.h"
@@ -66,6 +67,21 @@ inline uint64_t HighBytes(const uint8_t* in) {
   }
 #else
   for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] > kRunMark} << i;
+#endif
+  return bits;
+}
+
+// Bit i set when in[i] (i < 64) is a count of one, 0xC1.
+inline uint64_t OneByteRuns(const uint8_t* in) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi8(static_cast<char>(kRunMark + 1));
+  for (size_t i = 0; i < kBlock; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, one)))} << i;
+  }
+#else
+  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] == kRunMark + 1} << i;
 #endif
   return bits;
 }
@@ -144,23 +160,31 @@ inline size_t ListBits(uint64_t bits, uint16_t base, uint16_t* to) {
   return n;
 }
 
-// Decodes the `n` (1..512) data bytes at `in` to `out` and returns the end
-// of what they made. `pending` carries a run count whose value is the next
-// read's first byte (0: none), so that a run may cross a read boundary.
-// `in` has kBlock bytes after the last block start, `out` kReadOutput.
-uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
-  size_t from = 0, end = n;  // the literals still to copy run from `from`
+// A read's data sorted for decoding: where its runs start, its count bytes
+// as a bitmap (bit i of byte i / 8), and the stretch of it still to copy.
+struct ReadTokens {
+  // A read holds at most 256 runs; ListBits writes up to 8 past the last.
+  std::array<uint16_t, PcxReaderState::kReadSize / 2 + 8> runs;
+  std::array<uint64_t, PcxReaderState::kReadSize / kBlock + 1> counts{};  // one word to read past the end
+  size_t runCount = 0;
+  size_t from = 0, end = 0;  // the literals still to copy run from `from` to `end`
+};
+
+// Starts decoding the `n` (1..512) data bytes at `in`: finishes a run left
+// by the read before (`pending`: its count, 0 when none) and lists the runs,
+// all of them or (`longOnly`) those longer than one byte. A run count that
+// is the read's last byte is taken off the list into `pending`, so that its
+// value comes with the next read.
+inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending, bool longOnly,
+                         ReadTokens& t) {
+  t.end = n;
   bool valueFirst = false;
   if (pending != 0) {
     out = FillRun(out, in[0], pending);
     pending = 0;
-    from = 1;
+    t.from = 1;
     valueFirst = true;
   }
-  // Where each run starts, listed first so that the loop over them has no
-  // branch per block. A read holds at most 256 runs.
-  std::array<uint16_t, PcxReaderState::kReadSize / 2 + 8> runs;
-  size_t runCount = 0;
   for (size_t block = 0; block < n; block += kBlock) {
     size_t size = std::min(kBlock, n - block);
     uint64_t high = HighBytes(in + block);
@@ -168,21 +192,79 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
     uint64_t counts = RunCounts(high, valueFirst);
     valueFirst = (counts >> (kBlock - 1)) != 0;
     if (block + size == n && (counts >> (size - 1)) & 1) {
-      // The last byte is a run count; its value comes with the next read.
       counts &= ~(uint64_t{1} << (size - 1));
       pending = in[n - 1] - kRunMark;
-      end = n - 1;
+      t.end = n - 1;
     }
-    runCount += ListBits(counts, static_cast<uint16_t>(block), runs.data() + runCount);
+    t.counts[block / kBlock] = counts;
+    uint64_t listed = longOnly ? counts & ~OneByteRuns(in + block) : counts;
+    t.runCount += ListBits(listed, static_cast<uint16_t>(block), t.runs.data() + t.runCount);
   }
-  for (size_t k = 0; k < runCount; ++k) {
-    size_t at = runs[k];
-    out = CopyLiterals(out, in + from, at - from);
+  return out;
+}
+
+// Decodes the `n` (1..512) data bytes at `in` to `out` and returns the end
+// of what they made. `pending` carries a run count whose value is the next
+// read's first byte (0: none), so that a run may cross a read boundary.
+// `in` has kBlock bytes after the last block start, `out` kReadOutput.
+uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
+  ReadTokens t;
+  out = ListRuns(in, n, out, pending, false, t);
+  for (size_t k = 0; k < t.runCount; ++k) {
+    size_t at = t.runs[k];
+    out = CopyLiterals(out, in + t.from, at - t.from);
+    out = FillRun(out, in[at + 1], in[at] - kRunMark);
+    t.from = at + 2;
+  }
+  return CopyLiterals(out, in + t.from, t.end - t.from);
+}
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define DVX_PCX_COMPACTING 1
+// Copies the bytes of in[at, at + 8) that are not counts and whose bits
+// are in `limit`, one eight-byte store.
+__attribute__((target("ssse3"))) inline uint8_t* CompactEight(uint8_t* out, const uint8_t* in,
+                                                              const uint8_t* countBits, size_t at, unsigned limit) {
+  uint16_t word;
+  std::memcpy(&word, countBits + at / 8, 2);
+  unsigned keep = ~(word >> (at % 8)) & limit;
+  __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
+  __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitLists.indexes[keep]));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
+  return out + kBitLists.count[keep];
+}
+
+// Copies in[from, to) without its count bytes: a one-byte run is its value
+// alone, so stretches of those and literals decode eight bytes a step,
+// whatever their mix. May write 8 bytes past what it makes.
+__attribute__((target("ssse3"))) inline uint8_t* CopyDroppingCounts(uint8_t* out, const uint8_t* in,
+                                                                    const uint8_t* countBits, size_t from,
+                                                                    size_t to) {
+  // Whole steps while more than eight bytes are left, then one for the
+  // rest (none for an empty stretch): without a branch for most stretches,
+  // which are short.
+  size_t at = from;
+  for (; to - at > 8; at += 8) out = CompactEight(out, in, countBits, at, 0xFFu);
+  return CompactEight(out, in, countBits, at, (1u << (to - at)) - 1);
+}
+
+// Expand for processors with SSSE3: only runs longer than one byte are
+// filled one by one; the data between them is copied by CopyDroppingCounts.
+__attribute__((target("ssse3"))) uint8_t* ExpandCompacting(const uint8_t* in, size_t n, uint8_t* out,
+                                                           uint32_t& pending) {
+  ReadTokens t;
+  out = ListRuns(in, n, out, pending, true, t);
+  const auto* countBits = reinterpret_cast<const uint8_t*>(t.counts.data());
+  size_t from = t.from;
+  for (size_t k = 0; k < t.runCount; ++k) {
+    size_t at = t.runs[k];
+    out = CopyDroppingCounts(out, in, countBits, from, at);
     out = FillRun(out, in[at + 1], in[at] - kRunMark);
     from = at + 2;
   }
-  return CopyLiterals(out, in + from, end - from);
+  return CopyDroppingCounts(out, in, countBits, from, t.end);
 }
+#endif
 
 // Places decoded plane lines into the planes: plane line after plane line,
 // each plane line starting again at the left edge of the picture, then the
@@ -297,13 +379,17 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint8_t* lines = r.lines.data();
   size_t filled = 0, placed = 0;  // decoded bytes in `lines`, and how many of them are placed
   uint32_t pending = 0;
+  uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
+#if defined(DVX_PCX_COMPACTING)
+  if (r.compactingAllowed && __builtin_cpu_supports("ssse3")) expand = ExpandCompacting;
+#endif
   for (;;) {
     size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);
     if (got == 0) {
       if (filled > placed) out.PutStart(lines + placed, filled - placed);
       return;
     }
-    filled = static_cast<size_t>(Expand(r.buffer.data(), got, lines + filled, pending) - lines);
+    filled = static_cast<size_t>(expand(r.buffer.data(), got, lines + filled, pending) - lines);
     for (; filled - placed >= lineBytes; placed += lineBytes)
       if (!out.Put(lines + placed)) return;
     if (filled - placed <= placed || capacity - filled < kReadOutput) {

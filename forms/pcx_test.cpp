@@ -188,6 +188,68 @@ TEST_F(PcxReader, RandomDataDecodesAsReadByteByByte) {
   }
 }
 
+// The data of a random picture and what it decodes to, read a byte at a
+// time. `highPercent` of the bytes are above the run mark, `onePercent` of
+// those the count of a one-byte run.
+struct RandomData {
+  std::vector<uint8_t> data, stream;
+};
+RandomData MakeRandomData(std::mt19937& random, size_t size, int highPercent, int onePercent) {
+  RandomData r;
+  for (size_t i = 0; i < size; ++i) {
+    bool high = static_cast<int>(random() % 100) < highPercent;
+    bool one = static_cast<int>(random() % 100) < onePercent;
+    r.data.push_back(static_cast<uint8_t>(!high ? random() % 0xC1 : one ? 0xC1 : 0xC2 + random() % 62));
+  }
+  for (size_t i = 0; i < r.data.size(); ++i) {
+    if (r.data[i] <= 0xC0) {
+      r.stream.push_back(r.data[i]);
+    } else if (i + 1 < r.data.size()) {
+      r.stream.insert(r.stream.end(), r.data[i] - 0xC0, r.data[i + 1]);
+      ++i;
+    }
+  }
+  return r;
+}
+
+// Both decoders: the one SSSE3 speeds up (where the processor has it) and the plain one.
+class PcxDecoders : public PcxReader, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
+  // Rows of high bytes of either kind (count, value, count, ...) cross the
+  // decoder's blocks and the 512-byte reads, one-byte runs mix with longer
+  // ones and literals, plane lines end inside runs; widths from one byte to
+  // wider than the screen, whole bytes or a partial right-edge byte.
+  ctx.pcxReader.compactingAllowed = GetParam();
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::mt19937 random(seed);
+    for (int highPercent : {0, 20, 50, 80, 100}) {
+      for (int onePercent : {0, 60, 100}) {
+        RandomData r = MakeRandomData(random, 2500 + random() % 600, highPercent, onePercent);
+        for (int bytesPerLine : {1, 2, 9, 33, 79, 80, 81, 120}) {
+          for (int cut : {0, 3}) {
+            Paint(0);
+            Show(RawPcx(Geometry(8 * bytesPerLine - cut, 480, bytesPerLine), r.data));
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << highPercent << "% high, "
+                                              << onePercent << "% of them one, " << bytesPerLine
+                                              << " bytes a line, width cut " << cut);
+            const size_t lineBytes = static_cast<size_t>(bytesPerLine);
+            const size_t shown = std::min(r.stream.size(), 4 * lineBytes * 480);
+            for (size_t i = 0; i < shown; ++i) {
+              size_t line = i / (4 * lineBytes), plane = (i / lineBytes) % 4, column = i % lineBytes;
+              if (column >= 80) continue;
+              uint8_t want = column + 1 == lineBytes ? r.stream[i] & static_cast<uint8_t>(0xFF << cut) : r.stream[i];
+              ASSERT_EQ(ctx.display.planes[plane][line * 80 + column], want) << "decoded byte " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, PcxDecoders, ::testing::Values(true, false));
+
 TEST_F(PcxReader, RunGoesOnAcrossPlaneAndLineEnds) {
   // 16 x 3, two bytes a plane line: a run of 20 fills line 0, line 1 and
   // planes 0 and 1 of line 2; four literals finish line 2.
