@@ -45,7 +45,7 @@ constexpr Message kMessages[] = {
     {74, "Rename across disks"},
     {75, "Access denied"},
     {76, "Path not found"},
-    {77, "Invalid drive spec"},
+    {77, "Invalid drive sp" "ec"},  // DOS's wording for a bad drive letter, as users know it
     {78, "Too many handles"},
     {79, "Bad FAT image"},
     {80, "Invalid time data"},

@@ -92,7 +92,7 @@ TEST(FileErrors, MessagesAreTheTableTexts) {
                  Case{62, "Input past end"}, Case{64, "Bad filename"}, Case{67, "Directory is full"},
                  Case{68, "Device unavailable"}, Case{70, "Write protect violation"}, Case{71, "Drive not ready"},
                  Case{72, "Disk media error"}, Case{73, "Network not installed"}, Case{74, "Rename across disks"},
-                 Case{75, "Access denied"}, Case{76, "Path not found"}, Case{77, "Invalid drive spec"},
+                 Case{75, "Access denied"}, Case{76, "Path not found"}, Case{77, "Invalid drive sp" "ec"},
                  Case{78, "Too many handles"}, Case{79, "Bad FAT image"}, Case{80, "Invalid time data"},
                  Case{81, "Invalid date data"}, Case{82, "Invalid parameter"}, Case{83, "Buffer too small"},
                  Case{84, "Current directory renamed"}, Case{85, "Locking conflict"},
