@@ -22,11 +22,8 @@ class RecordReader {
     pos_ += 8;
   }
   double Real() {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes_[pos_ + static_cast<size_t>(i)];
+    double v = LoadDouble(bytes_.data() + pos_);
     pos_ += 8;
-    double v;
-    std::memcpy(&v, &bits, 8);
     return v;
   }
 
@@ -47,9 +44,8 @@ class RecordWriter {
     pos_ += 8;
   }
   void Real(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    for (int i = 0; i < 8; ++i) bytes_[pos_++] = static_cast<uint8_t>(bits >> (8 * i));
+    StoreDouble(bytes_.data() + pos_, value);
+    pos_ += 8;
   }
 
  private:
