@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/evaluate.h"
+#include "calc/field_walk.h"
 #include "calc/number_text.h"
 #include "calc/print_fields.h"
 #include "calc/stored_forms.h"
@@ -20,7 +21,7 @@ struct Form {
   FormValues& values;
   FieldDefs& fields;
 
-  bool Has(int i) const { return i >= 1 && i <= values.UpperBound() && static_cast<size_t>(i) < fields.size(); }
+  bool Has(int i) const { return HasField(i, values, fields); }
   const FieldDef& Field(int i) const { return fields[static_cast<size_t>(i)]; }
 };
 
@@ -145,11 +146,9 @@ void Recalculate(CalcContext& ctx, Form& form, int pageStart, int changed, std::
   key += NumberText(changed);
   key += ' ';
   const int last = LastFieldIndex(form.fields);
-  for (int e = 1; e <= last; ++e) {
-    if (form.Has(e) && form.Field(e).Kind == kind::PageHeader) ++e;
-    if (!form.Has(e)) break;
-    if (form.values(e, kFormulaColumn).find(key) == std::string::npos) continue;
-    if (std::find(chain.begin(), chain.end(), e) != chain.end()) continue;
+  ForEachField(1, last, form.values, form.fields, [&](int e) {
+    if (form.values(e, kFormulaColumn).find(key) == std::string::npos) return;
+    if (std::find(chain.begin(), chain.end(), e) != chain.end()) return;
     Recompute(ctx, form, e);
     if (OnPage(form, pageStart, e)) {
       int first = e;
@@ -159,7 +158,7 @@ void Recalculate(CalcContext& ctx, Form& form, int pageStart, int changed, std::
     chain.push_back(e);
     Recalculate(ctx, form, pageStart, e, chain);
     chain.pop_back();
-  }
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/field_walk.h"
 #include "device/draw.h"
 #include "device/mouse.h"
 
@@ -37,10 +38,7 @@ void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& valu
   MouseHide(ctx);
   first = std::max(1, first);
   if (last == 0) last = LastFieldIndex(fields);
-  const int upper = std::min(values.UpperBound(), static_cast<int>(fields.size()) - 1);
-  for (int i = first; i <= last; ++i) {
-    if (i <= upper && fields[static_cast<size_t>(i)].Kind == kind::PageHeader) ++i;
-    if (i > upper) break;
+  ForEachField(first, last, values, fields, [&](int i) {
     FieldDef& f = fields[static_cast<size_t>(i)];
     const std::string& text = values(i, kTextColumn);
     if (f.Kind < kind::Box && f.Kind != kind::Notes && f.Kind != kind::ScrollText) {
@@ -48,7 +46,7 @@ void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& valu
     } else if (f.Kind == kind::Box) {
       DrawCheckBox(ctx, f, text);
     }
-  }
+  });
   MouseShow(ctx);
 }
 

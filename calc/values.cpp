@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/dates.h"
+#include "calc/field_walk.h"
 #include "calc/numbers.h"
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
@@ -59,10 +60,6 @@ void ShowMaskDigits(std::string& text, std::string_view stored, const MaskLayout
     if (from < stored.size()) Overwrite(text, run.position - 1, stored.substr(from, run.count));
     from += run.count;
   }
-}
-
-bool ValidField(int field, const FormValues& values, const FieldDefs& fields) {
-  return field >= 1 && field <= values.UpperBound() && static_cast<size_t>(field) < fields.size();
 }
 
 double BlankValue(int k) {
@@ -170,7 +167,7 @@ void FormatField(const FieldDef& f, std::string& text, const FormValues& values)
 }  // namespace
 
 int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) {
-  if (!ValidField(field, values, fields)) return kStored;
+  if (!HasField(field, values, fields)) return kStored;
   const FieldDef& f = fields[static_cast<size_t>(field)];
   const int k = ResolvedKind(f);
   std::string text = values(field, kTextColumn);
@@ -199,11 +196,8 @@ int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) 
 void FormatFields(int first, int last, FormValues& values, const FieldDefs& fields) {
   first = std::max(first, 1);
   if (last == 0) last = LastFieldIndex(fields);
-  for (int i = first; i <= last; ++i) {
-    if (ValidField(i, values, fields) && fields[static_cast<size_t>(i)].Kind == kind::PageHeader) ++i;
-    if (!ValidField(i, values, fields)) break;
-    FormatField(fields[static_cast<size_t>(i)], values(i, kTextColumn), values);
-  }
+  ForEachField(first, last, values, fields,
+               [&](int i) { FormatField(fields[static_cast<size_t>(i)], values(i, kTextColumn), values); });
 }
 
 }  // namespace dvx
