@@ -20,7 +20,6 @@ namespace dvx {
 namespace {
 
 constexpr size_t kPcxPaletteSize = 768;  // an 8-bit picture's palette, at the member's end
-constexpr uint8_t kRunMark = 0xC0;       // bytes above it are run counts
 
 // The checks a header must pass before anything is decoded from it: beyond
 // these, decoding needs nothing of the header to stay inside its buffers.
@@ -60,13 +59,13 @@ inline uint64_t HighBytes(const uint8_t* in) {
   // Bytes compare as signed: with their top bit flipped, above the run
   // mark is above 0x40.
   const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i mark = _mm_set1_epi8(static_cast<char>(kRunMark ^ 0x80));
+  const __m128i mark = _mm_set1_epi8(static_cast<char>(kPcxRunMark ^ 0x80));
   for (size_t i = 0; i < kBlock; i += 16) {
     __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), flip);
     bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(x, mark)))} << i;
   }
 #else
-  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] > kRunMark} << i;
+  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] > kPcxRunMark} << i;
 #endif
   return bits;
 }
@@ -75,13 +74,13 @@ inline uint64_t HighBytes(const uint8_t* in) {
 inline uint64_t OneByteRuns(const uint8_t* in) {
   uint64_t bits = 0;
 #if defined(__SSE2__)
-  const __m128i one = _mm_set1_epi8(static_cast<char>(kRunMark + 1));
+  const __m128i one = _mm_set1_epi8(static_cast<char>(kPcxRunMark + 1));
   for (size_t i = 0; i < kBlock; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, one)))} << i;
   }
 #else
-  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] == kRunMark + 1} << i;
+  for (size_t i = 0; i < kBlock; ++i) bits |= uint64_t{in[i] == kPcxRunMark + 1} << i;
 #endif
   return bits;
 }
@@ -193,7 +192,7 @@ inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pe
     valueFirst = (counts >> (kBlock - 1)) != 0;
     if (block + size == n && (counts >> (size - 1)) & 1) {
       counts &= ~(uint64_t{1} << (size - 1));
-      pending = in[n - 1] - kRunMark;
+      pending = in[n - 1] - kPcxRunMark;
       t.end = n - 1;
     }
     t.counts[block / kBlock] = counts;
@@ -213,7 +212,7 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
   for (size_t k = 0; k < t.runCount; ++k) {
     size_t at = t.runs[k];
     out = CopyLiterals(out, in + t.from, at - t.from);
-    out = FillRun(out, in[at + 1], in[at] - kRunMark);
+    out = FillRun(out, in[at + 1], in[at] - kPcxRunMark);
     t.from = at + 2;
   }
   return CopyLiterals(out, in + t.from, t.end - t.from);
@@ -259,7 +258,7 @@ __attribute__((target("ssse3"))) uint8_t* ExpandCompacting(const uint8_t* in, si
   for (size_t k = 0; k < t.runCount; ++k) {
     size_t at = t.runs[k];
     out = CopyDroppingCounts(out, in, countBits, from, at);
-    out = FillRun(out, in[at + 1], in[at] - kRunMark);
+    out = FillRun(out, in[at + 1], in[at] - kPcxRunMark);
     from = at + 2;
   }
   return CopyDroppingCounts(out, in, countBits, from, t.end);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/little_endian.h"
+
 namespace dvx {
 namespace {
 
@@ -26,12 +28,11 @@ constexpr uint8_t kVersion = 5;
 constexpr uint8_t kColourPaletteInfo = 1;
 
 uint16_t Word(std::span<const uint8_t, kPcxHeaderSize> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+  return static_cast<uint16_t>(LoadWord(bytes.data() + at));
 }
 
 void PutWord(std::span<uint8_t, kPcxHeaderSize> bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+  StoreWord(bytes.data() + at, static_cast<int16_t>(value));
 }
 
 }  // namespace

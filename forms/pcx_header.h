@@ -11,6 +11,9 @@ namespace dvx {
 constexpr size_t kPcxHeaderSize = 128;
 constexpr uint8_t kPcxManufacturer = 0x0A;
 constexpr uint8_t kPcxRunLength = 1;  // the only encoding there is
+// In the encoded data, a byte above this is a run count (the byte less the
+// mark) and the next byte the value repeated.
+constexpr uint8_t kPcxRunMark = 0xC0;
 
 // Sixteen red, green, blue triplets, 0..255 each.
 using PcxPalette = std::array<std::array<uint8_t, 3>, 16>;

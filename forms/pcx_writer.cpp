@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kPlanes = 4;
 constexpr int kLongestRun = 63;
-constexpr uint8_t kRunMark = 0xC0;
 constexpr uint16_t kResolutionDpi = 72;
 
 // One plane line: runs of equal bytes become a count byte and the value; a
@@ -18,7 +17,7 @@ void EncodeLine(std::span<const uint8_t> line, std::vector<uint8_t>& out) {
     uint8_t value = line[i];
     size_t run = 1;
     while (i + run < line.size() && run < kLongestRun && line[i + run] == value) ++run;
-    if (run > 1 || value >= kRunMark) out.push_back(static_cast<uint8_t>(kRunMark + run));
+    if (run > 1 || value >= kPcxRunMark) out.push_back(static_cast<uint8_t>(kPcxRunMark + run));
     out.push_back(value);
     i += run;
   }
