@@ -15,16 +15,14 @@ constexpr std::pair<Adapter, std::string_view> kNames[] = {
 constexpr std::array<uint8_t, 16> kEgaPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                  0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
-// DAC register i of the 64-colour EGA set: i read as rgbRGB, primary bits 42
-// and secondary bits 21 of 63.
-constexpr DacColour EgaDacColour(unsigned i) {
-  auto level = [i](unsigned primary, unsigned secondary) {
-    return static_cast<uint8_t>(((i >> primary) & 1) * 42 + ((i >> secondary) & 1) * 21);
+}  // namespace
+
+DacColour EgaDacColour(uint8_t value) {
+  auto level = [value](unsigned primary, unsigned secondary) {
+    return static_cast<uint8_t>(((value >> primary) & 1) * 42 + ((value >> secondary) & 1) * 21);
   };
   return {level(2, 5), level(1, 4), level(0, 3)};
 }
-
-}  // namespace
 
 std::array<uint8_t, 16> ModePalette(int16_t mode) {
   if (mode != kVgaMode) return kEgaPalette;
@@ -36,7 +34,7 @@ std::array<uint8_t, 16> ModePalette(int16_t mode) {
 std::array<DacColour, 256> ModeDac(Adapter adapter, int16_t mode) {
   std::array<DacColour, 256> dac{};
   if (adapter != Adapter::VgaColour) return dac;
-  for (unsigned i = 0; i < 64; ++i) dac[i] = EgaDacColour(i);
+  for (unsigned i = 0; i < 64; ++i) dac[i] = EgaDacColour(static_cast<uint8_t>(i));
   if (mode == kVgaMode) {
     for (unsigned i = 0; i < 16; ++i) dac[i] = EgaDacColour(kEgaPalette[i]);
   }

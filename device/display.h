@@ -89,6 +89,10 @@ struct TextCell {
 std::array<uint8_t, 16> ModePalette(int16_t mode);
 std::array<DacColour, 256> ModeDac(Adapter adapter, int16_t mode);
 
+// An EGA colour value rgbRGB as DAC components: a primary bit gives 42 of
+// 63, a secondary bit 21.
+DacColour EgaDacColour(uint8_t value);
+
 struct Display {
   Adapter adapter = Adapter::VgaColour;
 

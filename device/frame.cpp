@@ -13,15 +13,6 @@ static_assert(std::endian::native == std::endian::little);
 
 uint8_t DacLevel(uint8_t sixBits) { return static_cast<uint8_t>((sixBits * 255 + 31) / 63); }
 
-// An EGA colour rgbRGB: the primary bit of a component is 2/3 of full
-// scale, the secondary 1/3.
-Rgb EgaColour(uint8_t value) {
-  auto level = [value](int primary, int secondary) {
-    return static_cast<uint8_t>(((value >> primary) & 1) * 0xAA + ((value >> secondary) & 1) * 0x55);
-  };
-  return {level(2, 5), level(1, 4), level(0, 3)};
-}
-
 // For each byte value, its 8 bits spread over 8 bytes (leftmost pixel first),
 // each 0 or 1, so a plane byte becomes one bit of 8 pixel indices at once.
 struct BitSpread {
@@ -73,13 +64,11 @@ std::array<Rgb, 16> CurrentColours(const DeviceContext& ctx) {
   const Display& d = ctx.display;
   std::array<Rgb, 16> colours{};
   for (size_t i = 0; i < 16; ++i) {
+    // Without a DAC the palette value is shown as the EGA colour, which
+    // scales to the same levels (42 of 63 is AAh of FFh).
     const uint8_t value = d.palette[i];
-    if (d.adapter == Adapter::VgaColour) {
-      const DacColour c = d.dac[value];
-      colours[i] = {DacLevel(c.red), DacLevel(c.green), DacLevel(c.blue)};
-    } else {
-      colours[i] = EgaColour(value);
-    }
+    const DacColour c = d.adapter == Adapter::VgaColour ? d.dac[value] : EgaDacColour(value);
+    colours[i] = {DacLevel(c.red), DacLevel(c.green), DacLevel(c.blue)};
   }
   return colours;
 }
