@@ -298,6 +298,11 @@ const KeyInfo* FindKeyByCharacter(uint8_t character) {
   return found == std::end(kKeys) ? nullptr : &*found;
 }
 
+KeyStroke CharacterStroke(uint8_t character) {
+  const KeyInfo* key = FindKeyByCharacter(character);
+  return {character, key != nullptr ? key->scan : uint8_t{0}};
+}
+
 int16_t KeyCode(std::string_view keyString) {
   if (keyString.empty()) return 0;
   auto first = static_cast<uint8_t>(keyString[0]);

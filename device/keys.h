@@ -41,6 +41,9 @@ const KeyInfo* FindKeyByCode(int16_t code);
 // The printable key that types this character, for its scan code; nothing
 // for characters no key of the table types (code page 437's upper half).
 const KeyInfo* FindKeyByCharacter(uint8_t character);
+// The buffered key typing this character gives: the character with its key's
+// scan code, or scan code 0 where no key of the table types it.
+KeyStroke CharacterStroke(uint8_t character);
 
 // A key string (empty, one character, or character 0 and a scan code) as its
 // key code: 0, the character code, or minus the scan code.

@@ -83,11 +83,7 @@ std::string ParseArguments(std::string_view name, std::string_view args, ScriptC
     }
     std::string text = Utf8ToCp437(utf8);
     if (Cp437ToUtf8(text) != utf8) return "\"" + utf8 + "\" has a character code page 437 lacks";
-    for (char c : text) {
-      auto character = static_cast<uint8_t>(c);
-      const KeyInfo* key = FindKeyByCharacter(character);
-      command.text.push_back({character, key != nullptr ? key->scan : uint8_t{0}});
-    }
+    for (char c : text) command.text.push_back(CharacterStroke(static_cast<uint8_t>(c)));
     return "";
   }
   if (name == "move" || name == "click") {

@@ -229,8 +229,7 @@ void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
       for (char c : Utf8ToCp437(event.text.text)) {
         auto character = static_cast<uint8_t>(c);
         if (character < 32 || character == 127) continue;
-        const KeyInfo* key = FindKeyByCharacter(character);
-        KeyTyped(ctx, {character, key != nullptr ? key->scan : uint8_t{0}});
+        KeyTyped(ctx, CharacterStroke(character));
       }
       break;
     case SDL_MOUSEMOTION:
