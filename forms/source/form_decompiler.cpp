@@ -210,14 +210,14 @@ std::string Write(const Description& d, const FormMemberContents& member) {
 Entries DescribeForm(const std::string& name, const FieldDef& h) {
   Entries form{{"name", TomlString(name)}};
   switch (h.ScreenMode()) {
-    case 5: form.push_back({"screen", "\"ega\""}); break;
-    case 8: form.push_back({"screen", "\"vga\""}); break;
+    case kEgaScreen: form.push_back({"screen", "\"ega\""}); break;
+    case kVgaScreen: form.push_back({"screen", "\"vga\""}); break;
     case 0: form.push_back({"screen", "\"any\""}); break;
     default: form.push_back({"screen", std::to_string(h.ScreenMode())}); break;
   }
-  const int16_t c = h.CharHeight();
-  if (c == 8 || (c == 14 && h.ScreenMode() != 8) || (c == 16 && h.ScreenMode() == 8))
-    form.push_back({"char-height", std::to_string(c)});
+  // Any other height is carried by the page's raw words.
+  if (h.CharHeight() != 0 && CharHeightFits(h.ScreenMode(), h.CharHeight()))
+    form.push_back({"char-height", std::to_string(h.CharHeight())});
   if (h.ImageTop() != 0) form.push_back({"image-top", std::to_string(h.ImageTop())});
   if (h.ImageLeft() != 0) form.push_back({"image-left", std::to_string(h.ImageLeft())});
   return form;

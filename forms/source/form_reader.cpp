@@ -11,9 +11,6 @@
 namespace dvx {
 namespace {
 
-constexpr int16_t kEgaScreen = 5;
-constexpr int16_t kVgaScreen = 8;
-
 // A member base name: what a library directory entry can hold before ".FRM".
 bool ReadMemberName(SourceTable& t, std::string_view key, std::string& name) {
   auto text = t.Text(key);
@@ -54,9 +51,7 @@ void ReadCharHeight(SourceTable& t, FieldDef& header) {
   if (!height) return;
   header.CharHeight() = static_cast<int16_t>(*height);
   const int16_t mode = header.ScreenMode();
-  const bool fits = *height == 0 || *height == 8 || (*height == 14 && mode != kVgaScreen) ||
-                    (*height == 16 && mode == kVgaScreen);
-  if (!fits) {
+  if (!CharHeightFits(mode, header.CharHeight())) {
     const char* allowed = mode == kEgaScreen ? "0, 8 or 14" : mode == kVgaScreen ? "0, 8 or 16" : "0 or 8";
     t.Errors().Add(t.Line("char-height"), "char-height of this screen must be " + std::string(allowed));
   }
@@ -141,6 +136,11 @@ FormScreen ScreenOf(int16_t screenMode, int16_t charHeight) {
   s.cellHeight = charHeight == 8 ? 8 : vga ? 16 : 14;
   s.textRows = static_cast<int16_t>(s.heightPx / s.cellHeight);
   return s;
+}
+
+bool CharHeightFits(int16_t screenMode, int16_t charHeight) {
+  return charHeight == 0 || charHeight == 8 || (charHeight == 14 && screenMode == kEgaScreen) ||
+         (charHeight == 16 && screenMode == kVgaScreen);
 }
 
 bool ReadFormSource(std::string_view text, CompiledForm& form, SourceErrors& errors) {

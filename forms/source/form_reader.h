@@ -11,7 +11,15 @@ namespace dvx {
 // False when the source has any mistake; `errors` then lists them all.
 bool ReadFormSource(std::string_view text, CompiledForm& form, SourceErrors& errors);
 
+// The ScreenMode words a source names as "ega" and "vga"; 0 is "any".
+constexpr int16_t kEgaScreen = 5;
+constexpr int16_t kVgaScreen = 8;
+
 // The screen a form is drawn and checked on, from its header words.
 FormScreen ScreenOf(int16_t screenMode, int16_t charHeight);
+
+// A CharHeight the screen's text cells can have: 0 or 8 on any screen, 14
+// only on EGA, 16 only on VGA.
+bool CharHeightFits(int16_t screenMode, int16_t charHeight);
 
 }  // namespace dvx

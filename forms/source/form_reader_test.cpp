@@ -406,6 +406,10 @@ TEST(FormReader, FormAndPageMistakes) {
   EXPECT_EQ(SourceMistakes("[form]\nname = \"E\"\nscreen = \"ega\"\nchar-height = 16\n[[page]]\n[[page.field]]\n"
                            "kind = \"text\"\nrow = 1\ncol = 1\nwidth = 1\n"),
             (std::vector<std::string>{"4: char-height of this screen must be 0, 8 or 14"}));
+  // A form for either screen is laid out in 14-pixel cells on EGA but 16-pixel ones on VGA.
+  EXPECT_EQ(SourceMistakes("[form]\nname = \"E\"\nscreen = \"any\"\nchar-height = 14\n[[page]]\n[[page.field]]\n"
+                           "kind = \"text\"\nrow = 1\ncol = 1\nwidth = 1\n"),
+            (std::vector<std::string>{"4: char-height of this screen must be 0 or 8"}));
   EXPECT_EQ(SourceMistakes("[form]\nname = \"A\"\nscreen = \"ega\"\n\n[[page]]\n[[page.field]]\nkind = \"integer\"\n"
                            "name = \"X\"\nrow = 1\ncol = 1\nwidth = 4\n\n[[page]]\n[[page.field]]\nkind = \"text\"\n"
                            "row = 1\ncol = 1\nwidth = 4\n"),
