@@ -214,8 +214,8 @@ int16_t ErrorNumberOfErrno(int error) {
     case EBUSY:
     case ETXTBSY: return TranslateFileCode(file_code::kSharingViolation);
     case ENOSPC:
-    case EDQUOT: return 61;  // "Disk is full"
-    case EEXIST: return 58;  // "File already exists"
+    case EDQUOT: return kDiskFull;
+    case EEXIST: return kFileAlreadyExists;
     case ENOMEM: return kOutOfMemory;
     default: return kDeviceIoError;
   }

@@ -100,6 +100,7 @@ int16_t TranslateFileCode(int code);
 // Error numbers used directly (not through a code).
 constexpr int16_t kOutOfMemory = 7;
 constexpr int16_t kDeviceIoError = 57;
+constexpr int16_t kFileAlreadyExists = 58;
 constexpr int16_t kDiskFull = 61;
 constexpr int16_t kInputPastEnd = 62;
 constexpr int16_t kBadFilename = 64;
