@@ -77,7 +77,6 @@ constexpr std::array<double, 171> MakeFactorials() {
 }
 constexpr std::array<double, 171> kFactorials = MakeFactorials();
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitOrPoint(char c) { return IsDigit(c) || c == '.'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 

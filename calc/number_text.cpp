@@ -13,9 +13,6 @@
 namespace dvx {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-
 // Whole numbers below this have at most `digits` digits and are written
 // exactly, without going through the decimal rounding.
 uint64_t ExactIntegerLimit(int digits) { return digits == kSingleDigits ? 10000000 : 10000000000000000; }

@@ -10,6 +10,11 @@
 
 namespace dvx {
 
+// The characters a number text is read from: its digits, and the letters
+// that may start its exponent.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
 // Significant digits of a number text: doubles and singles.
 constexpr int kDoubleDigits = 16;
 constexpr int kSingleDigits = 7;

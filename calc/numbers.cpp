@@ -11,8 +11,6 @@
 namespace dvx {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 bool IsNumberCharacter(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '.' || IsExponentLetter(c); }
 
 // A mask that FormatUsing understood.
