@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/ascii_case.h"
 #include "forms/little_endian.h"
 
 namespace dvx {
@@ -148,10 +149,7 @@ int FindField(std::string_view name, const FieldDefs& fields) {
   if (fields.empty()) return 0;
   std::array<char, 8> wanted;
   wanted.fill(' ');
-  for (size_t i = 0; i < std::min<size_t>(name.size(), 8); ++i) {
-    char c = name[i];
-    wanted[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  for (size_t i = 0; i < std::min<size_t>(name.size(), 8); ++i) wanted[i] = UpperAscii(name[i]);
   // Page 1 only; a damaged count is bounded by the array.
   int count = std::min<int>(fields[0].FieldCount(), static_cast<int>(fields.size()) - 1);
   for (int i = 1; i <= count; ++i)

@@ -4,17 +4,13 @@
 #include <functional>
 
 #include "device/files.h"
+#include "forms/ascii_case.h"
 #include "forms/library_name.h"
 
 namespace dvx {
 namespace {
 
 constexpr size_t kReferenceSize = 23;
-
-void UpperCaseAscii(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 // Opens the library file by the name rules; `library` becomes the name of
 // the file opened. Returns 0 or the file error number.
