@@ -27,6 +27,12 @@ TEST(Pointer, ClippedAtTheFrameEdges) {
   DrawPointer(frame, 8, 8, 5, 5);   // mostly off the bottom right
   DrawPointer(frame, 8, 8, -3, -10);  // mostly off the top left
   EXPECT_EQ(frame[5 * 8 + 5], 0xFF000000u);
+  // The second arrow's rows 10 and 11 ("BWWWWWBBBBB", "BWWBWWB") from
+  // column 3 on are the frame's top two rows.
+  EXPECT_EQ(frame[0], 0xFFFFFFFFu);
+  EXPECT_EQ(frame[3], 0xFF000000u);
+  EXPECT_EQ(frame[8], 0xFF000000u);
+  EXPECT_EQ(frame[9], 0xFFFFFFFFu);
   EXPECT_EQ(frame.size(), 64u);
 }
 
