@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <fstream>
+#include "device/temp_dir_test_support.h"
 
 namespace dvx {
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(DVX_BINARY_DIR) + "/device/" + name; }
+class Png : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
 
-TEST(Png, PaletteImagesKeepTheirIndices) {
+TEST_F(Png, PaletteImagesKeepTheirIndices) {
   IndexedFrame frame;
   frame.width = 5;
   frame.height = 3;
@@ -18,9 +21,9 @@ TEST(Png, PaletteImagesKeepTheirIndices) {
   frame.colours[9] = frame.colours[3];  // two indices of one colour stay apart
   frame.pixels = {0, 1, 2, 3, 9, 15, 14, 13, 12, 11, 3, 9, 3, 9, 0};
   std::string error;
-  ASSERT_TRUE(WritePng(TempPath("indices.png"), frame, error)) << error;
+  ASSERT_TRUE(WritePng(dir / "indices.png", frame, error)) << error;
   PngImage png;
-  ASSERT_TRUE(ReadPng(TempPath("indices.png"), png, error)) << error;
+  ASSERT_TRUE(ReadPng(dir / "indices.png", png, error)) << error;
   EXPECT_EQ(png.width, 5);
   EXPECT_EQ(png.height, 3);
   EXPECT_EQ(png.indices, frame.pixels);
@@ -29,42 +32,41 @@ TEST(Png, PaletteImagesKeepTheirIndices) {
   EXPECT_EQ(png.rgb[5], (Rgb{240, 0, 0}));
 }
 
-TEST(Png, TrueColourImagesComeAsRgbOnly) {
+TEST_F(Png, TrueColourImagesComeAsRgbOnly) {
   const uint8_t pixels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = 2;
   image.height = 2;
   image.format = PNG_FORMAT_RGB;
-  ASSERT_TRUE(png_image_write_to_file(&image, TempPath("rgb.png").c_str(), 0, pixels, 0, nullptr));
+  ASSERT_TRUE(png_image_write_to_file(&image, (dir / "rgb.png").c_str(), 0, pixels, 0, nullptr));
   PngImage png;
   std::string error;
-  ASSERT_TRUE(ReadPng(TempPath("rgb.png"), png, error)) << error;
+  ASSERT_TRUE(ReadPng(dir / "rgb.png", png, error)) << error;
   EXPECT_TRUE(png.palette.empty());
   EXPECT_TRUE(png.indices.empty());
   EXPECT_EQ(png.rgb, (std::vector<Rgb>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}}));
 }
 
-TEST(Png, DamagedFilesAreRefusedWithAMessage) {
+TEST_F(Png, DamagedFilesAreRefusedWithAMessage) {
   IndexedFrame frame;
   frame.width = 64;
   frame.height = 64;
   frame.pixels.assign(64 * 64, 5);
   std::string error;
-  ASSERT_TRUE(WritePng(TempPath("whole.png"), frame, error));
-  std::ifstream in(TempPath("whole.png"), std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::ofstream(TempPath("truncated.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-  std::ofstream(TempPath("not.png"), std::ios::binary) << "GIF89a, not a PNG at all";
+  ASSERT_TRUE(WritePng(dir / "whole.png", frame, error));
+  const std::string bytes = ReadBytes(dir / "whole.png");
+  WriteBytes(dir / "truncated.png", bytes.substr(0, bytes.size() / 2));
+  WriteBytes(dir / "not.png", "GIF89a, not a PNG at all");
 
   for (const char* name : {"truncated.png", "not.png", "missing.png"}) {
     PngImage png;
     error.clear();
-    EXPECT_FALSE(ReadPng(TempPath(name), png, error)) << name;
+    EXPECT_FALSE(ReadPng(dir / name, png, error)) << name;
     EXPECT_NE(error.find(name), std::string::npos) << error;
   }
   IndexedFrame empty;
-  EXPECT_FALSE(WritePng(TempPath("empty.png"), empty, error));
+  EXPECT_FALSE(WritePng(dir / "empty.png", empty, error));
   EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", frame, error));
 }
 

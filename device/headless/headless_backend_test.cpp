@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "device/device_context.h"
@@ -12,6 +10,7 @@
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/png.h"
+#include "device/temp_dir_test_support.h"
 #include "device/video_mode.h"
 
 namespace dvx {
@@ -62,22 +61,9 @@ std::vector<std::string> RunProgram(DeviceContext& ctx) {
   return log;
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::path(DVX_BINARY_DIR) / "headless_test" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  std::filesystem::path dir;
+  TempDir dir;
 };
 
 TEST_F(HeadlessTest, EachWaitTakesOneStepOnTheVirtualClock) {
@@ -109,7 +95,7 @@ TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
                        "type \"Hello\"\n"
                        "wait 5\n"
                        "click 300 200\n"
-                       "shot " + (dir / "SHOT.png").string() + "\n"
+                       "shot " + (dir / "SHOT.png") + "\n"
                        "press right\n"
                        "release\n"
                        "key Ctrl+Home\n";
@@ -117,11 +103,11 @@ TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
   std::string shots[2];
   for (int run = 0; run < 2; ++run) {
     std::string text = script;
-    text.replace(text.find("SHOT"), 4, "run" + std::to_string(run));
+    text.replace(text.rfind("SHOT"), 4, "run" + std::to_string(run));
     DeviceContext ctx;
     ConnectHeadless(ctx, Parse(text));
     logs[run] = RunProgram(ctx);
-    shots[run] = FileBytes(dir / ("run" + std::to_string(run) + ".png"));
+    shots[run] = ReadBytes(dir / ("run" + std::to_string(run) + ".png"));
   }
   EXPECT_EQ(logs[0], logs[1]);
   EXPECT_EQ(logs[0].size(), 7u);
@@ -131,14 +117,14 @@ TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
 
 TEST_F(HeadlessTest, ScreenshotShowsWhatWasDrawnWhenItsLineCame) {
   DeviceContext ctx;
-  ConnectHeadless(ctx, Parse("key A\nshot " + (dir / "a.png").string() + "\nkey B\n"));
+  ConnectHeadless(ctx, Parse("key A\nshot " + (dir / "a.png") + "\nkey B\n"));
   RunProgram(ctx);
   DeviceContext expected;
   SetVideoMode(expected, kEgaMode);
   DrawText(expected, 2, 1, "A", 14 + 256 * 1);
   std::string error;
-  ASSERT_TRUE(SaveScreenPng(expected, (dir / "expected.png").string(), error)) << error;
-  EXPECT_EQ(FileBytes(dir / "a.png"), FileBytes(dir / "expected.png"));
+  ASSERT_TRUE(SaveScreenPng(expected, dir / "expected.png", error)) << error;
+  EXPECT_EQ(ReadBytes(dir / "a.png"), ReadBytes(dir / "expected.png"));
 }
 
 TEST_F(HeadlessTest, EndOfScriptStopsAndTimeGoesOn) {
@@ -169,7 +155,7 @@ TEST_F(HeadlessTest, ScriptWithoutPointerCommandsHasNoMouse) {
 TEST_F(HeadlessTest, UnwritableScreenshotFailsTheRun) {
   DeviceContext ctx;
   SetVideoMode(ctx, kEgaMode);
-  auto backend = ConnectHeadless(ctx, Parse("shot " + (dir / "no/such/dir/x.png").string() + "\nkey a\n"));
+  auto backend = ConnectHeadless(ctx, Parse("shot " + (dir / "no/such/dir/x.png") + "\nkey a\n"));
   WaitForEvent(ctx);
   EXPECT_TRUE(ctx.stopRequested);
   EXPECT_TRUE(backend->Failure().starts_with("line 1: ")) << backend->Failure();
