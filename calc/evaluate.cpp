@@ -69,6 +69,20 @@ constexpr FunctionName kFunctions[] = {
     {"ABS", Function::Abs},         {"NOT", Function::Not},
 };
 
+constexpr std::string_view kWordOperators[] = {"AND", "OR", "MOD"};
+
+constexpr auto kKeywords = [] {
+  std::array<std::string_view, std::size(kFunctions) + std::size(kWordOperators)> names{};
+  size_t n = 0;
+  for (const FunctionName& f : kFunctions) names[n++] = f.name;
+  for (std::string_view w : kWordOperators) names[n++] = w;
+  return names;
+}();
+
+// Searched in this order; their texts stand at the same places in
+// ReplaceConstants.
+constexpr std::string_view kConstants[] = {"PI", "e", "@TODAY"};
+
 constexpr std::array<double, 171> MakeFactorials() {
   std::array<double, 171> f{};
   f[0] = 1;
@@ -532,9 +546,10 @@ std::string WithoutBlanks(std::string_view formula) {
 // upper case) and also inside longer words; an occurrence inside quoted
 // text ends the work on that constant.
 void ReplaceConstants(std::string& w, const std::string& today) {
-  const std::pair<std::string_view, std::string_view> constants[] = {
-      {"PI", "3.14159265358979323846"}, {"e", "2.71828182845904523536"}, {"@TODAY", today}};
-  for (const auto& [name, text] : constants) {
+  const std::string_view texts[std::size(kConstants)] = {"3.14159265358979323846", "2.71828182845904523536", today};
+  for (size_t k = 0; k < std::size(kConstants); ++k) {
+    const std::string_view name = kConstants[k];
+    const std::string_view text = texts[k];
     size_t p;
     while ((p = w.find(name)) != std::string::npos) {
       if (std::count(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 != 0) break;
@@ -560,5 +575,8 @@ double Evaluate(CalcContext& ctx, std::string& formula) {
   formula.insert(formula.begin(), '%');
   return 0;
 }
+
+std::span<const std::string_view> FormulaKeywords() { return kKeywords; }
+std::span<const std::string_view> FormulaConstants() { return kConstants; }
 
 }  // namespace dvx

@@ -7,7 +7,9 @@
 // functions, factorials, sign pairs, powers (left to right), "*" "/" "\"
 // MOD, "+" "-", comparisons ("=" ">" "<", of numbers or of quoted texts),
 // AND, OR.
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "calc/calc_context.h"
 
@@ -20,5 +22,11 @@ namespace dvx {
 // it returns 0 and puts "%" before `formula`; otherwise `formula` is
 // unchanged.
 double Evaluate(CalcContext& ctx, std::string& formula);
+
+// The words the evaluator knows: its functions and word operators, matched
+// once it has raised the text to upper case, and its constants, matched
+// exactly as written.
+std::span<const std::string_view> FormulaKeywords();
+std::span<const std::string_view> FormulaConstants();
 
 }  // namespace dvx

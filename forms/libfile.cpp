@@ -277,15 +277,16 @@ int16_t FormFieldCount(FormsContext& ctx, std::string& library, std::string& for
   return open.fieldCount;
 }
 
+bool SeparatesNames(char c) {
+  auto code = static_cast<uint8_t>(c);
+  return code < 48 || (code >= 60 && code <= 62);
+}
+
 int FindWholeName(std::string_view formula, std::string_view name) {
   if (name.empty()) return 0;
-  auto allowed = [](char c) {
-    auto code = static_cast<uint8_t>(c);
-    return code < 48 || (code >= 60 && code <= 62);
-  };
   for (size_t p = formula.find(name); p != std::string_view::npos; p = formula.find(name, p + 1)) {
     size_t after = p + name.size();
-    if ((p == 0 || allowed(formula[p - 1])) && (after == formula.size() || allowed(formula[after])))
+    if ((p == 0 || SeparatesNames(formula[p - 1])) && (after == formula.size() || SeparatesNames(formula[after])))
       return static_cast<int>(p) + 1;
   }
   return 0;

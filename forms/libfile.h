@@ -88,10 +88,14 @@ void ReadLibraryDirectory(FormsContext& ctx, std::string& library, std::vector<D
 // field's 23-character reference "F <number>" padded with blanks.
 void PrepareFormula(std::string& formula, const FieldDefs& fields);
 
+// Whether a character may stand next to a field name in a formula for the
+// name to be recognised: codes below 48 (controls, the blank, punctuation up
+// to "/") and 60 to 62 ("<", "=", ">").
+bool SeparatesNames(char c);
+
 // The 1-based position of the first whole-word occurrence of `name` in
-// `formula`, or 0 (also for an empty name). A neighbour allows the match when
-// its code is below 48 or from 60 to 62; the start and the end of the
-// formula allow it too.
+// `formula`, or 0 (also for an empty name). Each neighbour must separate
+// names; the start and the end of the formula count as separating.
 int FindWholeName(std::string_view formula, std::string_view name);
 
 }  // namespace dvx

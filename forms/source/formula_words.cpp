@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/evaluate.h"
+#include "calc/number_text.h"
+#include "forms/libfile.h"
+
 namespace dvx {
 namespace {
-
-// Neighbours that let loading recognise a name (see FormulaWords).
-bool Separates(char c) {
-  auto u = static_cast<uint8_t>(c);
-  return u < 48 || (u >= 60 && u <= 62);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -23,21 +19,12 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The evaluator's functions and word operators (matched after it raised the
-// case) and constants (matched exactly as written).
-constexpr std::string_view kWords[] = {
-    "ARCSINH", "ARCCOSH", "ARCTANH", "ARCSECH", "ARCCSCH", "ARCCOTH", "ARCSIN", "ARCCOS", "ARCSEC",
-    "ARCCSC",  "ARCCOT",  "SINH",    "TANH",    "SECH",    "CSCH",    "COTH",   "SEC",    "CSC",
-    "COT",     "SIN",     "COS",     "TAN",     "ATN",     "LOG",     "EXP",    "SQR",    "CLG",
-    "ABS",     "NOT",     "AND",     "OR",      "MOD"};
-constexpr std::string_view kConstants[] = {"PI", "e", "@TODAY"};
-
 // Lengths of the keywords or numbers the word can start with.
 void Prefixes(std::string_view word, std::vector<size_t>& lengths) {
   lengths.clear();
-  for (std::string_view w : kWords)
+  for (std::string_view w : FormulaKeywords())
     if (StartsWithIgnoringCase(word, w)) lengths.push_back(w.size());
-  for (std::string_view c : kConstants)
+  for (std::string_view c : FormulaConstants())
     if (word.starts_with(c)) lengths.push_back(c.size());
   // Digits, and an exponent letter with its digits ("2E5"; the sign is a
   // separator, so "2E+5" arrives as "2E" and "5").
@@ -60,7 +47,7 @@ std::vector<std::string> FormulaWords(std::string_view formula) {
   std::string word;
   for (char c : formula) {
     if (c == '"') quoted = !quoted;
-    if (quoted || Separates(c)) {
+    if (quoted || SeparatesNames(c)) {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
     } else {
