@@ -29,12 +29,9 @@ void WindowToScreen(const PictureArea& area, int screenHeight, int wx, int wy, i
     x = y = 0;
     return;
   }
+  // A point left of or above the area gives 0 or less, clamped to pixel 0.
   int sx = (wx - area.x) * kBaseWidth / area.width;
   int sy = (wy - area.y) * screenHeight / area.height;
-  // Integer division rounds towards zero; a point left of or above the area
-  // still belongs to pixel 0.
-  if (wx < area.x) sx = 0;
-  if (wy < area.y) sy = 0;
   x = static_cast<int16_t>(std::clamp(sx, 0, kBaseWidth - 1));
   y = static_cast<int16_t>(std::clamp(sy, 0, screenHeight - 1));
 }
