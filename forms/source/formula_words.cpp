@@ -5,17 +5,16 @@
 
 #include "calc/evaluate.h"
 #include "calc/number_text.h"
+#include "forms/ascii_case.h"
 #include "forms/libfile.h"
 
 namespace dvx {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (Upper(text[i]) != prefix[i]) return false;
+    if (UpperAscii(text[i]) != prefix[i]) return false;
   return true;
 }
 

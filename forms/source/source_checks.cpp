@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "forms/ascii_case.h"
 #include "forms/source/formula_words.h"
 #include "forms/source/source_kinds.h"
 
@@ -61,7 +62,7 @@ using NameLines = std::map<std::string, const CompiledField*>;
 
 std::string Hint(std::string_view word, const NameLines& names) {
   std::string upper(word);
-  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  UpperCaseAscii(upper);
   if (upper != word && names.count(upper)) return " (field names are written in upper case)";
   auto nameCharacter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
   for (auto&& [name, field] : names) {

@@ -9,6 +9,7 @@
 #include "darvex/context.h"
 #include "device/cp437.h"
 #include "device/files.h"
+#include "forms/ascii_case.h"
 #include "forms/library_format.h"
 #include "forms/library_writer.h"
 #include "tools/dvk/command.h"
@@ -38,12 +39,6 @@ int16_t ReadWholeFile(dvx::DeviceContext& ctx, const std::string& path, std::vec
   return error;
 }
 
-std::string UpperCaseAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 int Pack(const PackOptions& options) {
   dvx::Context ctx;
   std::vector<dvx::LibraryMember> members;
@@ -53,7 +48,7 @@ int Pack(const PackOptions& options) {
     std::string name = MemberName(base);
     // The conversion drops what the page lacks; the member would be misnamed.
     if (dvx::Cp437ToUtf8(name) != base) return Fail(path + ": a member name holds characters code page 437 lacks");
-    name = UpperCaseAscii(name);
+    dvx::UpperCaseAscii(name);
     if (name.empty() || name.size() > dvx::kMemberNameSize)
       return Fail(path + ": a member name has 1 to 12 characters");
     if (!names.insert(name).second) return Fail(path + ": a second member named " + TerminalText(name));
