@@ -1,6 +1,7 @@
 #include "forms/source/record_members.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -53,12 +54,6 @@ auto RealOf(Record& f, std::string_view name) -> decltype(&f.MinValue) {
   return nullptr;
 }
 
-uint64_t Bits(double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  return bits;
-}
-
 }  // namespace
 
 std::span<const RecordMember> RecordMembers() { return kMembers; }
@@ -70,7 +65,7 @@ bool SameMember(const FieldDef& a, const FieldDef& b, const RecordMember& member
     case MemberType::Text:
       return *TextOf(a, member.name) == *TextOf(b, member.name);
     case MemberType::Real:
-      return Bits(*RealOf(a, member.name)) == Bits(*RealOf(b, member.name));
+      return std::bit_cast<uint64_t>(*RealOf(a, member.name)) == std::bit_cast<uint64_t>(*RealOf(b, member.name));
   }
   return false;
 }
@@ -144,7 +139,7 @@ std::string RawMemberText(const FieldDef& record, const RecordMember& member) {
       std::string text;
       if (TomlReal(v, text)) return text;
       char buf[24];
-      std::snprintf(buf, sizeof buf, "\"0x%016llX\"", static_cast<unsigned long long>(Bits(v)));
+      std::snprintf(buf, sizeof buf, "\"0x%016llX\"", static_cast<unsigned long long>(std::bit_cast<uint64_t>(v)));
       return buf;
     }
   }
