@@ -14,17 +14,13 @@ for program in Xvfb xdotool import convert compare; do
 done
 
 # A display of our own: 1600 x 1200 leaves room for the window at twice
-# 640 x 480. Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
+# 640 x 480.
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
 trap 'kill $view $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for i in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-if ! [ -s "$tmp/display" ]; then
+if ! start_xvfb 1600x1200; then
   echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
   exit 0
 fi
-DISPLAY=":$(cat "$tmp/display")"
-export DISPLAY
 # SDL's software renderer: the window shows the same through any renderer,
 # and Xvfb's OpenGL starts dozens of threads the leak checker must stop.
 SDL_RENDER_DRIVER=software
