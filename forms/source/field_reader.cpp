@@ -15,7 +15,12 @@ namespace {
 // The words a field's raw table may set: all but DataPos, which loading lays out.
 bool FieldMember(std::string_view) { return true; }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
 void ReadName(SourceTable& t, FieldDef& r) {
   auto name = t.Text("name");
