@@ -257,7 +257,8 @@ __attribute__((target("ssse3"))) uint8_t* ExpandCompacting(const uint8_t* in, si
   size_t from = t.from;
   for (size_t k = 0; k < t.runCount; ++k) {
     size_t at = t.runs[k];
-    out = CopyDroppingCounts(out, in, countBits, from, at);
+    // Runs often follow one another (a line of one colour is two of them).
+    if (at != from) out = CopyDroppingCounts(out, in, countBits, from, at);
     out = FillRun(out, in[at + 1], in[at] - kPcxRunMark);
     from = at + 2;
   }
@@ -302,22 +303,37 @@ class PlaneWriter {
       edgeByte_ = wholeBytes;
       edgeMask_ = static_cast<uint8_t>(0xFF00 >> (width % 8));
     }
+    // Every plane line is one whole row of its plane (the origin column is
+    // then 0): the usual screen-sized form picture.
+    fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 && wholeEnd_ == kRowBytes &&
+                edgeByte_ < 0;
     StartLine();
   }
 
   bool Done() const { return done_; }
   size_t LineBytes() const { return static_cast<size_t>(bytesPerLine_); }
 
-  // Places the next plane line, LineBytes() bytes. Returns false once the
-  // picture is full.
-  bool Put(const uint8_t* line) {
-    Place(line, bytesPerLine_);
-    if (++plane_ == planes_) {
-      plane_ = 0;
-      if (++line_ > lastLine_) done_ = true;
-      if (!done_) StartLine();
+  // Places the whole plane lines at the start of `lines` (`count` bytes);
+  // returns how many bytes it used. Done() tells when the picture is full.
+  size_t PutLines(const uint8_t* lines, size_t count) {
+    size_t used = 0;
+    for (; plane_ != 0 && count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
+    // A full-width picture on the screen goes a screen row of four planes at
+    // a time, without the per-line clipping.
+    if (fullRows_ && !done_) {
+      constexpr size_t kRow = size_t{kPlaneCount} * kRowBytes;
+      for (; plane_ == 0 && row_ >= 0 && count - used >= kRow; used += kRow) {
+        for (size_t p = 0; p < kPlaneCount; ++p)
+          std::memcpy(ctx_.display.planes[p].data() + at_, lines + used + p * kRowBytes, kRowBytes);
+        if (++line_ > lastLine_ || ++row_ >= rowLimit_) {
+          done_ = true;
+          return used + kRow;
+        }
+        at_ += kRowBytes;
+      }
     }
-    return !done_;
+    for (; count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
+    return used;
   }
 
   // Places the first `count` bytes of the next plane line, where the data
@@ -325,6 +341,16 @@ class PlaneWriter {
   void PutStart(const uint8_t* line, size_t count) { Place(line, static_cast<int32_t>(count)); }
 
  private:
+  // Places the next plane line, LineBytes() bytes.
+  void Put(const uint8_t* line) {
+    Place(line, bytesPerLine_);
+    if (++plane_ == planes_) {
+      plane_ = 0;
+      if (++line_ > lastLine_) done_ = true;
+      if (!done_) StartLine();
+    }
+  }
+
   // The first `count` bytes of a plane line, as far as they are on the screen.
   void Place(const uint8_t* line, int32_t count) {
     if (row_ < 0) return;
@@ -362,7 +388,7 @@ class PlaneWriter {
   // The picture line being placed: its screen row (negative above the
   // screen) and the offset of its byte 0 (only bytes on the screen are used).
   int32_t line_ = 0, plane_ = 0, row_ = 0, at_ = 0;
-  bool done_ = false;
+  bool done_ = false, fullRows_ = false;
 };
 
 // Decodes the open picture's data into `out` until the picture is full or
@@ -373,7 +399,7 @@ class PlaneWriter {
 // buffer stays in the cache, or when the buffer could not take another read.
 void Decode(FormsContext& ctx, PlaneWriter& out) {
   PcxReaderState& r = ctx.pcxReader;
-  const size_t lineBytes = out.LineBytes(), capacity = lineBytes + 2 * kReadOutput;
+  const size_t capacity = out.LineBytes() + 2 * kReadOutput;
   if (r.lines.size() < capacity) r.lines.resize(capacity);
   uint8_t* lines = r.lines.data();
   size_t filled = 0, placed = 0;  // decoded bytes in `lines`, and how many of them are placed
@@ -389,8 +415,8 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
       return;
     }
     filled = static_cast<size_t>(expand(r.buffer.data(), got, lines + filled, pending) - lines);
-    for (; filled - placed >= lineBytes; placed += lineBytes)
-      if (!out.Put(lines + placed)) return;
+    placed += out.PutLines(lines + placed, filled - placed);
+    if (out.Done()) return;
     if (filled - placed <= placed || capacity - filled < kReadOutput) {
       std::memmove(lines, lines + placed, filled - placed);
       filled -= placed;

@@ -345,6 +345,24 @@ INSTANTIATE_TEST_SUITE_P(Origins, PcxOriginClip,
                                            OriginCase{-3, 1, 0, 0, 0, 16},   // top lines above the screen
                                            OriginCase{476, 1, 0, 0, 476, 16}));  // bottom lines below it
 
+TEST_F(PcxReader, FullWidthPictureMovedUpOrDownKeepsItsRows) {
+  // Screen-wide pictures are placed a whole row at a time; moved, their
+  // rows must still land where the origin says and stop at the screen.
+  for (int16_t row : {-3, 5, 470}) {
+    Paint(6);
+    ASSERT_EQ(Open(PatternPcx(640, 40)), -1);
+    SetImageOrigin(ctx, row, 1);
+    DecodeImage(ctx, 0);
+    for (int y = 0; y < 480; ++y) {
+      int line = y - row;
+      std::vector<uint8_t> want(640, 6);
+      if (line >= 0 && line < 40)
+        for (int x = 0; x < 640; ++x) want[static_cast<size_t>(x)] = Pattern(x, line);
+      ASSERT_EQ(Pixels(0, y, 640, 1), want) << "origin row " << row << ", screen row " << y;
+    }
+  }
+}
+
 TEST_F(PcxReader, WideLinesLeftOfTheScreenDoNotWrap) {
   // 800 pixels from byte column -1: each line shows picture x 8..647, and
   // the byte left of the screen lands in no row above.
