@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -220,13 +221,14 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
 
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define DVX_PCX_COMPACTING 1
-// Copies the bytes of in[at, at + 8) that are not counts and whose bits
-// are in `limit`, one eight-byte store.
-__attribute__((target("ssse3"))) inline uint8_t* CompactEight(uint8_t* out, const uint8_t* in,
-                                                              const uint8_t* countBits, size_t at, unsigned limit) {
+// Copies the bytes of in[at, at + count) (count 0..8) that are not counts,
+// one eight-byte store.
+__attribute__((target("ssse3,bmi2"))) inline uint8_t* CompactEight(uint8_t* out, const uint8_t* in,
+                                                                   const uint8_t* countBits, size_t at,
+                                                                   unsigned count) {
   uint16_t word;
   std::memcpy(&word, countBits + at / 8, 2);
-  unsigned keep = ~(word >> (at % 8)) & limit;
+  unsigned keep = _bzhi_u32(~(unsigned{word} >> (at % 8)), count);
   __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
   __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitLists.indexes[keep]));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
@@ -236,20 +238,20 @@ __attribute__((target("ssse3"))) inline uint8_t* CompactEight(uint8_t* out, cons
 // Copies in[from, to) without its count bytes: a one-byte run is its value
 // alone, so stretches of those and literals decode eight bytes a step,
 // whatever their mix. May write 8 bytes past what it makes.
-__attribute__((target("ssse3"))) inline uint8_t* CopyDroppingCounts(uint8_t* out, const uint8_t* in,
+__attribute__((target("ssse3,bmi2"))) inline uint8_t* CopyDroppingCounts(uint8_t* out, const uint8_t* in,
                                                                     const uint8_t* countBits, size_t from,
                                                                     size_t to) {
   // Whole steps while more than eight bytes are left, then one for the
   // rest (none for an empty stretch): without a branch for most stretches,
   // which are short.
   size_t at = from;
-  for (; to - at > 8; at += 8) out = CompactEight(out, in, countBits, at, 0xFFu);
-  return CompactEight(out, in, countBits, at, (1u << (to - at)) - 1);
+  for (; to - at > 8; at += 8) out = CompactEight(out, in, countBits, at, 8);
+  return CompactEight(out, in, countBits, at, static_cast<unsigned>(to - at));
 }
 
 // Expand for processors with SSSE3: only runs longer than one byte are
 // filled one by one; the data between them is copied by CopyDroppingCounts.
-__attribute__((target("ssse3"))) uint8_t* ExpandCompacting(const uint8_t* in, size_t n, uint8_t* out,
+__attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* in, size_t n, uint8_t* out,
                                                            uint32_t& pending) {
   ReadTokens t;
   out = ListRuns(in, n, out, pending, true, t);
@@ -320,17 +322,26 @@ class PlaneWriter {
     for (; plane_ != 0 && count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
     // A full-width picture on the screen goes a screen row of four planes at
     // a time, without the per-line clipping.
-    if (fullRows_ && !done_) {
+    if (fullRows_ && !done_ && plane_ == 0 && row_ >= 0) {
       constexpr size_t kRow = size_t{kPlaneCount} * kRowBytes;
-      for (; plane_ == 0 && row_ >= 0 && count - used >= kRow; used += kRow) {
-        for (size_t p = 0; p < kPlaneCount; ++p)
-          std::memcpy(ctx_.display.planes[p].data() + at_, lines + used + p * kRowBytes, kRowBytes);
-        if (++line_ > lastLine_ || ++row_ >= rowLimit_) {
-          done_ = true;
-          return used + kRow;
-        }
-        at_ += kRowBytes;
+      const int32_t rowsLeft = std::min(lastLine_ - line_, rowLimit_ - 1 - row_) + 1;
+      const int32_t rows = std::min(rowsLeft, static_cast<int32_t>((count - used) / kRow));
+      // Locals, so that the compiler need not reload them after every byte copy.
+      uint8_t* const to[kPlaneCount] = {ctx_.display.planes[0].data() + at_, ctx_.display.planes[1].data() + at_,
+                                        ctx_.display.planes[2].data() + at_, ctx_.display.planes[3].data() + at_};
+      const uint8_t* from = lines + used;
+      for (size_t offset = 0, end = static_cast<size_t>(rows) * kRowBytes; offset < end; offset += kRowBytes) {
+        for (size_t p = 0; p < kPlaneCount; ++p) std::memcpy(to[p] + offset, from + p * kRowBytes, kRowBytes);
+        from += kRow;
       }
+      used += static_cast<size_t>(rows) * kRow;
+      if (rows == rowsLeft) {
+        done_ = true;
+        return used;
+      }
+      line_ += rows;
+      row_ += rows;
+      at_ += rows * kRowBytes;
     }
     for (; count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
     return used;
@@ -406,7 +417,7 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint32_t pending = 0;
   uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
 #if defined(DVX_PCX_COMPACTING)
-  if (r.compactingAllowed && __builtin_cpu_supports("ssse3")) expand = ExpandCompacting;
+  if (r.compactingAllowed && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
 #endif
   for (;;) {
     size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);
