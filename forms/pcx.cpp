@@ -86,6 +86,24 @@ inline uint64_t OneByteRuns(const uint8_t* in) {
   return bits;
 }
 
+constexpr size_t kBlocksPerRead = PcxReaderState::kReadSize / kBlock;
+
+// The marks of a read's bytes, a word per 64-byte block: bit i of high[b]
+// is set when byte 64b + i is above the run mark, of ones[b] when it is a
+// count of one.
+struct ReadMarks {
+  std::array<uint64_t, kBlocksPerRead> high, ones;
+};
+
+// Marks the `n` (1..512) bytes at `in`, whole blocks (`in` has room for them).
+inline void FindMarks(const uint8_t* in, size_t n, ReadMarks& marks) {
+  for (size_t block = 0; block < n; block += kBlock) {
+    marks.high[block / kBlock] = HighBytes(in + block);
+    marks.ones[block / kBlock] = OneByteRuns(in + block);
+  }
+}
+
+
 // Which of a block's high bytes are run counts; `valueFirst` says byte 0
 // is the value of a count before the block. A row of high bytes starts a
 // token (the byte before it is a literal or a value), so its first, third,
@@ -121,10 +139,11 @@ inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
 }
 
 #if defined(__SSE2__)
-// The indexes of the set bits of each byte value, one a byte from the
-// lowest, and how many there are.
+// The indexes of the set bits of each byte value, from the lowest, one a
+// byte and again one a 16-bit word, and how many there are.
 struct BitLists {
   uint64_t indexes[256];
+  alignas(16) uint16_t wideIndexes[256][8];
   uint8_t count[256];
 };
 constexpr BitLists MakeBitLists() {
@@ -132,7 +151,10 @@ constexpr BitLists MakeBitLists() {
   for (int value = 0; value < 256; ++value) {
     int n = 0;
     for (int bit = 0; bit < 8; ++bit)
-      if ((value >> bit) & 1) lists.indexes[value] |= uint64_t(bit) << (8 * n++);
+      if ((value >> bit) & 1) {
+        lists.indexes[value] |= uint64_t(bit) << (8 * n);
+        lists.wideIndexes[value][n++] = static_cast<uint16_t>(bit);
+      }
     lists.count[value] = static_cast<uint8_t>(n);
   }
   return lists;
@@ -146,12 +168,12 @@ inline size_t ListBits(uint64_t bits, uint16_t base, uint16_t* to) {
   size_t n = 0;
 #if defined(__SSE2__)
   // Eight indexes at a time from the table, without a branch per bit.
-  const __m128i zero = _mm_setzero_si128();
+  __m128i offset = _mm_set1_epi16(static_cast<int16_t>(base));
   for (int i = 0; i < 64; i += 8) {
     unsigned byte = (bits >> i) & 0xFF;
-    __m128i indexes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitLists.indexes[byte]));
-    indexes = _mm_add_epi16(_mm_unpacklo_epi8(indexes, zero), _mm_set1_epi16(static_cast<int16_t>(base + i)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), indexes);
+    __m128i indexes = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitLists.wideIndexes[byte]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), _mm_add_epi16(indexes, offset));
+    offset = _mm_add_epi16(offset, _mm_set1_epi16(8));
     n += kBitLists.count[byte];
   }
 #else
@@ -160,12 +182,13 @@ inline size_t ListBits(uint64_t bits, uint16_t base, uint16_t* to) {
   return n;
 }
 
-// A read's data sorted for decoding: where its runs start, its count bytes
-// as a bitmap (bit i of byte i / 8), and the stretch of it still to copy.
+// A read's data sorted for decoding: where its runs start, the bytes that
+// are not run counts as a bitmap (bit i of byte i / 8), and the stretch of it
+// still to copy.
 struct ReadTokens {
   // A read holds at most 256 runs; ListBits writes up to 8 past the last.
   std::array<uint16_t, PcxReaderState::kReadSize / 2 + 8> runs;
-  std::array<uint64_t, PcxReaderState::kReadSize / kBlock + 1> counts{};  // one word to read past the end
+  std::array<uint64_t, PcxReaderState::kReadSize / kBlock + 1> notCounts{};  // one word to read past the end
   size_t runCount = 0;
   size_t from = 0, end = 0;  // the literals still to copy run from `from` to `end`
 };
@@ -176,7 +199,7 @@ struct ReadTokens {
 // is the read's last byte is taken off the list into `pending`, so that its
 // value comes with the next read.
 inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending, bool longOnly,
-                         ReadTokens& t) {
+                         const ReadMarks& marks, ReadTokens& t) {
   t.end = n;
   bool valueFirst = false;
   if (pending != 0) {
@@ -187,7 +210,7 @@ inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pe
   }
   for (size_t block = 0; block < n; block += kBlock) {
     size_t size = std::min(kBlock, n - block);
-    uint64_t high = HighBytes(in + block);
+    uint64_t high = marks.high[block / kBlock];
     if (size < kBlock) high &= (uint64_t{1} << size) - 1;
     uint64_t counts = RunCounts(high, valueFirst);
     valueFirst = (counts >> (kBlock - 1)) != 0;
@@ -196,8 +219,8 @@ inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pe
       pending = in[n - 1] - kPcxRunMark;
       t.end = n - 1;
     }
-    t.counts[block / kBlock] = counts;
-    uint64_t listed = longOnly ? counts & ~OneByteRuns(in + block) : counts;
+    t.notCounts[block / kBlock] = ~counts;
+    uint64_t listed = longOnly ? counts & ~marks.ones[block / kBlock] : counts;
     t.runCount += ListBits(listed, static_cast<uint16_t>(block), t.runs.data() + t.runCount);
   }
   return out;
@@ -208,8 +231,10 @@ inline uint8_t* ListRuns(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pe
 // read's first byte (0: none), so that a run may cross a read boundary.
 // `in` has kBlock bytes after the last block start, `out` kReadOutput.
 uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
+  ReadMarks marks;
+  FindMarks(in, n, marks);
   ReadTokens t;
-  out = ListRuns(in, n, out, pending, false, t);
+  out = ListRuns(in, n, out, pending, false, marks, t);
   for (size_t k = 0; k < t.runCount; ++k) {
     size_t at = t.runs[k];
     out = CopyLiterals(out, in + t.from, at - t.from);
@@ -221,14 +246,44 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
 
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define DVX_PCX_COMPACTING 1
+// The decoder below is for processors with AVX2 and BMI2 (x86 since about
+// 2013). It keeps to sixteen-byte stores: wider ones, crossing cache lines
+// at random offsets, made it slower.
+
+// FindMarks, 32 bytes a step.
+__attribute__((target("avx2"))) void FindMarksWide(const uint8_t* in, size_t n, ReadMarks& marks) {
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i mark = _mm256_set1_epi8(static_cast<char>(kPcxRunMark ^ 0x80));
+  const __m256i one = _mm256_set1_epi8(static_cast<char>(kPcxRunMark + 1));
+  for (size_t block = 0; block < n; block += kBlock) {
+    uint64_t high = 0, ones = 0;
+    for (size_t i = 0; i < kBlock; i += 32) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + block + i));
+      high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_xor_si256(x, flip), mark)))}
+              << i;
+      ones |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, one)))} << i;
+    }
+    marks.high[block / kBlock] = high;
+    marks.ones[block / kBlock] = ones;
+  }
+}
+// FillRun with the value spread by a byte shuffle.
+__attribute__((target("ssse3,bmi2"))) inline uint8_t* FillRunShuffled(uint8_t* out, uint8_t value, uint32_t count) {
+  __m128i pattern = _mm_shuffle_epi8(_mm_cvtsi32_si128(value), _mm_setzero_si128());
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
+  if (count > 16)
+    for (uint32_t i = 16; i < 64; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
+  return out + count;
+}
+
 // Copies the bytes of in[at, at + count) (count 0..8) that are not counts,
 // one eight-byte store.
 __attribute__((target("ssse3,bmi2"))) inline uint8_t* CompactEight(uint8_t* out, const uint8_t* in,
-                                                                   const uint8_t* countBits, size_t at,
+                                                                   const uint8_t* keptBits, size_t at,
                                                                    unsigned count) {
   uint16_t word;
-  std::memcpy(&word, countBits + at / 8, 2);
-  unsigned keep = _bzhi_u32(~(unsigned{word} >> (at % 8)), count);
+  std::memcpy(&word, keptBits + at / 8, 2);
+  unsigned keep = _bzhi_u32(unsigned{word} >> (at % 8), count);
   __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
   __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kBitLists.indexes[keep]));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, order));
@@ -239,32 +294,34 @@ __attribute__((target("ssse3,bmi2"))) inline uint8_t* CompactEight(uint8_t* out,
 // alone, so stretches of those and literals decode eight bytes a step,
 // whatever their mix. May write 8 bytes past what it makes.
 __attribute__((target("ssse3,bmi2"))) inline uint8_t* CopyDroppingCounts(uint8_t* out, const uint8_t* in,
-                                                                    const uint8_t* countBits, size_t from,
+                                                                    const uint8_t* keptBits, size_t from,
                                                                     size_t to) {
   // Whole steps while more than eight bytes are left, then one for the
   // rest (none for an empty stretch): without a branch for most stretches,
   // which are short.
   size_t at = from;
-  for (; to - at > 8; at += 8) out = CompactEight(out, in, countBits, at, 8);
-  return CompactEight(out, in, countBits, at, static_cast<unsigned>(to - at));
+  for (; to - at > 8; at += 8) out = CompactEight(out, in, keptBits, at, 8);
+  return CompactEight(out, in, keptBits, at, static_cast<unsigned>(to - at));
 }
 
-// Expand for processors with SSSE3: only runs longer than one byte are
+// Expand for processors with AVX2 and BMI2: only runs longer than one byte are
 // filled one by one; the data between them is copied by CopyDroppingCounts.
 __attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* in, size_t n, uint8_t* out,
                                                            uint32_t& pending) {
+  ReadMarks marks;
+  FindMarksWide(in, n, marks);
   ReadTokens t;
-  out = ListRuns(in, n, out, pending, true, t);
-  const auto* countBits = reinterpret_cast<const uint8_t*>(t.counts.data());
+  out = ListRuns(in, n, out, pending, true, marks, t);
+  const auto* keptBits = reinterpret_cast<const uint8_t*>(t.notCounts.data());
   size_t from = t.from;
   for (size_t k = 0; k < t.runCount; ++k) {
     size_t at = t.runs[k];
     // Runs often follow one another (a line of one colour is two of them).
-    if (at != from) out = CopyDroppingCounts(out, in, countBits, from, at);
-    out = FillRun(out, in[at + 1], in[at] - kPcxRunMark);
+    if (at != from) out = CopyDroppingCounts(out, in, keptBits, from, at);
+    out = FillRunShuffled(out, in[at + 1], in[at] - kPcxRunMark);
     from = at + 2;
   }
-  return CopyDroppingCounts(out, in, countBits, from, t.end);
+  return CopyDroppingCounts(out, in, keptBits, from, t.end);
 }
 #endif
 
@@ -417,7 +474,7 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint32_t pending = 0;
   uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
 #if defined(DVX_PCX_COMPACTING)
-  if (r.compactingAllowed && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
+  if (r.compactingAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
 #endif
   for (;;) {
     size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);

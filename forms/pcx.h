@@ -40,7 +40,7 @@ struct PcxReaderState {
   // the screen clips instead of wrapping into the row above.
   int32_t originRow = 0;
   int32_t originColumn = 0;
-  // Off: the decoder the processor's SSSE3 speeds up is passed over (so
+  // Off: the decoder that needs AVX2 and BMI2 is passed over (so
   // that tests see the other give the same pictures).
   bool compactingAllowed = true;
 };

@@ -1,10 +1,12 @@
 // DecodeImage of a full 640 x 480 picture against a memcpy of the 153,600
-// bytes it decodes to: memcpy_us is the copy's time and memcpy_ratio the
-// decode time over it, both measured in this run. The form-like picture is
+// bytes it decodes to, both measured in this run: memcpy_us is the copy's
+// median time, memcpy_ratio the median decode time over it, best_ratio the
+// same for the fastest of each. The form-like picture is
 // the one the target is about; the noise picture is the worst case, nearly
 // every byte a literal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -55,19 +57,26 @@ std::vector<uint8_t> NoisePicture() {
   return EncodePcx(640, 480, pixels, PcxPalette{});
 }
 
-double MemcpySeconds() {
-  std::vector<uint8_t> from(kDecodedBytes, 0x5A), to(kDecodedBytes);
-  constexpr int kRounds = 2000;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    from[static_cast<size_t>(i) % kDecodedBytes] = static_cast<uint8_t>(i);
-    std::memcpy(to.data(), from.data(), kDecodedBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
+// The shortest and the middle of some timings, in seconds.
+struct Timings {
+  std::vector<double> seconds;
+  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+  double Median() {
+    std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2), seconds.end());
+    return seconds[seconds.size() / 2];
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+};
+
+template <typename Work>
+void Time(Timings& into, Work&& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  into.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
+// The machine may be shared: the copies are timed in turns with the decodes,
+// so that both see the same load, and the ratios are taken of the medians and
+// of the best times.
 void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
   // In the temporary folder, not wherever the benchmarks are run from.
   const std::string path =
@@ -79,24 +88,34 @@ void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
   SelectAdapter(ctx, Adapter::VgaColour);
   SetVideoMode(ctx, kVgaMode);
   std::string header(kImageHeaderTextSize, ' ');
-  double memcpySeconds = MemcpySeconds(), decodeSeconds = 0;
+  std::vector<uint8_t> from(kDecodedBytes, 0x5A), to(kDecodedBytes);
+  Timings copies, decodes;
+  constexpr int64_t kTurn = 64;  // decodes, then as many copies
   for (auto _ : state) {
     state.PauseTiming();
+    if (state.iterations() % kTurn == 0) {
+      for (int64_t i = 0; i < kTurn; ++i) {
+        from[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        Time(copies, [&] { std::memcpy(to.data(), from.data(), kDecodedBytes); });
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+      }
+    }
     SetImageMember(ctx, 0, 0);
     if (OpenImage(ctx, path, header) != -1) {
       state.SkipWithError("the picture does not open");
       break;
     }
     state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    DecodeImage(ctx, 0);
-    decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Time(decodes, [&] { DecodeImage(ctx, 0); });
     benchmark::DoNotOptimize(ctx.display.planes[0].data());
   }
   std::filesystem::remove(path);
+  if (decodes.seconds.empty()) return;
   state.counters["file_bytes"] = static_cast<double>(file.size());
-  state.counters["memcpy_us"] = memcpySeconds * 1e6;
-  state.counters["memcpy_ratio"] = decodeSeconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  state.counters["memcpy_us"] = copies.Median() * 1e6;
+  state.counters["memcpy_ratio"] = decodes.Median() / copies.Median();
+  state.counters["best_ratio"] = decodes.Best() / copies.Best();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDecodedBytes));
 }
 
