@@ -325,6 +325,43 @@ __attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* i
 }
 #endif
 
+// Copies `rows` screen rows of four plane lines, in file order at `from`, to
+// the planes at `to`.
+void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows) {
+  // Locals, so that the compiler need not reload them after every byte copy.
+  uint8_t* const plane[kPlaneCount] = {to[0], to[1], to[2], to[3]};
+  for (size_t offset = 0; offset < rows * kRowBytes; offset += kRowBytes, from += kPlaneCount * kRowBytes)
+    for (size_t p = 0; p < kPlaneCount; ++p) std::memcpy(plane[p] + offset, from + p * kRowBytes, kRowBytes);
+}
+
+#if defined(DVX_PCX_COMPACTING)
+// CopyRows in 32-byte stores that never cross a cache line: a row starts on
+// a 16-byte boundary of its plane, so a 16-byte store first or last aligns
+// the other two.
+__attribute__((target("avx2"))) inline void Copy32(uint8_t* at, const uint8_t* source) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
+}
+__attribute__((target("avx2"))) inline void Copy16(uint8_t* at, const uint8_t* source) {
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+}
+__attribute__((target("avx2"))) void CopyRowsWide(uint8_t* const* to, const uint8_t* from, size_t rows) {
+  for (size_t row = 0; row < rows; ++row, from += kPlaneCount * kRowBytes)
+    for (size_t p = 0; p < kPlaneCount; ++p) {
+      uint8_t* at = to[p] + row * kRowBytes;
+      const uint8_t* source = from + p * kRowBytes;
+      if (reinterpret_cast<uintptr_t>(at) % 32 == 0) {
+        Copy32(at, source);
+        Copy32(at + 32, source + 32);
+        Copy16(at + 64, source + 64);
+      } else {
+        Copy16(at, source);
+        Copy32(at + 16, source + 16);
+        Copy32(at + 48, source + 48);
+      }
+    }
+}
+#endif
+
 // Places decoded plane lines into the planes: plane line after plane line,
 // each plane line starting again at the left edge of the picture, then the
 // next screen row. Bytes right of the picture's width (padding) and bytes
@@ -364,6 +401,12 @@ class PlaneWriter {
     }
     // Every plane line is one whole row of its plane (the origin column is
     // then 0): the usual screen-sized form picture.
+#if defined(DVX_PCX_COMPACTING)
+    if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") &&
+        std::all_of(ctx.display.planes.begin(), ctx.display.planes.end(),
+                    [](const Plane& plane) { return reinterpret_cast<uintptr_t>(plane.data()) % 16 == 0; }))
+      copyRows_ = CopyRowsWide;
+#endif
     fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 && wholeEnd_ == kRowBytes &&
                 edgeByte_ < 0;
     StartLine();
@@ -383,14 +426,9 @@ class PlaneWriter {
       constexpr size_t kRow = size_t{kPlaneCount} * kRowBytes;
       const int32_t rowsLeft = std::min(lastLine_ - line_, rowLimit_ - 1 - row_) + 1;
       const int32_t rows = std::min(rowsLeft, static_cast<int32_t>((count - used) / kRow));
-      // Locals, so that the compiler need not reload them after every byte copy.
       uint8_t* const to[kPlaneCount] = {ctx_.display.planes[0].data() + at_, ctx_.display.planes[1].data() + at_,
                                         ctx_.display.planes[2].data() + at_, ctx_.display.planes[3].data() + at_};
-      const uint8_t* from = lines + used;
-      for (size_t offset = 0, end = static_cast<size_t>(rows) * kRowBytes; offset < end; offset += kRowBytes) {
-        for (size_t p = 0; p < kPlaneCount; ++p) std::memcpy(to[p] + offset, from + p * kRowBytes, kRowBytes);
-        from += kRow;
-      }
+      copyRows_(to, lines + used, static_cast<size_t>(rows));
       used += static_cast<size_t>(rows) * kRow;
       if (rows == rowsLeft) {
         done_ = true;
@@ -457,6 +495,7 @@ class PlaneWriter {
   // screen) and the offset of its byte 0 (only bytes on the screen are used).
   int32_t line_ = 0, plane_ = 0, row_ = 0, at_ = 0;
   bool done_ = false, fullRows_ = false;
+  void (*copyRows_)(uint8_t* const*, const uint8_t*, size_t) = CopyRows;
 };
 
 // Decodes the open picture's data into `out` until the picture is full or
@@ -474,7 +513,7 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint32_t pending = 0;
   uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
 #if defined(DVX_PCX_COMPACTING)
-  if (r.compactingAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
+  if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
 #endif
   for (;;) {
     size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);

@@ -40,9 +40,9 @@ struct PcxReaderState {
   // the screen clips instead of wrapping into the row above.
   int32_t originRow = 0;
   int32_t originColumn = 0;
-  // Off: the decoder that needs AVX2 and BMI2 is passed over (so
-  // that tests see the other give the same pictures).
-  bool compactingAllowed = true;
+  // Off: the decoder and the row copy that need AVX2 are passed over (so
+  // that tests see the plain ones give the same pictures).
+  bool vectorPathsAllowed = true;
 };
 
 // Where the next OpenImage finds its picture: offset and size inside the

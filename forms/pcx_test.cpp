@@ -212,7 +212,7 @@ RandomData MakeRandomData(std::mt19937& random, size_t size, int highPercent, in
   return r;
 }
 
-// Both decoders: the one SSSE3 speeds up (where the processor has it) and the plain one.
+// Both ways of decoding: with the vector paths (where the processor has AVX2) and without.
 class PcxDecoders : public PcxReader, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
@@ -220,7 +220,7 @@ TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
   // decoder's blocks and the 512-byte reads, one-byte runs mix with longer
   // ones and literals, plane lines end inside runs; widths from one byte to
   // wider than the screen, whole bytes or a partial right-edge byte.
-  ctx.pcxReader.compactingAllowed = GetParam();
+  ctx.pcxReader.vectorPathsAllowed = GetParam();
   for (unsigned seed = 1; seed <= 4; ++seed) {
     std::mt19937 random(seed);
     for (int highPercent : {0, 20, 50, 80, 100}) {
