@@ -245,10 +245,10 @@ uint8_t* Expand(const uint8_t* in, size_t n, uint8_t* out, uint32_t& pending) {
 }
 
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define DVX_PCX_COMPACTING 1
+#define DVX_PCX_VECTOR_PATHS 1
 // The decoder below is for processors with AVX2 and BMI2 (x86 since about
-// 2013). It keeps to sixteen-byte stores: wider ones, crossing cache lines
-// at random offsets, made it slower.
+// 2013). Its output stays in stores of up to sixteen bytes: wider ones, at
+// random offsets, cross cache lines and made it slower.
 
 // FindMarks, 32 bytes a step.
 __attribute__((target("avx2"))) void FindMarksWide(const uint8_t* in, size_t n, ReadMarks& marks) {
@@ -334,16 +334,16 @@ void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows) {
     for (size_t p = 0; p < kPlaneCount; ++p) std::memcpy(plane[p] + offset, from + p * kRowBytes, kRowBytes);
 }
 
-#if defined(DVX_PCX_COMPACTING)
-// CopyRows in 32-byte stores that never cross a cache line: a row starts on
-// a 16-byte boundary of its plane, so a 16-byte store first or last aligns
-// the other two.
+#if defined(DVX_PCX_VECTOR_PATHS)
 __attribute__((target("avx2"))) inline void Copy32(uint8_t* at, const uint8_t* source) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
 }
 __attribute__((target("avx2"))) inline void Copy16(uint8_t* at, const uint8_t* source) {
   _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
 }
+// CopyRows in 32-byte stores that never cross a cache line: a row starts on
+// a 16-byte boundary of its plane, so a 16-byte store first or last aligns
+// the other two.
 __attribute__((target("avx2"))) void CopyRowsWide(uint8_t* const* to, const uint8_t* from, size_t rows) {
   for (size_t row = 0; row < rows; ++row, from += kPlaneCount * kRowBytes)
     for (size_t p = 0; p < kPlaneCount; ++p) {
@@ -401,7 +401,7 @@ class PlaneWriter {
     }
     // Every plane line is one whole row of its plane (the origin column is
     // then 0): the usual screen-sized form picture.
-#if defined(DVX_PCX_COMPACTING)
+#if defined(DVX_PCX_VECTOR_PATHS)
     if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") &&
         std::all_of(ctx.display.planes.begin(), ctx.display.planes.end(),
                     [](const Plane& plane) { return reinterpret_cast<uintptr_t>(plane.data()) % 16 == 0; }))
@@ -512,7 +512,7 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   size_t filled = 0, placed = 0;  // decoded bytes in `lines`, and how many of them are placed
   uint32_t pending = 0;
   uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
-#if defined(DVX_PCX_COMPACTING)
+#if defined(DVX_PCX_VECTOR_PATHS)
   if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
 #endif
   for (;;) {
