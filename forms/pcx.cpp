@@ -103,7 +103,6 @@ inline void FindMarks(const uint8_t* in, size_t n, ReadMarks& marks) {
   }
 }
 
-
 // Which of a block's high bytes are run counts; `valueFirst` says byte 0
 // is the value of a count before the block. A row of high bytes starts a
 // token (the byte before it is a literal or a value), so its first, third,
@@ -127,8 +126,8 @@ inline uint8_t* CopyLiterals(uint8_t* out, const uint8_t* in, size_t count) {
   return out + count;
 }
 
-// `count` (1..63) copies of `value`; may write up to 64 bytes. Eight-byte
-// stores: most runs are short, and wider unaligned stores cost more.
+// `count` (1..63) copies of `value`; writes 16 bytes, or 64 for a run
+// longer than 16: most runs are short.
 inline uint8_t* FillRun(uint8_t* out, uint8_t value, uint32_t count) {
   uint64_t pattern = 0x0101010101010101ull * value;
   std::memcpy(out, &pattern, 8);
@@ -267,14 +266,6 @@ __attribute__((target("avx2"))) void FindMarksWide(const uint8_t* in, size_t n, 
     marks.ones[block / kBlock] = ones;
   }
 }
-// FillRun with the value spread by a byte shuffle.
-__attribute__((target("ssse3,bmi2"))) inline uint8_t* FillRunShuffled(uint8_t* out, uint8_t value, uint32_t count) {
-  __m128i pattern = _mm_shuffle_epi8(_mm_cvtsi32_si128(value), _mm_setzero_si128());
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
-  if (count > 16)
-    for (uint32_t i = 16; i < 64; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
-  return out + count;
-}
 
 // Copies the bytes of in[at, at + count) (count 0..8) that are not counts,
 // one eight-byte store.
@@ -318,7 +309,7 @@ __attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* i
     size_t at = t.runs[k];
     // Runs often follow one another (a line of one colour is two of them).
     if (at != from) out = CopyDroppingCounts(out, in, keptBits, from, at);
-    out = FillRunShuffled(out, in[at + 1], in[at] - kPcxRunMark);
+    out = FillRun(out, in[at + 1], in[at] - kPcxRunMark);
     from = at + 2;
   }
   return CopyDroppingCounts(out, in, keptBits, from, t.end);
@@ -399,14 +390,14 @@ class PlaneWriter {
       edgeByte_ = wholeBytes;
       edgeMask_ = static_cast<uint8_t>(0xFF00 >> (width % 8));
     }
-    // Every plane line is one whole row of its plane (the origin column is
-    // then 0): the usual screen-sized form picture.
 #if defined(DVX_PCX_VECTOR_PATHS)
     if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") &&
         std::all_of(ctx.display.planes.begin(), ctx.display.planes.end(),
                     [](const Plane& plane) { return reinterpret_cast<uintptr_t>(plane.data()) % 16 == 0; }))
       copyRows_ = CopyRowsWide;
 #endif
+    // Every plane line is one whole row of its plane (the origin column is
+    // then 0): the usual screen-sized form picture.
     fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 && wholeEnd_ == kRowBytes &&
                 edgeByte_ < 0;
     StartLine();
