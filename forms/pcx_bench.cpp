@@ -1,9 +1,8 @@
 // DecodeImage of a full 640 x 480 picture against a memcpy of the 153,600
 // bytes it decodes to, both measured in this run: memcpy_us is the copy's
 // median time, memcpy_ratio the median decode time over it, best_ratio the
-// same for the fastest of each. The form-like picture is
-// the one the target is about; the noise picture is the worst case, nearly
-// every byte a literal.
+// same for the fastest of each. The form-like picture is the one the target
+// is about; the noise picture is the worst case, nearly every byte a literal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,8 +112,9 @@ void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
   std::filesystem::remove(path);
   if (decodes.seconds.empty()) return;
   state.counters["file_bytes"] = static_cast<double>(file.size());
-  state.counters["memcpy_us"] = copies.Median() * 1e6;
-  state.counters["memcpy_ratio"] = decodes.Median() / copies.Median();
+  const double copySeconds = copies.Median();
+  state.counters["memcpy_us"] = copySeconds * 1e6;
+  state.counters["memcpy_ratio"] = decodes.Median() / copySeconds;
   state.counters["best_ratio"] = decodes.Best() / copies.Best();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDecodedBytes));
 }
