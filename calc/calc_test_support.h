@@ -50,19 +50,19 @@ class TestForm {
     }
     fields[0].RecordLength() = static_cast<int16_t>(pos - 1);
     values.Resize(static_cast<int>(layouts.size()));
-    values(0, kTextColumn) = std::string(static_cast<size_t>(pos - 1), ' ');
+    values(0, column::Text) = std::string(static_cast<size_t>(pos - 1), ' ');
     for (size_t j = 1; j < fields.size(); ++j) {
-      values(static_cast<int>(j), kTextColumn) =
+      values(static_cast<int>(j), column::Text) =
           std::string(static_cast<size_t>(fields[j].RightCol - fields[j].LeftCol + 1), ' ');
     }
   }
 
-  std::string& Text(int field) { return values(field, kTextColumn); }
+  std::string& Text(int field) { return values(field, column::Text); }
 
   // The field's stored bytes.
   std::string Stored(int field) const {
     const FieldDef& f = fields[static_cast<size_t>(field)];
-    return values(0, kTextColumn).substr(static_cast<size_t>(f.DataPos - 1), static_cast<size_t>(f.DataLen));
+    return values(0, column::Text).substr(static_cast<size_t>(f.DataPos - 1), static_cast<size_t>(f.DataLen));
   }
 
   FieldDefs fields;

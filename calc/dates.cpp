@@ -103,7 +103,9 @@ std::string DaysToDate(int n) {
     d %= 365;
   }
   int month = 1;
-  auto monthStart = [leap](int m) { return kMonthStart[static_cast<size_t>(m - 1)] + (leap && m > 2 ? 1 : 0); };
+  auto monthStart = [leap](int m) {
+    return kMonthStart[static_cast<size_t>(m - 1)] + (leap && m > 2 ? 1 : 0);
+  };
   while (month < 12 && d >= monthStart(month + 1)) ++month;
   int day = d - monthStart(month) + 1;
 

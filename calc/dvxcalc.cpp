@@ -79,7 +79,7 @@ std::string ValueText(const Form& form, int n, std::string_view formula, size_t 
       return NumberText(v <= kBlankDouble ? 0.0 : v);
     }
     default: {
-      const std::string& text = form.values(n, kTextColumn);
+      const std::string& text = form.values(n, column::Text);
       return InComparison(formula, at) ? "\"" + text + "\"" : text;
     }
   }
@@ -104,7 +104,7 @@ void Recompute(CalcContext& ctx, Form& form, int e) {
   const FieldDef& f = form.Field(e);
   const int k = ResolvedKind(f);
   const bool numeric = IsNumericKind(k) || IsDateKind(k);
-  std::string h = form.values(e, kFormulaColumn);
+  std::string h = form.values(e, column::Formula);
   std::string joined;
   bool several = false;
   // Searching on after each replaced reference keeps a value text that
@@ -116,7 +116,7 @@ void Recompute(CalcContext& ctx, Form& form, int e) {
       continue;
     }
     if (!joined.empty()) several = true;
-    if (n != 0) joined += TrimBlanks(form.values(n, kTextColumn));
+    if (n != 0) joined += TrimBlanks(form.values(n, column::Text));
     size_t open = h.find('"', at);
     if (open != std::string::npos) {
       size_t close = h.find('"', open + 1);
@@ -127,7 +127,7 @@ void Recompute(CalcContext& ctx, Form& form, int e) {
 
   if (!joined.empty()) {
     // One reference only fills an empty field; a joined text always replaces it.
-    if (IsBlank(StoredText(form.values, f)) || several) PutLeft(form.values(e, kTextColumn), joined);
+    if (IsBlank(StoredText(form.values, f)) || several) PutLeft(form.values(e, column::Text), joined);
     StoreFieldValue(e, form.values, form.fields);
     return;
   }
@@ -147,7 +147,7 @@ void Recalculate(CalcContext& ctx, Form& form, int pageStart, int changed, std::
   key += ' ';
   const int last = LastFieldIndex(form.fields);
   ForEachField(1, last, form.values, form.fields, [&](int e) {
-    if (form.values(e, kFormulaColumn).find(key) == std::string::npos) return;
+    if (form.values(e, column::Formula).find(key) == std::string::npos) return;
     if (std::find(chain.begin(), chain.end(), e) != chain.end()) return;
     Recompute(ctx, form, e);
     if (OnPage(form, pageStart, e)) {

@@ -30,9 +30,10 @@ TestForm Invoice() {
   const FieldLayout price{dvx::kind::Currency, 10, 8, 2, 0, kMost};
   const FieldLayout amount{dvx::kind::Calculated, 12, 8, 2, -kMost, kMost, dvx::kind::Currency};
   const FieldLayout rate{dvx::kind::Double, 4, 8, 0, 0, 100};
-  TestForm form({quantity, price, amount, quantity, price, amount, quantity, price, amount, quantity, price, amount,
-                 quantity, price, amount, quantity, price, amount, quantity, price, amount, quantity, price, amount,
-                 quantity, price, amount, quantity, price, amount, amount, rate, amount, rate, amount, amount});
+  TestForm form({quantity, price, amount, quantity, price, amount, quantity, price,  amount,
+                 quantity, price, amount, quantity, price, amount, quantity, price,  amount,
+                 quantity, price, amount, quantity, price, amount, quantity, price,  amount,
+                 quantity, price, amount, amount,   rate,  amount, rate,     amount, amount});
   // Lines on rows 5.., quantity, price and amount side by side; the totals below.
   for (int i = 1; i <= kTotal; ++i) {
     dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
@@ -45,14 +46,14 @@ TestForm Invoice() {
   }
   std::string subtotal;
   for (int k = 0; k < kLines; ++k) {
-    form.values(Quantity(k) + 2, dvx::kFormulaColumn) = Join({Ref(Quantity(k)), "*", Ref(Quantity(k) + 1)});
+    form.values(Quantity(k) + 2, dvx::column::Formula) = Join({Ref(Quantity(k)), "*", Ref(Quantity(k) + 1)});
     subtotal += Join({k ? "+" : "", Ref(Quantity(k) + 2)});
   }
-  form.values(kSubtotal, dvx::kFormulaColumn) = subtotal;
-  form.values(kDiscount, dvx::kFormulaColumn) = Join({Ref(kSubtotal), "*", Ref(kDiscountRate), "/100"});
-  form.values(kTax, dvx::kFormulaColumn) =
+  form.values(kSubtotal, dvx::column::Formula) = subtotal;
+  form.values(kDiscount, dvx::column::Formula) = Join({Ref(kSubtotal), "*", Ref(kDiscountRate), "/100"});
+  form.values(kTax, dvx::column::Formula) =
       Join({"(", Ref(kSubtotal), "-", Ref(kDiscount), ")*", Ref(kTaxRate), "/100"});
-  form.values(kTotal, dvx::kFormulaColumn) = Join({Ref(kSubtotal), "-", Ref(kDiscount), "+", Ref(kTax)});
+  form.values(kTotal, dvx::column::Formula) = Join({Ref(kSubtotal), "-", Ref(kDiscount), "+", Ref(kTax)});
 
   const char* prices[] = {"199", "129", "149", "149", "149", "149", "149", "99", "59", "69"};
   for (int k = 0; k < kLines; ++k) {
@@ -69,8 +70,8 @@ void BM_CalcFieldsAfterQuantityChange(benchmark::State& state) {
   TestForm form = Invoice();
   dvx::CalcContext ctx;
   dvx::SelectAdapter(ctx, dvx::Adapter::VgaColour);
-  dvx::SetVideoMode(ctx, dvx::kVgaMode);
-  ctx.settings[dvx::kCharHeight] = 16;
+  dvx::SetVideoMode(ctx, dvx::video_mode::Vga);
+  ctx.settings[dvx::setting::CharHeight] = 16;
   const int line = Quantity(4);
   int quantity = 1;
   for (auto _ : state) {
@@ -79,7 +80,7 @@ void BM_CalcFieldsAfterQuantityChange(benchmark::State& state) {
     dvx::StoreFieldValue(line, form.values, form.fields);
     dvx::CalcFields(ctx, 0, line, form.values, form.fields);
   }
-  benchmark::DoNotOptimize(form.values(0, dvx::kTextColumn));
+  benchmark::DoNotOptimize(form.values(0, dvx::column::Text));
   state.SetLabel(Join({"store the quantity, recalculate and redraw amount, subtotal, discount, tax, total:",
                        dvx::TrimBlanks(form.Text(kTotal))}));
 }

@@ -30,10 +30,12 @@ FieldLayout Calc(int16_t result, int16_t width = 10, int16_t dataLen = 8, int16_
 // Types a value into a field and stores it, as EditForm does on leaving it.
 void Enter(TestForm& form, int field, std::string_view text) {
   PutLeft(form.Text(field), text);
-  ASSERT_EQ(StoreFieldValue(field, form.values, form.fields), kStored) << text;
+  ASSERT_EQ(StoreFieldValue(field, form.values, form.fields), store_result::Stored) << text;
 }
 
-void SetFormula(TestForm& form, int field, std::string formula) { form.values(field, kFormulaColumn) = formula; }
+void SetFormula(TestForm& form, int field, std::string formula) {
+  form.values(field, column::Formula) = formula;
+}
 
 TEST(CalcFields, DepthFirstInAscendingOrder) {
   // 1 quantity, 2 and 3 prices, 4 line 1 = Q*P1, 5 total = L1 + L2,
@@ -104,8 +106,11 @@ TEST(CalcFields, CyclesEndAndLeaveValuesAsTheyAre) {
 
 TEST(CalcFields, TextComparedWithALiteral) {
   // 1 a name of 5 characters; 2..5 compare it.
-  TestForm form({{kind::Text, 5, 5}, Calc(kind::Integer, 6, 2, 0), Calc(kind::Integer, 6, 2, 0),
-                 Calc(kind::Integer, 6, 2, 0), Calc(kind::Integer, 6, 2, 0)});
+  TestForm form({{kind::Text, 5, 5},
+                 Calc(kind::Integer, 6, 2, 0),
+                 Calc(kind::Integer, 6, 2, 0),
+                 Calc(kind::Integer, 6, 2, 0),
+                 Calc(kind::Integer, 6, 2, 0)});
   SetFormula(form, 2, Ref(1) + "=\"ABC  \"");
   SetFormula(form, 3, Ref(1) + " = \"ABC\"");
   SetFormula(form, 4, "\"abc  \"=" + Ref(1));
@@ -121,7 +126,8 @@ TEST(CalcFields, TextComparedWithALiteral) {
 
 TEST(CalcFields, TextFormulas) {
   // 1 first name, 2 last name; 3 copies the first name; 4 joins both.
-  TestForm form({{kind::Text, 8, 8}, {kind::Text, 8, 8}, Calc(kind::Text, 8, 8), Calc(kind::UpperText, 14, 14)});
+  TestForm form(
+      {{kind::Text, 8, 8}, {kind::Text, 8, 8}, Calc(kind::Text, 8, 8), Calc(kind::UpperText, 14, 14)});
   SetFormula(form, 3, Ref(1));
   SetFormula(form, 4, Ref(1) + "+\" \"+" + Ref(2));
   CalcContext ctx;
@@ -144,7 +150,7 @@ TEST(CalcFields, ResultOutsideTheRangeIsZero) {
   form.fields[2].MaxValue = 100;
   SetFormula(form, 2, Ref(1) + "*2");
   SetFormula(form, 3, Ref(1) + "*800");  // beyond a 2-byte integer at 60, though MaxValue allows it
-  SetFormula(form, 4, Ref(1) + "/0");     // a failed evaluation gives 0
+  SetFormula(form, 4, Ref(1) + "/0");    // a failed evaluation gives 0
   CalcContext ctx;
   Enter(form, 1, "40");
   CalcFields(ctx, 0, 1, form.values, form.fields);
@@ -160,8 +166,13 @@ TEST(CalcFields, ResultOutsideTheRangeIsZero) {
 
 TEST(CalcFields, BlankValuesCountAsZeroAndDatesAsDays) {
   // 1 invoice date, 2 due = date + 30, 3 a long, 4 blank double, 5 = 3 + 4.
-  TestForm form({{kind::Date, 10, 2, 0, -kMost, kMost}, Calc(kind::Date, 10, 2), {kind::Long, 8, 4, 0, -kMost, kMost},
-                 Double(), Calc(kind::Double), {kind::Single, 8, 4, -1, -kMost, kMost}, Calc(kind::Double, 20, 8, -1)});
+  TestForm form({{kind::Date, 10, 2, 0, -kMost, kMost},
+                 Calc(kind::Date, 10, 2),
+                 {kind::Long, 8, 4, 0, -kMost, kMost},
+                 Double(),
+                 Calc(kind::Double),
+                 {kind::Single, 8, 4, -1, -kMost, kMost},
+                 Calc(kind::Double, 20, 8, -1)});
   SetFormula(form, 2, Ref(1) + "+30");
   SetFormula(form, 5, Ref(3) + "+" + Ref(4));
   SetFormula(form, 7, Ref(6) + "*3");
@@ -208,8 +219,8 @@ TEST(CalcFields, OnlyFieldsOfThePageShownAreRedrawn) {
   SetFormula(form, 4, Ref(1) + "*3");
   CalcContext ctx;
   SelectAdapter(ctx, Adapter::VgaColour);
-  SetVideoMode(ctx, kVgaMode);
-  ctx.settings[kCharHeight] = 16;
+  SetVideoMode(ctx, video_mode::Vga);
+  ctx.settings[setting::CharHeight] = 16;
   Enter(form, 1, "4");
   CalcFields(ctx, 0, 1, form.values, form.fields);
   EXPECT_EQ(form.Text(2), "      8.00");
@@ -217,7 +228,8 @@ TEST(CalcFields, OnlyFieldsOfThePageShownAreRedrawn) {
   auto litInRow = [&](int row) {
     int lit = 0;
     for (int y = 16 * (row - 1); y < 16 * row; ++y) {
-      for (int x = 0; x < 640; ++x) lit += GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y)) != 0;
+      for (int x = 0; x < 640; ++x)
+        lit += GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y)) != 0;
     }
     return lit;
   };

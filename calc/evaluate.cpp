@@ -35,8 +35,35 @@ int Nesting(std::string_view formula) {
 }
 
 enum class Function {
-  ArcSinH, ArcCosH, ArcTanH, ArcSecH, ArcCscH, ArcCotH, ArcSin, ArcCos, ArcSec, ArcCsc, ArcCot,
-  SinH, TanH, SecH, CscH, CotH, Sec, Csc, Cot, Sin, Cos, Tan, Atn, Log, Exp, Sqr, Clg, Abs, Not,
+  ArcSinH,
+  ArcCosH,
+  ArcTanH,
+  ArcSecH,
+  ArcCscH,
+  ArcCotH,
+  ArcSin,
+  ArcCos,
+  ArcSec,
+  ArcCsc,
+  ArcCot,
+  SinH,
+  TanH,
+  SecH,
+  CscH,
+  CotH,
+  Sec,
+  Csc,
+  Cot,
+  Sin,
+  Cos,
+  Tan,
+  Atn,
+  Log,
+  Exp,
+  Sqr,
+  Clg,
+  Abs,
+  Not,
 };
 
 // One bit for each letter A to Z that a text holds.
@@ -144,34 +171,90 @@ bool ToInt32(double x, int64_t& out) {
 bool Apply(Function f, double x, double& result) {
   Math m;
   switch (f) {
-    case Function::ArcSinH: result = m.Log(x + m.Sqr(x * x + 1)); break;
-    case Function::ArcCosH: result = m.Log(x + m.Sqr(x * x - 1)); break;
-    case Function::ArcTanH: result = m.Log(m.Div(1 + x, 1 - x)) / 2; break;
-    case Function::ArcSecH: result = m.Log(m.Div(m.Sqr(1 - x * x) + 1, x)); break;
-    case Function::ArcCscH: result = m.Log(m.Div(Sgn(x) * m.Sqr(x * x + 1) + 1, x)); break;
-    case Function::ArcCotH: result = m.Log(m.Div(x + 1, x - 1)) / 2; break;
-    case Function::ArcSin: result = std::atan(m.Div(x, m.Sqr(1 - x * x))); break;
-    case Function::ArcCos: result = kHalfPi - std::atan(m.Div(x, m.Sqr(1 - x * x))); break;
-    case Function::ArcSec: result = std::atan(m.Div(x, m.Sqr(x * x - 1))) + Sgn(Sgn(x) - 1) * kHalfPi; break;
-    case Function::ArcCsc: result = std::atan(m.Div(x, m.Sqr(x * x - 1))) + (Sgn(x) - 1) * kHalfPi; break;
-    case Function::ArcCot: result = std::atan(x) + 2 * std::atan(1.0); break;
-    case Function::SinH: result = (std::exp(x) - std::exp(-x)) / 2; break;
-    case Function::TanH: result = m.Div(std::exp(x) - std::exp(-x), std::exp(x) + std::exp(-x)); break;
-    case Function::SecH: result = m.Div(2, std::exp(x) + std::exp(-x)); break;
-    case Function::CscH: result = m.Div(2, std::exp(x) - std::exp(-x)); break;
-    case Function::CotH: result = m.Div(std::exp(x) + std::exp(-x), std::exp(x) - std::exp(-x)); break;
-    case Function::Sec: result = m.Div(1, std::cos(x)); break;
-    case Function::Csc: result = m.Div(1, std::sin(x)); break;
-    case Function::Cot: result = m.Div(1, std::tan(x)); break;
-    case Function::Sin: result = std::sin(x); break;
-    case Function::Cos: result = std::cos(x); break;
-    case Function::Tan: result = std::tan(x); break;
-    case Function::Atn: result = std::atan(x); break;
-    case Function::Log: result = m.Log(x); break;
-    case Function::Exp: result = std::exp(x); break;
-    case Function::Sqr: result = m.Sqr(x); break;
-    case Function::Clg: result = m.Log(x) / std::log(10.0); break;
-    case Function::Abs: result = std::fabs(x); break;
+    case Function::ArcSinH:
+      result = m.Log(x + m.Sqr(x * x + 1));
+      break;
+    case Function::ArcCosH:
+      result = m.Log(x + m.Sqr(x * x - 1));
+      break;
+    case Function::ArcTanH:
+      result = m.Log(m.Div(1 + x, 1 - x)) / 2;
+      break;
+    case Function::ArcSecH:
+      result = m.Log(m.Div(m.Sqr(1 - x * x) + 1, x));
+      break;
+    case Function::ArcCscH:
+      result = m.Log(m.Div(Sgn(x) * m.Sqr(x * x + 1) + 1, x));
+      break;
+    case Function::ArcCotH:
+      result = m.Log(m.Div(x + 1, x - 1)) / 2;
+      break;
+    case Function::ArcSin:
+      result = std::atan(m.Div(x, m.Sqr(1 - x * x)));
+      break;
+    case Function::ArcCos:
+      result = kHalfPi - std::atan(m.Div(x, m.Sqr(1 - x * x)));
+      break;
+    case Function::ArcSec:
+      result = std::atan(m.Div(x, m.Sqr(x * x - 1))) + Sgn(Sgn(x) - 1) * kHalfPi;
+      break;
+    case Function::ArcCsc:
+      result = std::atan(m.Div(x, m.Sqr(x * x - 1))) + (Sgn(x) - 1) * kHalfPi;
+      break;
+    case Function::ArcCot:
+      result = std::atan(x) + 2 * std::atan(1.0);
+      break;
+    case Function::SinH:
+      result = (std::exp(x) - std::exp(-x)) / 2;
+      break;
+    case Function::TanH:
+      result = m.Div(std::exp(x) - std::exp(-x), std::exp(x) + std::exp(-x));
+      break;
+    case Function::SecH:
+      result = m.Div(2, std::exp(x) + std::exp(-x));
+      break;
+    case Function::CscH:
+      result = m.Div(2, std::exp(x) - std::exp(-x));
+      break;
+    case Function::CotH:
+      result = m.Div(std::exp(x) + std::exp(-x), std::exp(x) - std::exp(-x));
+      break;
+    case Function::Sec:
+      result = m.Div(1, std::cos(x));
+      break;
+    case Function::Csc:
+      result = m.Div(1, std::sin(x));
+      break;
+    case Function::Cot:
+      result = m.Div(1, std::tan(x));
+      break;
+    case Function::Sin:
+      result = std::sin(x);
+      break;
+    case Function::Cos:
+      result = std::cos(x);
+      break;
+    case Function::Tan:
+      result = std::tan(x);
+      break;
+    case Function::Atn:
+      result = std::atan(x);
+      break;
+    case Function::Log:
+      result = m.Log(x);
+      break;
+    case Function::Exp:
+      result = std::exp(x);
+      break;
+    case Function::Sqr:
+      result = m.Sqr(x);
+      break;
+    case Function::Clg:
+      result = m.Log(x) / std::log(10.0);
+      break;
+    case Function::Abs:
+      result = std::fabs(x);
+      break;
     case Function::Not: {
       int64_t n = 0;
       if (!ToInt32(x, n)) return false;
@@ -224,7 +307,9 @@ class Rewriter {
   // The start of the number that ends before `p`, scanning left over
   // digits, points, one exponent letter and the signs that belong to it.
   size_t LeftStart(size_t p) const;
-  double NumberAt(size_t start, size_t end) const { return ReadNumber(std::string_view(w_).substr(start, end - start)); }
+  double NumberAt(size_t start, size_t end) const {
+    return ReadNumber(std::string_view(w_).substr(start, end - start));
+  }
   // Replaces w_[from, to) by the result's number text; false when the
   // result is not a finite double. Arithmetic results come in extended
   // precision and are rounded to 16 digits from there.
@@ -239,7 +324,6 @@ class Rewriter {
   CalcContext& ctx_;
   std::string w_;
 };
-
 
 size_t Rewriter::LeftStart(size_t p) const {
   size_t j = p;
@@ -279,7 +363,8 @@ std::optional<NumberTextBuffer> Rewriter::PlainNumber(std::string_view text) con
   if (NumberEnd(text, 0) != text.size()) return std::nullopt;
   NumberTextBuffer buffer = BareNumberTextInPlace(ReadNumber(text));
   std::string_view own = buffer.View();
-  if (text == own || (text.size() == own.size() + 1 && text[0] == '+' && text.substr(1) == own)) return buffer;
+  if (text == own || (text.size() == own.size() + 1 && text[0] == '+' && text.substr(1) == own))
+    return buffer;
   return std::nullopt;
 }
 
@@ -319,7 +404,8 @@ bool Rewriter::Functions() {
       size_t start = p + f.name.size();
       double x = ReadNumber(std::string_view(w_).substr(start));
       double result = 0;
-      if (!std::isfinite(x) || !Apply(f.function, x, result) || !Put(p, NumberEnd(w_, start), result)) return false;
+      if (!std::isfinite(x) || !Apply(f.function, x, result) || !Put(p, NumberEnd(w_, start), result))
+        return false;
     }
   }
   return true;
@@ -359,7 +445,9 @@ bool Rewriter::Powers() {
     if (p == 0) return false;
     double a, b;
     size_t from, to;
-    if (!Operands(p, p + 1, a, b, from, to) || !Put(from, to, std::pow(static_cast<long double>(a), static_cast<long double>(b)))) return false;
+    if (!Operands(p, p + 1, a, b, from, to) ||
+        !Put(from, to, std::pow(static_cast<long double>(a), static_cast<long double>(b))))
+      return false;
   }
   return true;
 }
@@ -420,7 +508,9 @@ bool Rewriter::Additions() {
     if (p == std::string::npos) return true;
     double a, b;
     size_t from, to;
-    if (!Operands(p, p + 1, a, b, from, to) || !Put(from, to, w_[p] == '+' ? static_cast<long double>(a) + b : static_cast<long double>(a) - b)) return false;
+    if (!Operands(p, p + 1, a, b, from, to) ||
+        !Put(from, to, w_[p] == '+' ? static_cast<long double>(a) + b : static_cast<long double>(a) - b))
+      return false;
   }
 }
 
@@ -474,22 +564,23 @@ bool Rewriter::Logic(std::string_view word, bool isAnd) {
 // Which operators a working text holds. The steps only ever write number
 // texts (digits, ".", "-", "+", "D"), so what the text lacks at the start
 // it lacks throughout, and the steps for it need not search.
-enum OperatorMark : uint8_t {
-  kFactorialMark = 1,
-  kPowerMark = 2,
-  kMultiplicationMark = 4,
-  kComparisonMark = 8,
-  kWordMark = 16,  // a letter other than the exponent letters: every function name and word operator has one
-};
+namespace operator_mark {
+inline constexpr uint8_t Factorial = 1;
+inline constexpr uint8_t Power = 2;
+inline constexpr uint8_t Multiplication = 4;
+inline constexpr uint8_t Comparison = 8;
+inline constexpr uint8_t Word =
+    16;  // a letter other than the exponent letters: every function name and word operator has one
+}  // namespace operator_mark
 
 constexpr std::array<uint8_t, 256> MakeOperatorMarks() {
   std::array<uint8_t, 256> marks{};
-  marks['!'] = kFactorialMark;
-  marks['^'] = kPowerMark;
-  marks['*'] = marks['/'] = marks['\\'] = kMultiplicationMark;
-  marks['='] = marks['<'] = marks['>'] = kComparisonMark;
+  marks['!'] = operator_mark::Factorial;
+  marks['^'] = operator_mark::Power;
+  marks['*'] = marks['/'] = marks['\\'] = operator_mark::Multiplication;
+  marks['='] = marks['<'] = marks['>'] = operator_mark::Comparison;
   for (int c = 'A'; c <= 'Z'; ++c) {
-    if (c != 'D' && c != 'E') marks[static_cast<size_t>(c)] = kWordMark;
+    if (c != 'D' && c != 'E') marks[static_cast<size_t>(c)] = operator_mark::Word;
   }
   return marks;
 }
@@ -502,7 +593,7 @@ struct Operators {
     balanced = open == std::count(w.begin(), w.end(), ')');
     parentheses = open > 0;
   }
-  bool Has(OperatorMark mark) const { return (marks & mark) != 0; }
+  bool Has(uint8_t mark) const { return (marks & mark) != 0; }
   bool balanced = true;
   bool parentheses = false;
   uint8_t marks = 0;
@@ -516,13 +607,14 @@ bool Rewriter::Run(double& value) {
     value = ReadNumber(w_);
     return std::isfinite(value);
   }
-  const bool words = has.Has(kWordMark);
-  if ((words && !Functions()) || (has.Has(kFactorialMark) && !Factorials())) return false;
+  const bool words = has.Has(operator_mark::Word);
+  if ((words && !Functions()) || (has.Has(operator_mark::Factorial) && !Factorials())) return false;
   SignPairs();
-  if ((has.Has(kPowerMark) && !Powers()) || ((has.Has(kMultiplicationMark) || words) && !Multiplications())) {
+  if ((has.Has(operator_mark::Power) && !Powers()) ||
+      ((has.Has(operator_mark::Multiplication) || words) && !Multiplications())) {
     return false;
   }
-  if (!Additions() || (has.Has(kComparisonMark) && !Comparisons())) return false;
+  if (!Additions() || (has.Has(operator_mark::Comparison) && !Comparisons())) return false;
   if (words && (!Logic("AND", true) || !Logic("OR", false))) return false;
   value = ReadNumber(w_);
   return std::isfinite(value);
@@ -546,7 +638,8 @@ std::string WithoutBlanks(std::string_view formula) {
 // upper case) and also inside longer words; an occurrence inside quoted
 // text ends the work on that constant.
 void ReplaceConstants(std::string& w, const std::string& today) {
-  const std::string_view texts[std::size(kConstants)] = {"3.14159265358979323846", "2.71828182845904523536", today};
+  const std::string_view texts[std::size(kConstants)] = {"3.14159265358979323846", "2.71828182845904523536",
+                                                         today};
   for (size_t k = 0; k < std::size(kConstants); ++k) {
     const std::string_view name = kConstants[k];
     const std::string_view text = texts[k];

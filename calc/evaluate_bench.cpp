@@ -39,7 +39,8 @@ std::vector<Formula> Formulas() {
       {"total of ten", total, ""},
       {"discount", Join({"(", V(" 1234.5"), ">1000)*", V(" 1234.5"), "*", V(" 15"), "/100"}), ""},
       {"trigonometry", Join({"SIN(", V(" .5"), ")*COS(", V(" .25"), ")+ATN(", V(" 1"), ")"}), ""},
-      {"nested parentheses", Join({"((1.5+", V(" 2.25"), ")*(3-", V(" .5"), "))/((4+", V(" 5"), ")*(6-7.5))"}), ""},
+      {"nested parentheses",
+       Join({"((1.5+", V(" 2.25"), ")*(3-", V(" .5"), "))/((4+", V(" 5"), ")*(6-7.5))"}), ""},
   };
   for (Formula& f : formulas) {
     f.theirs = f.ours;

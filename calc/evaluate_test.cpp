@@ -83,34 +83,30 @@ TEST(Evaluate, Factorials) {
 }
 
 TEST(Evaluate, Functions) {
-  ExpectExact({{"SIN(PI/2)", 1}, {"CLG 1000", 3}, {"SQR 16", 4}, {"ABS -3", 3}, {"NOT 0", -1}, {"NOT 5", -6},
-               {"NOT 2147483647", -2147483648.0}, {"sin(0)", 0}});
-  ExpectAbout({
-                  {"ARCTANH(0.5)", 0.5493},
-                  {"ARCCOT(1)", 2.3562},
-                  {"ARCCOT(-1)", 0.7854},
-                  {"ARCSEC(2)", 0.8571},
-                  {"ARCCSC(2)", 0.8571},
-                  {"ARCSEC(-2)", -2.4279},
-                  {"ARCCSC(-2)", -3.9987},
-                  {"ARCCOS(0.5)", 1.0472},
-                  {"ARCSINH(1)", 0.8814},
-                  {"ARCCOSH(2)", 1.3170},
-                  {"ARCSECH(0.5)", 1.3170},
-                  {"ARCCSCH(1)", 0.8814},
-                  {"ARCCOTH(2)", 0.5493},
-                  {"TANH(0.5)", 0.4621},
-                  {"SINH 1", 1.1752},
-                  {"SECH 0", 1},
-                  {"COTH 1", 1.3130},
-                  {"SEC 0", 1},
-                  {"CSC(PI/2)", 1},
-                  {"COT(PI/4)", 1},
-                  {"ATN 1", 0.7854},
-                  {"EXP 1", 2.7183},
-                  {"LOG 10", 2.3026},
-              },
-              5e-5);
+  ExpectExact({{"SIN(PI/2)", 1},
+               {"CLG 1000", 3},
+               {"SQR 16", 4},
+               {"ABS -3", 3},
+               {"NOT 0", -1},
+               {"NOT 5", -6},
+               {"NOT 2147483647", -2147483648.0},
+               {"sin(0)", 0}});
+  ExpectAbout(
+      {
+          {"ARCTANH(0.5)", 0.5493}, {"ARCCOT(1)", 2.3562},
+          {"ARCCOT(-1)", 0.7854},   {"ARCSEC(2)", 0.8571},
+          {"ARCCSC(2)", 0.8571},    {"ARCSEC(-2)", -2.4279},
+          {"ARCCSC(-2)", -3.9987},  {"ARCCOS(0.5)", 1.0472},
+          {"ARCSINH(1)", 0.8814},   {"ARCCOSH(2)", 1.3170},
+          {"ARCSECH(0.5)", 1.3170}, {"ARCCSCH(1)", 0.8814},
+          {"ARCCOTH(2)", 0.5493},   {"TANH(0.5)", 0.4621},
+          {"SINH 1", 1.1752},       {"SECH 0", 1},
+          {"COTH 1", 1.3130},       {"SEC 0", 1},
+          {"CSC(PI/2)", 1},         {"COT(PI/4)", 1},
+          {"ATN 1", 0.7854},        {"EXP 1", 2.7183},
+          {"LOG 10", 2.3026},
+      },
+      5e-5);
   // A function takes only the number directly after it.
   ExpectAbout({{"SIN 2*3", std::sin(2.0) * 3}, {"SIN(2*3)", std::sin(6.0)}}, 1e-15);
   CalcContext ctx;
@@ -143,10 +139,10 @@ TEST(Evaluate, QuotedTexts) {
       {"\"AB \"=\"AB\"", 0},    // blanks inside quotes count
       {"\"A B\"=\"A B\"", -1},
       {"\"ABC\"<\"ABD\"", -1},
-      {"\"AB\"<\"ABC\"", -1},   // a beginning of the other is smaller
+      {"\"AB\"<\"ABC\"", -1},  // a beginning of the other is smaller
       {"\"B\">\"ABC\"", -1},
       {"(\"X\"=\"X\")*2", -2},
-      {"\"PI\"=\"PI\"", -1},    // a constant inside quotes stays
+      {"\"PI\"=\"PI\"", -1},  // a constant inside quotes stays
       {"\"e\"=\"E\"", -1},
       {"\"X\"=\"X\" AND PI>3", -1},
       // Operators inside quotes are worked like any other: A+B becomes A0B.
@@ -162,11 +158,44 @@ TEST(Evaluate, LowerCaseEIsTheConstant) {
 
 TEST(Evaluate, FailuresMarkTheFormulaAndGiveZero) {
   for (const char* formula : {
-           "171!", "12345!", "ARCSIN(1)", "ARCCOS(1)", "ARCSEC(1)", "ARCSIN(2)", "LOG 0", "LOG -1", "SQR -4",
-           "CLG 0", "CSCH 0", "COT 0", "EXP 1000", "NOT 3000000000", "NOT -2147483649",
-           "1/0", "(1/0)+1", "5\\0", "5\\0.3", "5 MOD 0", "2147483648\\1", "3000000000 AND 1", "1 OR 2147483648",
-           "0^-1", "(-8)^(1/3)", "2^1024", "1D308*10", "1D999", "-1D308-1D308",
-           "(1+2", "1+2)", ")1+2(", "%5", "*5", "^2", "=3", "\"ABC\"=5", "2*(3+(1/0))",
+           "171!",
+           "12345!",
+           "ARCSIN(1)",
+           "ARCCOS(1)",
+           "ARCSEC(1)",
+           "ARCSIN(2)",
+           "LOG 0",
+           "LOG -1",
+           "SQR -4",
+           "CLG 0",
+           "CSCH 0",
+           "COT 0",
+           "EXP 1000",
+           "NOT 3000000000",
+           "NOT -2147483649",
+           "1/0",
+           "(1/0)+1",
+           "5\\0",
+           "5\\0.3",
+           "5 MOD 0",
+           "2147483648\\1",
+           "3000000000 AND 1",
+           "1 OR 2147483648",
+           "0^-1",
+           "(-8)^(1/3)",
+           "2^1024",
+           "1D308*10",
+           "1D999",
+           "-1D308-1D308",
+           "(1+2",
+           "1+2)",
+           ")1+2(",
+           "%5",
+           "*5",
+           "^2",
+           "=3",
+           "\"ABC\"=5",
+           "2*(3+(1/0))",
        }) {
     CalcContext ctx;
     std::string f = formula;
@@ -186,7 +215,8 @@ TEST(Evaluate, NestingIsBounded) {
 
 int DaysSince1979(const std::tm& t) {
   using namespace std::chrono;
-  sys_days d = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} / day{static_cast<unsigned>(t.tm_mday)};
+  sys_days d = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} /
+               day{static_cast<unsigned>(t.tm_mday)};
   return static_cast<int>((d - sys_days{year{1979} / December / 31}).count());
 }
 

@@ -59,8 +59,9 @@ struct Digits {
 // digits are below 2^53 and the power of ten exact, so one multiplication
 // or division rounds as reading the text would.
 bool ReadsBackAs(const RoundedDecimal& r, int places, double value) {
-  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const int j = r.exponent - places + 1;
   if (j < -22 || j > 22 || r.digits >= (uint64_t{1} << 53)) return false;
   const double digits = static_cast<double>(r.digits);
@@ -79,28 +80,32 @@ template <typename Real>
 Digits SignificantDigits(Real m, const std::optional<BinaryValue>& bits, int places) {
   Digits d;
   auto take = [&d](const RoundedDecimal& r) {
-    d.count = static_cast<int>(std::to_chars(d.mantissa.data(), d.mantissa.data() + d.mantissa.size(), r.digits).ptr -
-                               d.mantissa.data());
+    d.count = static_cast<int>(
+        std::to_chars(d.mantissa.data(), d.mantissa.data() + d.mantissa.size(), r.digits).ptr -
+        d.mantissa.data());
     d.exponent = r.exponent;
     return d;
   };
-  const bool isDouble = bits ? bits->isDouble && !std::is_same_v<Real, float>
-                             : std::is_same_v<Real, double> ||
-                                   (std::is_same_v<Real, long double> &&
-                                    static_cast<long double>(static_cast<double>(m)) == m);
+  const bool isDouble =
+      bits ? bits->isDouble && !std::is_same_v<Real, float>
+           : std::is_same_v<Real, double> ||
+                 (std::is_same_v<Real, long double> && static_cast<long double>(static_cast<double>(m)) == m);
   if (places == kDoubleDigits && bits) {
     if (isDouble) {
       std::optional<RoundedDecimal> fifteen = RoundToSignificant(*bits, kDoubleDigits - 1);
       if (fifteen && ReadsBackAs(*fifteen, kDoubleDigits - 1, static_cast<double>(m))) return take(*fifteen);
     }
-    if (std::optional<RoundedDecimal> sixteen = RoundToSignificant(*bits, kDoubleDigits)) return take(*sixteen);
+    if (std::optional<RoundedDecimal> sixteen = RoundToSignificant(*bits, kDoubleDigits))
+      return take(*sixteen);
   }
   // Singles, and magnitudes beyond the quick range: the library's shortest
   // text when it fits, else its exact rounding.
   char buf[64];
   if (isDouble || std::is_same_v<Real, float>) {
-    auto r = std::is_same_v<Real, float> ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(m), std::chars_format::scientific)
-                                          : std::to_chars(buf, buf + sizeof buf, static_cast<double>(m), std::chars_format::scientific);
+    auto r =
+        std::is_same_v<Real, float>
+            ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(m), std::chars_format::scientific)
+            : std::to_chars(buf, buf + sizeof buf, static_cast<double>(m), std::chars_format::scientific);
     d.ReadScientific(buf, r.ptr);
     if (d.count <= places) return d;
   }
@@ -247,7 +252,8 @@ double ReadNumber(std::string_view text) {
     if (!seenNonZero) {
       value = 0;
     } else {
-      long long magnitude = intDigits > 0 ? static_cast<long long>(intDigits) : -static_cast<long long>(leadingZeros);
+      long long magnitude =
+          intDigits > 0 ? static_cast<long long>(intDigits) : -static_cast<long long>(leadingZeros);
       value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
   }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,14 +20,14 @@ struct DoubleCase {
 TEST(NumberText, Doubles) {
   const DoubleCase cases[] = {
       {0, " 0"},
-      {-0.0, " 0"},                  // no negative zero
+      {-0.0, " 0"},  // no negative zero
       {5, " 5"},
       {-5, "-5"},
-      {0.5, " .5"},                  // no 0 before the point
+      {0.5, " .5"},  // no 0 before the point
       {-0.25, "-.25"},
       {1234.5, " 1234.5"},
       {1e20, " 1D+20"},
-      {0.1 + 0.2, " .3"},            // rounded to 16 digits
+      {0.1 + 0.2, " .3"},  // rounded to 16 digits
       {1.0 / 3, " .3333333333333333"},
       {2.0 / 3, " .6666666666666666"},  // .66666666666666663
       {123.456789012345678, " 123.4567890123457"},
@@ -44,16 +44,16 @@ TEST(NumberText, Doubles) {
 
 TEST(NumberText, DoubleSwitchesToExponentBeyondSixteenPlaces) {
   const DoubleCase cases[] = {
-      {1e15, " 1000000000000000"},            // 16 integer digits: fixed
+      {1e15, " 1000000000000000"},  // 16 integer digits: fixed
       {1234567890123456, " 1234567890123456"},
-      {1e16, " 1D+16"},                       // 17 integer digits
+      {1e16, " 1D+16"},  // 17 integer digits
       {12345678901234567.0, " 1.234567890123457D+16"},
       {9999999999999998, " 9999999999999998"},
-      {1e-16, " .0000000000000001"},          // 15 zeros and one digit
+      {1e-16, " .0000000000000001"},  // 15 zeros and one digit
       {1e-17, " 1D-17"},
       {1.5e-15, " .0000000000000015"},
       {1.5e-16, " 1.5D-16"},
-      {1.0 / 30, " 3.333333333333333D-02"},   // 1 zero + 16 digits
+      {1.0 / 30, " 3.333333333333333D-02"},  // 1 zero + 16 digits
       {0.0123, " .0123"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
@@ -158,10 +158,9 @@ struct ReadCase {
 
 TEST(ReadNumber, ReadsTheLeadingNumber) {
   const ReadCase cases[] = {
-      {"12", 12},         {" -1.5D+3", -1500}, {"1e3", 1000}, {".5", 0.5},     {"5.", 5},
-      {".", 0},           {"abc", 0},          {"1E", 1},     {"1E+", 1},      {"+7", 7},
-      {"INF", 0},         {"NAN", 0},          {"1.5.3", 1.5}, {"2.5d-1x", 0.25}, {"1D-999", 0},
-      {"-0004.50", -4.5}, {"", 0},
+      {"12", 12},     {" -1.5D+3", -1500}, {"1e3", 1000}, {".5", 0.5},        {"5.", 5},  {".", 0},
+      {"abc", 0},     {"1E", 1},           {"1E+", 1},    {"+7", 7},          {"INF", 0}, {"NAN", 0},
+      {"1.5.3", 1.5}, {"2.5d-1x", 0.25},   {"1D-999", 0}, {"-0004.50", -4.5}, {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.text), c.value) << c.text;
   EXPECT_EQ(ReadNumber("1D999"), std::numeric_limits<double>::infinity());

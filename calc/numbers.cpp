@@ -11,7 +11,9 @@
 namespace dvx {
 namespace {
 
-bool IsNumberCharacter(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '.' || IsExponentLetter(c); }
+bool IsNumberCharacter(char c) {
+  return IsDigit(c) || c == '+' || c == '-' || c == '.' || IsExponentLetter(c);
+}
 
 // A mask that FormatUsing understood.
 struct Mask {
@@ -168,11 +170,13 @@ ParsedNumber ParseNumber(std::string_view text) {
   long k = mantissaPoint - (lastSign + 1);
   if (k > 308) return result;
   if (exponentAt >= 0) {
-    double e = RoundHalfEven(ReadNumber(std::string_view(s).substr(static_cast<size_t>(exponentAt) + 1, scanEnd - static_cast<size_t>(exponentAt) - 1)));
+    double e = RoundHalfEven(ReadNumber(std::string_view(s).substr(
+        static_cast<size_t>(exponentAt) + 1, scanEnd - static_cast<size_t>(exponentAt) - 1)));
     double exponent = std::fabs(static_cast<double>(k) + e - 1);
     if (exponent > 308) return result;
     if (exponent == 308) {
-      double mantissa = ReadNumber(std::string_view(s).substr(0, static_cast<size_t>(exponentAt))) / std::pow(10.0, k - 1);
+      double mantissa =
+          ReadNumber(std::string_view(s).substr(0, static_cast<size_t>(exponentAt))) / std::pow(10.0, k - 1);
       if (std::fabs(mantissa) > 1.79769313486232) return result;
     }
   }

@@ -19,13 +19,13 @@ TEST(ParseNumber, DropsWhatCannotBelongToANumber) {
       {" 12 345 ", 0, 12345},
       {"1.5e3", 0, 1500},
       {"2D2", 0, 200},
-      {"e5", 0, 5},                       // an exponent letter before any digit goes
+      {"e5", 0, 5},  // an exponent letter before any digit goes
       {"abc", 0, 0},
       {"", 0, 0},
       {"-7", 0, -7},
-      {"1-2-3", 0, 1},                    // the third sign ends the scan
-      {"1.2.3", 0, 1.2},                  // so does a second point
-      {"1E5E3", 0, 1e5},                  // and a second exponent letter
+      {"1-2-3", 0, 1},    // the third sign ends the scan
+      {"1.2.3", 0, 1.2},  // so does a second point
+      {"1E5E3", 0, 1e5},  // and a second exponent letter
       {"1.79769313486231E308", 0, 1.79769313486231e308},
       {"1E-307", 0, 1e-307},
   };
@@ -60,17 +60,17 @@ TEST(FormatUsing, MaskExamples) {
       {"#.##", " 12.345", "%.35"},
       {"$$####,.##", "-1234.5", "-$1,234.50"},
       {"**$#####,.##", " 12.5", "******$12.50"},
-      {".##", " .999", "%00"},                  // the carry writes "1" though no integer place
+      {".##", " .999", "%00"},  // the carry writes "1" though no integer place
       {"#####,.##", " 999.999", " 1,000.00"},
       {"###,.##", "-.001", "  -0.00"},
       {"##.##", " .5", " 0.50"},
-      {".##", " .5", ".50"},                    // no integer place, no "0"
-      {"####.##", " 2.675", "   2.68"},         // rounds the text, not the binary value
+      {".##", " .5", ".50"},             // no integer place, no "0"
+      {"####.##", " 2.675", "   2.68"},  // rounds the text, not the binary value
       {"#####,", " 123456", "%3,456"},
       {"#########,", " 999999.5", " 1,000,000"},
       {"####", " 1234567", "%567"},
       {"##,##,#.##", " 12345.6", "  12345.60"},  // two commas: no grouping
-      {"##.#.#", " 1.25", "  1.25"},              // the first point starts the places
+      {"##.#.#", " 1.25", "  1.25"},             // the first point starts the places
       {"+###", " 5", "  +5"},
       {"+###", "-5", "  -5"},
       {"$$###", " 12", "  $12"},
@@ -84,7 +84,8 @@ TEST(FormatUsing, MaskExamples) {
 }
 
 TEST(FormatUsing, InvalidMasksGiveNothing) {
-  for (const char* mask : {"", "+", "$##", "*##", "#x#", "##$$", "## ", "#+#"}) EXPECT_EQ(FormatUsing(" 5", mask), "") << mask;
+  for (const char* mask : {"", "+", "$##", "*##", "#x#", "##$$", "## ", "#+#"})
+    EXPECT_EQ(FormatUsing(" 5", mask), "") << mask;
 }
 
 FieldDef NumberField(int16_t k, int width, int16_t decimals, std::string_view currency = "") {
@@ -134,7 +135,9 @@ TEST(FormatNumber, SinglesShowSevenDigits) {
 TEST(FormatNumber, CurrencySymbol) {
   EXPECT_EQ(Formatted(1234.5, NumberField(kind::Currency, 12, 2)), "   $1,234.50");
   EXPECT_EQ(Formatted(1234.5, NumberField(kind::Currency, 12, 2, "DM")), " DM 1,234.50");
-  EXPECT_EQ(Formatted(1234.5, NumberField(kind::Currency, 12, 2, "\x9C")), "   \x9C" "1,234.50");
+  EXPECT_EQ(Formatted(1234.5, NumberField(kind::Currency, 12, 2, "\x9C")),
+            "   \x9C"
+            "1,234.50");
   EXPECT_EQ(Formatted(1234.5, NumberField(kind::Currency, 12, 2, "US$")), "   $1,234.50");
   EXPECT_EQ(Formatted(1.5, NumberField(kind::Currency, 10, 2, "EURO")), " EURO 1.50");
   // No room before the "$": the symbol starts at the first position and

@@ -15,7 +15,7 @@ namespace {
 int16_t Coordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 void DrawFieldText(CalcContext& ctx, const FieldDef& f, const std::string& text) {
-  const int h = ctx.settings[kCharHeight];
+  const int h = ctx.settings[setting::CharHeight];
   int16_t background = GetPixel(ctx, Coordinate(8 * f.LeftCol - 1), Coordinate(h * f.Row - 1));
   DrawText(ctx, f.Row, f.LeftCol, text, static_cast<int16_t>(f.Attr + 256 * background));
 }
@@ -27,8 +27,8 @@ void DrawCheckBox(CalcContext& ctx, FieldDef& f, const std::string& text) {
   if (text == " " && f.MinValue == -2) f.MinValue = -1;
   if (f.MinValue == old) return;
   MouseHide(ctx);
-  FillBox(ctx, Coordinate(f.LeftCol + 1), Coordinate(f.Row + 1), Coordinate(f.RightCol - 1), Coordinate(f.Bottom - 1),
-          static_cast<int16_t>(f.LargeStep + kRopXor));
+  FillBox(ctx, Coordinate(f.LeftCol + 1), Coordinate(f.Row + 1), Coordinate(f.RightCol - 1),
+          Coordinate(f.Bottom - 1), static_cast<int16_t>(f.LargeStep + rop::Xor));
   MouseShow(ctx);
 }
 
@@ -40,7 +40,7 @@ void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& valu
   if (last == 0) last = LastFieldIndex(fields);
   ForEachField(first, last, values, fields, [&](int i) {
     FieldDef& f = fields[static_cast<size_t>(i)];
-    const std::string& text = values(i, kTextColumn);
+    const std::string& text = values(i, column::Text);
     if (f.Kind < kind::Box && f.Kind != kind::Notes && f.Kind != kind::ScrollText) {
       DrawFieldText(ctx, f, text);
     } else if (f.Kind == kind::Box) {

@@ -23,8 +23,8 @@ const std::string kClear = " ";
 struct Screen {
   Screen() {
     SelectAdapter(ctx, Adapter::VgaColour);
-    SetVideoMode(ctx, kVgaMode);
-    ctx.settings[kCharHeight] = kCell;
+    SetVideoMode(ctx, video_mode::Vga);
+    ctx.settings[setting::CharHeight] = kCell;
     ctx.mouse.attached = true;
     int16_t present = 0;
     MouseReset(ctx, present);

@@ -68,8 +68,10 @@ TEST(RoundToSignificant, AgreesWithTheLibraryAcrossItsRange) {
   int compared = 0;
   for (int i = 0; i < 60000; ++i) {
     double d = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
-    long double extended = static_cast<long double>(d) * (1 + static_cast<long double>(mantissa(random)) * 1e-17L);
-    for (auto [ours, reference] : {std::pair{Ours(d), Reference(d)}, std::pair{Ours(extended), Reference(extended)}}) {
+    long double extended =
+        static_cast<long double>(d) * (1 + static_cast<long double>(mantissa(random)) * 1e-17L);
+    for (auto [ours, reference] :
+         {std::pair{Ours(d), Reference(d)}, std::pair{Ours(extended), Reference(extended)}}) {
       if (ours == "none") continue;
       ASSERT_EQ(ours, reference);
       ++compared;

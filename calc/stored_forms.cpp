@@ -13,8 +13,9 @@ bool HasRecord(const FormValues& values) { return values.UpperBound() >= 0; }
 
 // Byte i of the field's area; a blank where the area or the record ends.
 unsigned char StoredByte(const FormValues& values, const FieldDef& field, size_t i) {
-  if (field.DataPos < 1 || i >= static_cast<size_t>(std::max<int>(field.DataLen, 0)) || !HasRecord(values)) return ' ';
-  const std::string& record = values(0, kTextColumn);
+  if (field.DataPos < 1 || i >= static_cast<size_t>(std::max<int>(field.DataLen, 0)) || !HasRecord(values))
+    return ' ';
+  const std::string& record = values(0, column::Text);
   size_t at = static_cast<size_t>(field.DataPos - 1) + i;
   return at < record.size() ? static_cast<unsigned char>(record[at]) : ' ';
 }
@@ -94,7 +95,7 @@ double StoredDouble(const FormValues& values, const FieldDef& field) {
 std::string StoredText(const FormValues& values, const FieldDef& field) {
   std::string out(static_cast<size_t>(std::max<int>(field.DataLen, 0)), ' ');
   if (field.DataPos < 1 || out.empty() || !HasRecord(values)) return out;
-  const std::string& record = values(0, kTextColumn);
+  const std::string& record = values(0, column::Text);
   size_t start = static_cast<size_t>(field.DataPos - 1);
   if (start < record.size()) {
     size_t n = std::min(out.size(), record.size() - start);
@@ -105,7 +106,7 @@ std::string StoredText(const FormValues& values, const FieldDef& field) {
 
 void WriteStored(FormValues& values, const FieldDef& field, std::string_view bytes) {
   if (field.DataPos < 1 || field.DataLen < 1 || !HasRecord(values)) return;
-  std::string& record = values(0, kTextColumn);
+  std::string& record = values(0, column::Text);
   size_t start = static_cast<size_t>(field.DataPos - 1);
   size_t n = std::min(bytes.size(), static_cast<size_t>(field.DataLen));
   if (record.size() < start + n) record.resize(start + n, ' ');

@@ -13,11 +13,14 @@ namespace dvx {
 // Sentinels of a blank value, by stored type.
 constexpr int16_t kBlankInteger = -32767;
 constexpr int32_t kBlankLong = -2147483647;
-constexpr float kBlankSingle = std::bit_cast<float>(uint32_t{0xFF7FFFFD});             // -3.402823E+38
-constexpr double kBlankDouble = std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2});  // -1.79769313486231E+308
+constexpr float kBlankSingle = std::bit_cast<float>(uint32_t{0xFF7FFFFD});  // -3.402823E+38
+constexpr double kBlankDouble =
+    std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2});  // -1.79769313486231E+308
 
 // The kind a field's value has: Kind, or Bottom for a calculated field.
-inline int16_t ResolvedKind(const FieldDef& field) { return field.Kind == kind::Calculated ? field.Bottom : field.Kind; }
+inline int16_t ResolvedKind(const FieldDef& field) {
+  return field.Kind == kind::Calculated ? field.Bottom : field.Kind;
+}
 
 // Integer, long, single, double, currency and the two scroll bars.
 bool IsNumericKind(int k);

@@ -13,7 +13,8 @@ int16_t IsBlank(std::string_view text) {
 
 void CapitalizeWords(std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    if ((i == 0 || text[i - 1] == ' ') && text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 32);
+    if ((i == 0 || text[i - 1] == ' ') && text[i] >= 'a' && text[i] <= 'z')
+      text[i] = static_cast<char>(text[i] - 32);
   }
 }
 

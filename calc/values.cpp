@@ -1,8 +1,8 @@
 #include "calc/values.h"
 
 #include <algorithm>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "calc/dates.h"
@@ -35,10 +35,17 @@ struct MaskLayout {
 
 bool MaskOf(int k, MaskLayout& layout) {
   switch (k) {
-    case kind::Phone: layout = {kPhoneMask, kPhoneRuns}; return true;
-    case kind::Postal: layout = {kPostalMask, kPostalRuns}; return true;
-    case kind::SocialSecurity: layout = {kSocialSecurityMask, kSocialSecurityRuns}; return true;
-    default: return false;
+    case kind::Phone:
+      layout = {kPhoneMask, kPhoneRuns};
+      return true;
+    case kind::Postal:
+      layout = {kPostalMask, kPostalRuns};
+      return true;
+    case kind::SocialSecurity:
+      layout = {kSocialSecurityMask, kSocialSecurityRuns};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -64,18 +71,22 @@ void ShowMaskDigits(std::string& text, std::string_view stored, const MaskLayout
 
 double BlankValue(int k) {
   switch (k) {
-    case kind::Long: return kBlankLong;
-    case kind::Single: return kBlankSingle;
+    case kind::Long:
+      return kBlankLong;
+    case kind::Single:
+      return kBlankSingle;
     case kind::Double:
-    case kind::Currency: return kBlankDouble;
-    default: return kBlankInteger;
+    case kind::Currency:
+      return kBlankDouble;
+    default:
+      return kBlankInteger;
   }
 }
 
 int16_t StoreNumericValue(const FieldDef& f, int k, std::string& text, FormValues& values) {
   if (IsBlank(text)) {
     StoreNumber(values, f, k, BlankValue(k));
-    return kStored;
+    return store_result::Stored;
   }
   ParsedNumber number;
   if (f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar) {
@@ -84,23 +95,24 @@ int16_t StoreNumericValue(const FieldDef& f, int k, std::string& text, FormValue
     number = ParseNumber(text);
   }
   double v = number.value;
-  if (number.error != 0 || v > f.MaxValue || v < f.MinValue || !FitsStoredType(k, v)) return kValueRefused;
+  if (number.error != 0 || v > f.MaxValue || v < f.MinValue || !FitsStoredType(k, v))
+    return store_result::ValueRefused;
   FormatNumber(v, f, text);
   StoreNumber(values, f, k, v);
-  return kStored;
+  return store_result::Stored;
 }
 
 int16_t StoreDateValue(const FieldDef& f, int k, std::string& text, FormValues& values) {
   NormalizeDate(text);
-  int16_t error = kStored;
+  int16_t error = store_result::Stored;
   int16_t d = kBlankDay;
   if (text != kBlankDate) {
     d = k == kind::Date ? DateToDays(text) : EuroDateToDays(text);
     std::string c = k == kind::Date ? DaysToDate(d) : DaysToEuroDate(d);
-    if (c != text) error = kNotADate;
+    if (c != text) error = store_result::NotADate;
   }
-  if (d > kBlankDay && (d > f.MaxValue || d < f.MinValue)) error = kValueRefused;
-  if (error != kValueRefused) StoreNumber(values, f, kind::Date, d);
+  if (d > kBlankDay && (d > f.MaxValue || d < f.MinValue)) error = store_result::ValueRefused;
+  if (error != store_result::ValueRefused) StoreNumber(values, f, kind::Date, d);
   return error;
 }
 
@@ -167,12 +179,12 @@ void FormatField(const FieldDef& f, std::string& text, const FormValues& values)
 }  // namespace
 
 int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) {
-  if (!HasField(field, values, fields)) return kStored;
+  if (!HasField(field, values, fields)) return store_result::Stored;
   const FieldDef& f = fields[static_cast<size_t>(field)];
   const int k = ResolvedKind(f);
-  std::string text = values(field, kTextColumn);
+  std::string text = values(field, column::Text);
   MaskLayout layout;
-  int16_t error = kStored;
+  int16_t error = store_result::Stored;
 
   if (IsNumericKind(k)) {
     error = StoreNumericValue(f, k, text, values);
@@ -181,7 +193,7 @@ int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) 
   } else if (MaskOf(k, layout)) {
     WriteStored(values, f, MaskDigits(text, layout));
   } else if (k == kind::Notes || k == kind::Button) {
-    return kStored;
+    return store_result::Stored;
   } else if (k == kind::Box) {
     if (f.MinValue != 0) WriteStored(values, f, text);
   } else {
@@ -189,7 +201,7 @@ int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) 
     if (k == kind::UpperText) UpperCase(text);
     WriteStored(values, f, text);
   }
-  if (error != kValueRefused) values(field, kTextColumn) = text;
+  if (error != store_result::ValueRefused) values(field, column::Text) = text;
   return error;
 }
 
@@ -197,7 +209,7 @@ void FormatFields(int first, int last, FormValues& values, const FieldDefs& fiel
   first = std::max(first, 1);
   if (last == 0) last = LastFieldIndex(fields);
   ForEachField(first, last, values, fields,
-               [&](int i) { FormatField(fields[static_cast<size_t>(i)], values(i, kTextColumn), values); });
+               [&](int i) { FormatField(fields[static_cast<size_t>(i)], values(i, column::Text), values); });
 }
 
 }  // namespace dvx

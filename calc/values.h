@@ -9,13 +9,15 @@
 namespace dvx {
 
 // Results of StoreFieldValue.
-constexpr int16_t kStored = 0;
-constexpr int16_t kValueRefused = -1;  // no number, or outside MinValue..MaxValue or its stored type
-constexpr int16_t kNotADate = -2;      // date text that names no calendar date
+namespace store_result {
+inline constexpr int16_t Stored = 0;
+inline constexpr int16_t ValueRefused = -1;  // no number, or outside MinValue..MaxValue or its stored type
+inline constexpr int16_t NotADate = -2;      // date text that names no calendar date
+}  // namespace store_result
 
 // Checks field `field`'s displayed text, rewrites it in canonical form and
-// packs its stored form into the record string. On kValueRefused neither
-// the text nor the record changes; on kNotADate the text is already
+// packs its stored form into the record string. On store_result::ValueRefused neither
+// the text nor the record changes; on store_result::NotADate the text is already
 // normalised and the day number DateToDays gave is written.
 int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields);
 

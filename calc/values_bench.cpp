@@ -19,14 +19,15 @@ struct KindCase {
 };
 
 constexpr KindCase kCases[] = {
-    {"integer", dvx::kind::Integer, 2, 0, "1234"},         {"long", dvx::kind::Long, 4, 0, "123456"},
-    {"single", dvx::kind::Single, 4, 2, "1234.5"},         {"double", dvx::kind::Double, 8, 2, "1234.56"},
-    {"currency", dvx::kind::Currency, 8, 2, "$1,234.56"}, {"date", dvx::kind::Date, 2, 0, "01-05-1985"},
+    {"integer", dvx::kind::Integer, 2, 0, "1234"},          {"long", dvx::kind::Long, 4, 0, "123456"},
+    {"single", dvx::kind::Single, 4, 2, "1234.5"},          {"double", dvx::kind::Double, 8, 2, "1234.56"},
+    {"currency", dvx::kind::Currency, 8, 2, "$1,234.56"},   {"date", dvx::kind::Date, 2, 0, "01-05-1985"},
     {"euro date", dvx::kind::EuroDate, 2, 0, "05-01-1985"},
 };
 
 TestForm OneField(const KindCase& c) {
-  TestForm form({{c.kind, static_cast<int16_t>(c.kind >= dvx::kind::Date ? 10 : 12), c.dataLen, c.decimals, -1e300, 1e300}});
+  TestForm form({{c.kind, static_cast<int16_t>(c.kind >= dvx::kind::Date ? 10 : 12), c.dataLen, c.decimals,
+                  -1e300, 1e300}});
   dvx::PutLeft(form.Text(1), c.typed);
   return form;
 }

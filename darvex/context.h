@@ -3,9 +3,10 @@
 // operation. It derives from each layer's part, so an operation of any layer
 // accepts it; two contexts share nothing.
 #include "calc/calc_context.h"
+#include "controls/controls_context.h"
 
 namespace dvx {
 
-struct Context : CalcContext {};
+struct Context : CalcContext, ControlsContext {};
 
 }  // namespace dvx

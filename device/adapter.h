@@ -8,18 +8,18 @@
 namespace dvx {
 
 // Display-adapter bits (DetectVideo's result).
-enum VideoBits : int16_t {
-  kVideoHercules = 1,
-  kVideoCga = 2,
-  kVideoEgaMono = 4,
-  kVideoEgaColour = 8,
-  kVideoVgaMonoController = 16,
-  kVideoVgaColour = 32,
-  kVideoMcgaMono = 64,
-  kVideoMcgaOther = 128,
-  kVideoEgaSwitch67 = 256,
-  kVideoVgaAnalogMono = 512,
-};
+namespace video {
+inline constexpr int16_t Hercules = 1;
+inline constexpr int16_t Cga = 2;
+inline constexpr int16_t EgaMono = 4;
+inline constexpr int16_t EgaColour = 8;
+inline constexpr int16_t VgaMonoController = 16;
+inline constexpr int16_t VgaColour = 32;
+inline constexpr int16_t McgaMono = 64;
+inline constexpr int16_t McgaOther = 128;
+inline constexpr int16_t EgaSwitch67 = 256;
+inline constexpr int16_t VgaAnalogMono = 512;
+}  // namespace video
 
 // The adapter bit set, found by the status-port, display-combination and EGA
 // information tests; kept after the first call while it is not 0. VGA colour

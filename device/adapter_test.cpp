@@ -23,9 +23,9 @@ TEST(Adapter, AnswersAsTheConfiguredHardware) {
     int16_t detected;
     int16_t egaMemory;
   } cases[] = {
-      {Adapter::VgaColour, kVideoVgaColour, 4}, {Adapter::EgaColour, kVideoEgaColour, 4},
-      {Adapter::EgaMono, kVideoEgaMono, 4},     {Adapter::Cga, kVideoCga, 0},
-      {Adapter::Hercules, kVideoHercules, 0},   {Adapter::Mono, 0, 0},
+      {Adapter::VgaColour, video::VgaColour, 4}, {Adapter::EgaColour, video::EgaColour, 4},
+      {Adapter::EgaMono, video::EgaMono, 4},     {Adapter::Cga, video::Cga, 0},
+      {Adapter::Hercules, video::Hercules, 0},   {Adapter::Mono, 0, 0},
   };
   for (const auto& c : cases) {
     DeviceContext ctx;
@@ -37,11 +37,11 @@ TEST(Adapter, AnswersAsTheConfiguredHardware) {
 
 TEST(Adapter, DetectVideoKeepsItsFirstAnswer) {
   DeviceContext ctx;
-  EXPECT_EQ(DetectVideo(ctx), kVideoVgaColour);
+  EXPECT_EQ(DetectVideo(ctx), video::VgaColour);
   ctx.display.adapter = Adapter::Cga;  // a later look at the hardware is not taken
-  EXPECT_EQ(DetectVideo(ctx), kVideoVgaColour);
+  EXPECT_EQ(DetectVideo(ctx), video::VgaColour);
   SelectAdapter(ctx, Adapter::Cga);  // a new machine is
-  EXPECT_EQ(DetectVideo(ctx), kVideoCga);
+  EXPECT_EQ(DetectVideo(ctx), video::Cga);
 }
 
 TEST(VideoState, ReportsModeBufferAndRows) {
@@ -51,9 +51,12 @@ TEST(VideoState, ReportsModeBufferAndRows) {
     uint16_t buffer;
     int16_t reportedRows;
   } cases[] = {
-      {Adapter::VgaColour, kTextMode, 25, 0x1000, 25}, {Adapter::VgaColour, kVgaMode, 30, 0xA000, 30},
-      {Adapter::VgaColour, kVgaMode, 60, 0xA000, 60},  {Adapter::VgaColour, kEgaMode, 43, 0x8000, 43},
-      {Adapter::EgaColour, kEgaMode, 25, 0x8000, 25},  {Adapter::Cga, kTextMode, 25, 0x1000, 25},
+      {Adapter::VgaColour, video_mode::Text, 25, 0x1000, 25},
+      {Adapter::VgaColour, video_mode::Vga, 30, 0xA000, 30},
+      {Adapter::VgaColour, video_mode::Vga, 60, 0xA000, 60},
+      {Adapter::VgaColour, video_mode::Ega, 43, 0x8000, 43},
+      {Adapter::EgaColour, video_mode::Ega, 25, 0x8000, 25},
+      {Adapter::Cga, video_mode::Text, 25, 0x1000, 25},
   };
   for (const auto& c : cases) {
     DeviceContext ctx;

@@ -12,13 +12,13 @@ TEST(Cp437, TypedTextBecomesPageBytes) {
   };
   const Case cases[] = {
       {"abc", "abc"},
-      {"\xC3\xA9", "\x82"},           // é
-      {"\xC2\xA3", "\x9C"},           // £
-      {"\xE2\x94\x80", "\xC4"},       // box-drawing horizontal
-      {"\xE2\x82\xAC", ""},           // € is not in the page: dropped
-      {"a\xF0\x9F\x98\x80z", "az"},   // emoji dropped, neighbours kept
-      {"a\x80z", "az"},               // stray continuation byte
-      {"\t\r", "\t\r"},               // control characters stay controls
+      {"\xC3\xA9", "\x82"},          // é
+      {"\xC2\xA3", "\x9C"},          // £
+      {"\xE2\x94\x80", "\xC4"},      // box-drawing horizontal
+      {"\xE2\x82\xAC", ""},          // € is not in the page: dropped
+      {"a\xF0\x9F\x98\x80z", "az"},  // emoji dropped, neighbours kept
+      {"a\x80z", "az"},              // stray continuation byte
+      {"\t\r", "\t\r"},              // control characters stay controls
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }

@@ -21,8 +21,8 @@ int16_t BlinkCursor(DeviceContext& ctx, int16_t x, int16_t y, int16_t height, in
   auto remainder = static_cast<int16_t>(Ticks(ctx) % divisor);
   if (forced || remainder < ctx.cursor.remainder) {
     MouseHide(ctx);
-    FillBox(ctx, x, static_cast<int16_t>(y - 1), static_cast<int16_t>(x + 7), static_cast<int16_t>(y - height),
-            colourOp);
+    FillBox(ctx, x, static_cast<int16_t>(y - 1), static_cast<int16_t>(x + 7),
+            static_cast<int16_t>(y - height), colourOp);
     MouseShow(ctx);
     shown = shown != 0 ? 0 : -1;
     if (forced) remainder = kAfterForcedToggle;

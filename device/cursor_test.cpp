@@ -13,12 +13,12 @@ namespace {
 // A cursor at the cell of row 3, column 5 of the 480-line screen: x = 32,
 // y just below the cell = 48, in insert mode (16 rows), XOR colour 15.
 constexpr int16_t kX = 32, kY = 48, kHeight = 16;
-constexpr int16_t kColour = 15 + kRopXor;
+constexpr int16_t kColour = 15 + rop::Xor;
 
 class CursorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SetVideoMode(ctx, kVgaMode));
+    ASSERT_TRUE(SetVideoMode(ctx, video_mode::Vga));
     FillBox(ctx, 0, 0, 639, 479, 1);  // blue under the cursor
     DrawText(ctx, 3, 5, "W", 14 + 256 * 1);
   }

@@ -17,6 +17,11 @@
 namespace dvx {
 
 struct DeviceContext {
+  // One per host and never copied: it holds the whole emulated machine.
+  DeviceContext() = default;
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+
   DisplaySettings settings;
   FileErrorState fileError;
   OpenFiles openFiles;

@@ -6,7 +6,7 @@ namespace dvx {
 namespace {
 
 constexpr std::pair<Adapter, std::string_view> kNames[] = {
-    {Adapter::VgaColour, "vga"}, {Adapter::EgaColour, "ega"},         {Adapter::EgaMono, "ega-mono"},
+    {Adapter::VgaColour, "vga"}, {Adapter::EgaColour, "ega"},     {Adapter::EgaMono, "ega-mono"},
     {Adapter::Cga, "cga"},       {Adapter::Hercules, "hercules"}, {Adapter::Mono, "mono"},
 };
 
@@ -25,7 +25,7 @@ DacColour EgaDacColour(uint8_t value) {
 }
 
 std::array<uint8_t, 16> ModePalette(int16_t mode) {
-  if (mode != kVgaMode) return kEgaPalette;
+  if (mode != video_mode::Vga) return kEgaPalette;
   std::array<uint8_t, 16> identity{};
   for (unsigned i = 0; i < 16; ++i) identity[i] = static_cast<uint8_t>(i);
   return identity;
@@ -35,7 +35,7 @@ std::array<DacColour, 256> ModeDac(Adapter adapter, int16_t mode) {
   std::array<DacColour, 256> dac{};
   if (adapter != Adapter::VgaColour) return dac;
   for (unsigned i = 0; i < 64; ++i) dac[i] = EgaDacColour(static_cast<uint8_t>(i));
-  if (mode == kVgaMode) {
+  if (mode == video_mode::Vga) {
     for (unsigned i = 0; i < 16; ++i) dac[i] = EgaDacColour(kEgaPalette[i]);
   }
   return dac;
@@ -57,9 +57,12 @@ std::string_view AdapterName(Adapter adapter) {
 
 int ScreenHeightPx(const Display& display) {
   switch (display.mode) {
-    case kEgaMode: return 350;
-    case kVgaMode: return 480;
-    default: return 0;
+    case video_mode::Ega:
+      return 350;
+    case video_mode::Vga:
+      return 480;
+    default:
+      return 0;
   }
 }
 

@@ -30,9 +30,11 @@ std::optional<Adapter> ParseAdapter(std::string_view name);
 std::string_view AdapterName(Adapter adapter);
 
 // BIOS video modes the system uses.
-inline constexpr int16_t kTextMode = 3;
-inline constexpr int16_t kEgaMode = 16;  // 640 x 350, 16 colours
-inline constexpr int16_t kVgaMode = 18;  // 640 x 480, 16 colours
+namespace video_mode {
+inline constexpr int16_t Text = 3;
+inline constexpr int16_t Ega = 16;  // 640 x 350, 16 colours
+inline constexpr int16_t Vga = 18;  // 640 x 480, 16 colours
+}  // namespace video_mode
 
 inline constexpr int kScreenWidthPx = 640;
 inline constexpr int kRowBytes = 80;  // one pixel row of one plane
@@ -55,12 +57,12 @@ using Plane = std::array<uint8_t, kPlaneBytes>;
 // services compute their own writes and leave them so, except where their
 // declaration says otherwise. WriteVideoByte (planar.h) writes through them.
 struct GraphicsRegisters {
-  uint8_t mapMask = 0x0F;         // planes enabled for writing
-  uint8_t bitMask = 0xFF;         // bits of each byte that may change
-  uint8_t function = 0;           // data rotate register: 0 replace, 8 AND, 16 OR, 24 XOR
-  uint8_t setReset = 0;           // colour written where set/reset is enabled
-  uint8_t enableSetReset = 0;     // planes that take setReset in place of the data
-  uint8_t readMap = 0;            // plane that a read returns
+  uint8_t mapMask = 0x0F;      // planes enabled for writing
+  uint8_t bitMask = 0xFF;      // bits of each byte that may change
+  uint8_t function = 0;        // data rotate register: 0 replace, 8 AND, 16 OR, 24 XOR
+  uint8_t setReset = 0;        // colour written where set/reset is enabled
+  uint8_t enableSetReset = 0;  // planes that take setReset in place of the data
+  uint8_t readMap = 0;         // plane that a read returns
   uint8_t colourDontCare = 0x0F;
 };
 
@@ -104,10 +106,10 @@ struct Display {
   // The 16 palette registers (6-bit values) and the 256 DAC registers. In the
   // 350-line and text modes a palette value is an EGA colour rgbRGB; in the
   // 480-line mode it selects a DAC register.
-  std::array<uint8_t, 16> palette = ModePalette(kTextMode);
-  std::array<DacColour, 256> dac = ModeDac(Adapter::VgaColour, kTextMode);
+  std::array<uint8_t, 16> palette = ModePalette(video_mode::Text);
+  std::array<DacColour, 256> dac = ModeDac(Adapter::VgaColour, video_mode::Text);
 
-  int16_t mode = kTextMode;
+  int16_t mode = video_mode::Text;
   int16_t charHeight = 16;  // pixels of a text cell in the current mode
   int16_t textRows = 25;
 

@@ -25,7 +25,7 @@ void BM_MemcpyDecodedPicture(benchmark::State& state) {
 BENCHMARK(BM_MemcpyDecodedPicture);
 
 struct VgaScreen : DeviceContext {
-  VgaScreen() { SetVideoMode(*this, kVgaMode); }
+  VgaScreen() { SetVideoMode(*this, video_mode::Vga); }
 };
 
 void BM_DrawTextFullScreen(benchmark::State& state) {
@@ -47,11 +47,12 @@ void BM_FillBoxWholeScreen(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FillBoxWholeScreen)->Arg(kRopReplace)->Arg(kRopXor);
+BENCHMARK(BM_FillBoxWholeScreen)->Arg(rop::Replace)->Arg(rop::Xor);
 
 void BM_FrameToArgb(benchmark::State& state) {
   auto ctx = VgaScreen();
-  for (int16_t c = 0; c < 16; ++c) FillBox(ctx, static_cast<int16_t>(40 * c), 0, static_cast<int16_t>(40 * c + 39), 479, c);
+  for (int16_t c = 0; c < 16; ++c)
+    FillBox(ctx, static_cast<int16_t>(40 * c), 0, static_cast<int16_t>(40 * c + 39), 479, c);
   IndexedFrame frame;
   std::vector<uint32_t> argb;
   for (auto _ : state) {

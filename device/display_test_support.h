@@ -11,9 +11,9 @@ namespace dvx::testing {
 
 using Points = std::set<std::pair<int, int>>;
 
-// A context already in a graphics mode: auto ctx = GraphicsContext(kEgaMode);
+// A context already in a graphics mode: auto ctx = GraphicsContext(video_mode::Ega);
 struct GraphicsContext : DeviceContext {
-  explicit GraphicsContext(int16_t mode = kVgaMode, Adapter adapter = Adapter::VgaColour) {
+  explicit GraphicsContext(int16_t mode = video_mode::Vga, Adapter adapter = Adapter::VgaColour) {
     SelectAdapter(*this, adapter);
     SetVideoMode(*this, mode);
   }

@@ -51,10 +51,21 @@ void WriteSpan(Display& d, int y, int x0, int x1, Pen pen) {
     uint8_t* const begin = bytes + first + 1;
     uint8_t* const end = bytes + last;
     switch (pen.op) {
-      case RasterOp::Replace: for (uint8_t* b = begin; b < end; ++b) *b = data; break;
-      case RasterOp::And: if (!data) for (uint8_t* b = begin; b < end; ++b) *b = 0; break;
-      case RasterOp::Or: if (data) for (uint8_t* b = begin; b < end; ++b) *b = 0xFF; break;
-      case RasterOp::Xor: if (data) for (uint8_t* b = begin; b < end; ++b) *b = static_cast<uint8_t>(~*b); break;
+      case RasterOp::Replace:
+        for (uint8_t* b = begin; b < end; ++b) *b = data;
+        break;
+      case RasterOp::And:
+        if (!data)
+          for (uint8_t* b = begin; b < end; ++b) *b = 0;
+        break;
+      case RasterOp::Or:
+        if (data)
+          for (uint8_t* b = begin; b < end; ++b) *b = 0xFF;
+        break;
+      case RasterOp::Xor:
+        if (data)
+          for (uint8_t* b = begin; b < end; ++b) *b = static_cast<uint8_t>(~*b);
+        break;
     }
   }
 }
@@ -72,12 +83,18 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot plot) {
   for (int n = 0; n <= major; ++n) {
     plot(x, y, n);
     if (error >= 0) {
-      if (xMajor) y += sy; else x += sx;
+      if (xMajor)
+        y += sy;
+      else
+        x += sx;
       error += 2 * (minor - major);
     } else {
       error += 2 * minor;
     }
-    if (xMajor) x += sx; else y += sy;
+    if (xMajor)
+      x += sx;
+    else
+      y += sy;
   }
 }
 
@@ -147,7 +164,8 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     }
     for (int p = 0; p < kPlaneCount; ++p) {
       const uint8_t fore = PlaneData(fg, p), back = PlaneData(bg, p);
-      uint8_t* line = d.planes[static_cast<size_t>(p)].data() + static_cast<size_t>(top * kRowBytes + firstCol);
+      uint8_t* line =
+          d.planes[static_cast<size_t>(p)].data() + static_cast<size_t>(top * kRowBytes + firstCol);
       for (int s = 0; s < lines; ++s, line += kRowBytes) {
         const uint8_t* bits = bitmap[s];
         for (int i = 0; i < count; ++i) line[i] = static_cast<uint8_t>((fore & bits[i]) | (back & ~bits[i]));

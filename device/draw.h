@@ -20,10 +20,12 @@
 namespace dvx {
 
 // Raster operations of a colour-op word's high byte.
-inline constexpr int16_t kRopReplace = 0;
-inline constexpr int16_t kRopAnd = 8 * 256;
-inline constexpr int16_t kRopOr = 16 * 256;
-inline constexpr int16_t kRopXor = 24 * 256;
+namespace rop {
+inline constexpr int16_t Replace = 0;
+inline constexpr int16_t And = 8 * 256;
+inline constexpr int16_t Or = 16 * 256;
+inline constexpr int16_t Xor = 24 * 256;
+}  // namespace rop
 
 // Draws text from cell (row, col), both 1-based, each byte one glyph of the
 // current character height; after column 80 it goes on at column 1 of the

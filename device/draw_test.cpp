@@ -21,14 +21,14 @@ struct LineCase {
 
 TEST(DrawLine, FollowsTheBresenhamRuleFromTheFirstEndPoint) {
   const LineCase cases[] = {
-      {3, 4, 3, 4, {{3, 4}}},                                                   // one pixel
-      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},           // shallow
-      {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},                           // steep
-      {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},                   // error 0 steps
-      {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}}},                   // same line, other way
-      {2, 5, 2, 1, {{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}}},                   // vertical
-      {6, 2, 1, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}},           // horizontal
-      {0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},                           // diagonal up
+      {3, 4, 3, 4, {{3, 4}}},                                          // one pixel
+      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},  // shallow
+      {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},                  // steep
+      {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},          // error 0 steps
+      {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}}},          // same line, other way
+      {2, 5, 2, 1, {{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}}},          // vertical
+      {6, 2, 1, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}},  // horizontal
+      {0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},                  // diagonal up
   };
   for (const auto& c : cases) {
     auto ctx = GraphicsContext();
@@ -42,11 +42,11 @@ TEST(DrawLine, CombinesTheColourByTheRasterOperation) {
     int16_t colourOp;
     int16_t expected;
   } cases[] = {
-      {6, 6},                    // replace
-      {6 + kRopAnd, 10 & 6},     // 2
-      {6 + kRopOr, 10 | 6},      // 14
-      {6 + kRopXor, 10 ^ 6},     // 12
-      {6 + 0x0700, 6},           // rotation bits are not an operation
+      {6, 6},                  // replace
+      {6 + rop::And, 10 & 6},  // 2
+      {6 + rop::Or, 10 | 6},   // 14
+      {6 + rop::Xor, 10 ^ 6},  // 12
+      {6 + 0x0700, 6},         // rotation bits are not an operation
   };
   for (const auto& c : cases) {
     auto ctx = GraphicsContext();
@@ -62,7 +62,7 @@ TEST(DrawLine, CombinesTheColourByTheRasterOperation) {
 }
 
 TEST(DrawLine, KeepsOnlyTheOnScreenPartOfALine) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   DrawLine(ctx, -10, -10, 5, 5, 15);
   DrawLine(ctx, 600, 349, 700, 349, 15);
   DrawLine(ctx, 639, 340, 639, 32000, 15);
@@ -87,10 +87,10 @@ TEST(FillBox, FillsEveryPixelOfTheRectangleOnce) {
   EXPECT_EQ(LitPixels(ctx), expected);
   EXPECT_EQ(GetPixel(ctx, 3, 2), 12);
 
-  FillBox(ctx, 0, 0, 30, 10, 5 + kRopXor);
-  FillBox(ctx, 0, 0, 30, 10, 5 + kRopXor);
+  FillBox(ctx, 0, 0, 30, 10, 5 + rop::Xor);
+  FillBox(ctx, 0, 0, 30, 10, 5 + rop::Xor);
   EXPECT_EQ(LitPixels(ctx), expected);  // XOR twice restores
-  FillBox(ctx, 3, 2, 21, 7, 12 + kRopXor);
+  FillBox(ctx, 3, 2, 21, 7, 12 + rop::Xor);
   EXPECT_TRUE(LitPixels(ctx).empty());  // XOR inverted each pixel exactly once
 }
 
@@ -109,12 +109,12 @@ TEST(FillBox, IsClippedToTheScreen) {
 
 TEST(DrawBox, XorLeavesTheCornersAndTwiceRestoresEverything) {
   auto ctx = GraphicsContext();
-  DrawBox(ctx, 10, 20, 30, 40, 3 + kRopXor);
+  DrawBox(ctx, 10, 20, 30, 40, 3 + rop::Xor);
   Points edges;
   for (int x = 11; x < 30; ++x) edges.insert({x, 20}), edges.insert({x, 40});
   for (int y = 21; y < 40; ++y) edges.insert({10, y}), edges.insert({30, y});
   EXPECT_EQ(LitPixels(ctx), edges);  // corners drawn twice: back to 0
-  DrawBox(ctx, 10, 20, 30, 40, 3 + kRopXor);
+  DrawBox(ctx, 10, 20, 30, 40, 3 + rop::Xor);
   EXPECT_TRUE(LitPixels(ctx).empty());
 
   DrawBox(ctx, 10, 20, 30, 40, 3);
@@ -139,8 +139,8 @@ TEST(GetPixel, ReadsThePlanesAsBitsOfTheIndex) {
 TEST(GetPixel, ReturnsTheColourJustDrawnWhateverCameBefore) {
   auto ctx = GraphicsContext();
   for (int16_t c = 0; c < 16; ++c) {
-    DrawLine(ctx, 5, 5, 5, 5, static_cast<int16_t>(c + kRopXor));
-    DrawLine(ctx, 5, 5, 5, 5, static_cast<int16_t>((15 - c) + kRopOr));
+    DrawLine(ctx, 5, 5, 5, 5, static_cast<int16_t>(c + rop::Xor));
+    DrawLine(ctx, 5, 5, 5, 5, static_cast<int16_t>((15 - c) + rop::Or));
     DrawLine(ctx, 5, 5, 5, 5, c);
     EXPECT_EQ(GetPixel(ctx, 5, 5), c);
   }
@@ -153,8 +153,9 @@ void ExpectCell(DeviceContext& ctx, int row, int col, uint8_t code, int fg, int 
   for (int s = 0; s < h; ++s) {
     for (int b = 0; b < 8; ++b) {
       const int expected = (glyph[static_cast<size_t>(s)] & (0x80 >> b)) ? fg : bg;
-      ASSERT_EQ(GetPixel(ctx, static_cast<int16_t>(8 * (col - 1) + b), static_cast<int16_t>(h * (row - 1) + s)),
-                expected)
+      ASSERT_EQ(
+          GetPixel(ctx, static_cast<int16_t>(8 * (col - 1) + b), static_cast<int16_t>(h * (row - 1) + s)),
+          expected)
           << "cell " << row << "," << col << " line " << s << " pixel " << b;
     }
   }
@@ -162,7 +163,7 @@ void ExpectCell(DeviceContext& ctx, int row, int col, uint8_t code, int fg, int 
 
 TEST(DrawText, PaintsWholeCellsWithBackgroundThenGlyph) {
   auto ctx = GraphicsContext();
-  FillBox(ctx, 0, 0, 639, 479, 5);  // the picture underneath
+  FillBox(ctx, 0, 0, 639, 479, 5);           // the picture underneath
   DrawText(ctx, 2, 3, "A\xC4\xDB", 0x010E);  // yellow on blue
   ExpectCell(ctx, 2, 3, 'A', 14, 1);
   ExpectCell(ctx, 2, 4, 0xC4, 14, 1);
@@ -176,7 +177,7 @@ TEST(DrawText, PaintsWholeCellsWithBackgroundThenGlyph) {
 }
 
 TEST(DrawText, WrapsAfterColumn80) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   DrawText(ctx, 3, 75, std::string(10, ' '), 0x0900);  // blanks on light blue
   Points expected;
   auto cell = [&](int row, int col) {
@@ -193,7 +194,7 @@ TEST(DrawText, WrapsAfterColumn80) {
 }
 
 TEST(DrawText, UsesTheCurrentCharacterHeight) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   SetTextRows(ctx, 43);
   DrawText(ctx, 2, 1, "g", 0x0F);
   ExpectCell(ctx, 2, 1, 'g', 15, 0);
@@ -204,7 +205,7 @@ TEST(DrawText, UsesTheCurrentCharacterHeight) {
 }
 
 TEST(DrawText, DropsCellsOffTheScreen) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   SetTextRows(ctx, 43);  // row 44 would be y 344..351 on a 350-line screen
   DrawText(ctx, 43, 79, std::string(300, '\xDB'), 0x0F);
   DrawText(ctx, 0, 1, std::string(90, '\xDB'), 0x0F);     // row 0 is above row 1
@@ -257,11 +258,11 @@ TEST(DrawStyledLine, NeighbouringLinesOfBothPatternsMakeACheckerboard) {
 TEST(DrawFrame, DrawsSolidOutlinesAndFills) {
   auto ctx = GraphicsContext();
   FillBox(ctx, 0, 0, 10, 10, 9);
-  DrawFrame(ctx, 2, 2, 6, 5, 4 + kRopXor);  // the colour word's operation is ignored
+  DrawFrame(ctx, 2, 2, 6, 5, 4 + rop::Xor);  // the colour word's operation is ignored
   EXPECT_EQ(GetPixel(ctx, 2, 2), 4);
   EXPECT_EQ(GetPixel(ctx, 4, 5), 4);
   EXPECT_EQ(GetPixel(ctx, 3, 3), 9);
-  FillFrame(ctx, 3, 3, 5, 4, 1 + kRopOr);
+  FillFrame(ctx, 3, 3, 5, 4, 1 + rop::Or);
   EXPECT_EQ(GetPixel(ctx, 3, 3), 1);
   EXPECT_EQ(GetPixel(ctx, 5, 4), 1);
   EXPECT_EQ(GetPixel(ctx, 6, 4), 4);

@@ -16,9 +16,9 @@ namespace dvx {
 namespace {
 
 // Error numbers of codes 0 to 33.
-constexpr std::array<int16_t, 34> kCodeNumbers = {
-    0,   127, 53,  76,  78,  75,  52,  127, 127, 127, 127, 127, 127, 127, 127, 77, 75,
-    74,  53,  64,  58,  61,  67,  62,  80,  81,  82,  83,  84,  73,  85,  86,  87, 127};
+constexpr std::array<int16_t, 34> kCodeNumbers = {0,   127, 53,  76, 78, 75, 52, 127, 127, 127, 127, 127,
+                                                  127, 127, 127, 77, 75, 74, 53, 64,  58,  61,  67,  62,
+                                                  80,  81,  82,  83, 84, 73, 85, 86,  87,  127};
 
 struct Message {
   int16_t number;
@@ -45,7 +45,9 @@ constexpr Message kMessages[] = {
     {74, "Rename across disks"},
     {75, "Access denied"},
     {76, "Path not found"},
-    {77, "Invalid drive sp" "ec"},  // DOS's wording for a bad drive letter, as users know it
+    {77,
+     "Invalid drive sp"
+     "ec"},  // DOS's wording for a bad drive letter, as users know it
     {78, "Too many handles"},
     {79, "Bad FAT image"},
     {80, "Invalid time data"},
@@ -69,7 +71,7 @@ void Enter(DeviceContext& ctx) { ctx.fileError.number = 0; }
 // The file of an open handle, or null with "Bad file number" raised.
 BufferedFile* FileOf(DeviceContext& ctx, int16_t handle) {
   BufferedFile* file = ctx.openFiles.Find(handle);
-  if (file == nullptr) Raise(ctx, file_code::kBadHandle);
+  if (file == nullptr) Raise(ctx, file_code::BadHandle);
   return file;
 }
 
@@ -191,45 +193,56 @@ BufferedFile* OpenFiles::Find(int16_t handle) {
   return it == files_.end() ? nullptr : &it->second;
 }
 
-int16_t TranslateFileCode(int code) {
-  return kCodeNumbers[static_cast<size_t>(std::clamp(code, 0, 33))];
-}
+int16_t TranslateFileCode(int code) { return kCodeNumbers[static_cast<size_t>(std::clamp(code, 0, 33))]; }
 
 int16_t ErrorNumberOfErrno(int error) {
   switch (error) {
-    case 0: return 0;
-    case ENOENT: return TranslateFileCode(file_code::kFileNotFound);
+    case 0:
+      return 0;
+    case ENOENT:
+      return TranslateFileCode(file_code::FileNotFound);
     case ENOTDIR:
-    case ELOOP: return TranslateFileCode(file_code::kPathNotFound);
+    case ELOOP:
+      return TranslateFileCode(file_code::PathNotFound);
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return TranslateFileCode(file_code::kAccessDenied);
+    case EROFS:
+      return TranslateFileCode(file_code::AccessDenied);
     case EMFILE:
-    case ENFILE: return TranslateFileCode(file_code::kTooManyHandles);
-    case EBADF: return TranslateFileCode(file_code::kBadHandle);
-    case ENAMETOOLONG: return TranslateFileCode(file_code::kBadName);
+    case ENFILE:
+      return TranslateFileCode(file_code::TooManyHandles);
+    case EBADF:
+      return TranslateFileCode(file_code::BadHandle);
+    case ENAMETOOLONG:
+      return TranslateFileCode(file_code::BadName);
     case ENOLCK:
-    case EDEADLK: return TranslateFileCode(file_code::kLockViolation);
+    case EDEADLK:
+      return TranslateFileCode(file_code::LockViolation);
     case EBUSY:
-    case ETXTBSY: return TranslateFileCode(file_code::kSharingViolation);
+    case ETXTBSY:
+      return TranslateFileCode(file_code::SharingViolation);
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    case EEXIST: return kFileAlreadyExists;
-    case ENOMEM: return kOutOfMemory;
-    default: return kDeviceIoError;
+    case EDQUOT:
+      return error::DiskFull;
+    case EEXIST:
+      return error::FileAlreadyExists;
+    case ENOMEM:
+      return error::OutOfMemory;
+    default:
+      return error::DeviceIoError;
   }
 }
 
 int16_t ErrorNumberOfErrno(int error, const std::string& name) {
-  if (error == ENOENT && !DirectoryOfExists(name)) return TranslateFileCode(file_code::kPathNotFound);
+  if (error == ENOENT && !DirectoryOfExists(name)) return TranslateFileCode(file_code::PathNotFound);
   return ErrorNumberOfErrno(error);
 }
 
 void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle) {
   Enter(ctx);
   handle = -1;
-  if (name.empty() || name.find('\0') != std::string::npos) return Raise(ctx, file_code::kBadName);
+  if (name.empty() || name.find('\0') != std::string::npos) return Raise(ctx, file_code::BadName);
   int fd;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -242,18 +255,18 @@ void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return Raise(ctx, file_code::kAccessDenied);
+    return Raise(ctx, file_code::AccessDenied);
   }
   handle = ctx.openFiles.Add(fd, S_ISREG(st.st_mode));
   if (handle < 0) {
     ::close(fd);
-    Raise(ctx, file_code::kTooManyHandles);
+    Raise(ctx, file_code::TooManyHandles);
   }
 }
 
 void CloseFile(DeviceContext& ctx, int16_t handle) {
   Enter(ctx);
-  if (handle >= 0 && handle < OpenFiles::kFirstHandle) return Raise(ctx, file_code::kBadHandle);
+  if (handle >= 0 && handle < OpenFiles::kFirstHandle) return Raise(ctx, file_code::BadHandle);
   BufferedFile* file = FileOf(ctx, handle);
   if (file == nullptr) return;
   int error = file->Close();
@@ -263,7 +276,7 @@ void CloseFile(DeviceContext& ctx, int16_t handle) {
 
 void SeekFile(DeviceContext& ctx, int16_t handle, int32_t position) {
   Enter(ctx);
-  if (handle == 0) return Raise(ctx, file_code::kBadHandle);
+  if (handle == 0) return Raise(ctx, file_code::BadHandle);
   BufferedFile* file = FileOf(ctx, handle);
   if (file == nullptr) return;
   if (int error = file->Seek(static_cast<uint32_t>(position)); error != 0) RaiseErrno(ctx, error);
@@ -272,7 +285,7 @@ void SeekFile(DeviceContext& ctx, int16_t handle, int32_t position) {
 size_t ReadBlockPart(DeviceContext& ctx, int16_t handle, uint8_t* to, size_t count) {
   Enter(ctx);
   if (count == 0) {
-    Raise(ctx, file_code::kBufferTooSmall);
+    Raise(ctx, file_code::BufferTooSmall);
     return 0;
   }
   BufferedFile* file = FileOf(ctx, handle);
@@ -282,7 +295,7 @@ size_t ReadBlockPart(DeviceContext& ctx, int16_t handle, uint8_t* to, size_t cou
   if (error != 0) {
     RaiseErrno(ctx, error);
   } else if (got < count) {
-    Raise(ctx, file_code::kPastEnd);
+    Raise(ctx, file_code::PastEnd);
   }
   return got;
 }
@@ -302,7 +315,7 @@ void ReadString(DeviceContext& ctx, int16_t handle, std::string& text) {
 std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
   Enter(ctx);
   if (buffer.empty()) {
-    Raise(ctx, file_code::kBufferTooSmall);
+    Raise(ctx, file_code::BufferTooSmall);
     return {};
   }
   BufferedFile* file = FileOf(ctx, handle);
@@ -315,7 +328,7 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
     return {};
   }
   if (got == 0) {
-    Raise(ctx, file_code::kPastEnd);
+    Raise(ctx, file_code::PastEnd);
     return {};
   }
   std::string_view read(buffer.data(), got);
@@ -329,7 +342,7 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer) {
     }
   } else {
     line = read;
-    if (got == buffer.size()) Raise(ctx, file_code::kBufferTooSmall);
+    if (got == buffer.size()) Raise(ctx, file_code::BufferTooSmall);
   }
   if (!line.empty() && line.back() == '\x1A') line.pop_back();
   return line;

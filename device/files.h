@@ -84,30 +84,32 @@ class OpenFiles {
 // Codes the routines raise (DOS error codes and their own) and the error
 // numbers they stand for; codes above 33 count as 33.
 namespace file_code {
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyHandles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kBadHandle = 6;
-constexpr int kBadName = 19;
-constexpr int kPastEnd = 23;
-constexpr int kBufferTooSmall = 27;
-constexpr int kLockViolation = 30;
-constexpr int kSharingViolation = 31;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyHandles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int BadHandle = 6;
+inline constexpr int BadName = 19;
+inline constexpr int PastEnd = 23;
+inline constexpr int BufferTooSmall = 27;
+inline constexpr int LockViolation = 30;
+inline constexpr int SharingViolation = 31;
 }  // namespace file_code
 int16_t TranslateFileCode(int code);
 
 // Error numbers used directly (not through a code).
-constexpr int16_t kOutOfMemory = 7;
-constexpr int16_t kDeviceIoError = 57;
-constexpr int16_t kFileAlreadyExists = 58;
-constexpr int16_t kDiskFull = 61;
-constexpr int16_t kInputPastEnd = 62;
-constexpr int16_t kBadFilename = 64;
-constexpr int16_t kDirectoryFull = 67;
-constexpr int16_t kInvalidParameter = 82;
-constexpr int16_t kBufferTooSmall = 83;
-constexpr int16_t kInsufficientElements = 100;
+namespace error {
+inline constexpr int16_t OutOfMemory = 7;
+inline constexpr int16_t DeviceIoError = 57;
+inline constexpr int16_t FileAlreadyExists = 58;
+inline constexpr int16_t DiskFull = 61;
+inline constexpr int16_t InputPastEnd = 62;
+inline constexpr int16_t BadFilename = 64;
+inline constexpr int16_t DirectoryFull = 67;
+inline constexpr int16_t InvalidParameter = 82;
+inline constexpr int16_t BufferTooSmall = 83;
+inline constexpr int16_t InsufficientElements = 100;
+}  // namespace error
 
 // The error number for a POSIX errno. ENOENT is "File not found".
 int16_t ErrorNumberOfErrno(int error);
@@ -142,7 +144,7 @@ std::string ReadLine(DeviceContext& ctx, int16_t handle, std::string& buffer);
 int32_t FileLength(DeviceContext& ctx, int16_t handle);
 int64_t FilePosition(DeviceContext& ctx, int16_t handle);
 
-int16_t FileErrorFlag(const DeviceContext& ctx);    // -1 when the number is not 0
+int16_t FileErrorFlag(const DeviceContext& ctx);  // -1 when the number is not 0
 int16_t FileErrorNumber(const DeviceContext& ctx);
 void SetFileError(DeviceContext& ctx, int16_t number);
 

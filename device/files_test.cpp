@@ -1,7 +1,7 @@
 #include "device/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,9 +37,9 @@ TEST_F(FilesTest, OpenFailuresGiveTheirNumbers) {
     std::string name;
     int16_t number;
   };
-  for (const Case& c : {Case{dir / "missing.dvk", 53}, Case{dir / "nodir/missing.dvk", 76},
-                        Case{dir / "sub", 75}, Case{"", 64}, Case{std::string(5000, 'x'), 64},
-                        Case{std::string("a\0b", 3), 64}}) {
+  for (const Case& c :
+       {Case{dir / "missing.dvk", 53}, Case{dir / "nodir/missing.dvk", 76}, Case{dir / "sub", 75},
+        Case{"", 64}, Case{std::string(5000, 'x'), 64}, Case{std::string("a\0b", 3), 64}}) {
     int16_t handle = 99;
     OpenFile(ctx, c.name, handle);
     EXPECT_EQ(FileErrorNumber(ctx), c.number) << c.name.substr(0, 60);
@@ -86,20 +86,46 @@ TEST(FileErrors, MessagesAreTheTableTexts) {
     int number;
     const char* text;
   };
-  for (Case c : {Case{7, "Out of memory"}, Case{14, "Out of string space"}, Case{25, "Device fault"},
-                 Case{27, "Out of paper"}, Case{52, "Bad file number"}, Case{53, "File not found"},
-                 Case{57, "Device I/O error"}, Case{58, "File already exists"}, Case{61, "Disk is full"},
-                 Case{62, "Input past end"}, Case{64, "Bad filename"}, Case{67, "Directory is full"},
-                 Case{68, "Device unavailable"}, Case{70, "Write protect violation"}, Case{71, "Drive not ready"},
-                 Case{72, "Disk media error"}, Case{73, "Network not installed"}, Case{74, "Rename across disks"},
-                 Case{75, "Access denied"}, Case{76, "Path not found"}, Case{77, "Invalid drive sp" "ec"},
-                 Case{78, "Too many handles"}, Case{79, "Bad FAT image"}, Case{80, "Invalid time data"},
-                 Case{81, "Invalid date data"}, Case{82, "Invalid parameter"}, Case{83, "Buffer too small"},
-                 Case{84, "Current directory renamed"}, Case{85, "Locking conflict"},
-                 Case{86, "Sharing conflict"}, Case{87, "Read-only conflict"},
-                 Case{100, "Insufficient number of elements"}, Case{0, "Undefined error"},
-                 Case{1, "Undefined error"}, Case{99, "Undefined error"}, Case{127, "Undefined error"},
-                 Case{300, "Undefined error"}, Case{-53, "Undefined error"}})
+  for (Case c : {Case{7, "Out of memory"},
+                 Case{14, "Out of string space"},
+                 Case{25, "Device fault"},
+                 Case{27, "Out of paper"},
+                 Case{52, "Bad file number"},
+                 Case{53, "File not found"},
+                 Case{57, "Device I/O error"},
+                 Case{58, "File already exists"},
+                 Case{61, "Disk is full"},
+                 Case{62, "Input past end"},
+                 Case{64, "Bad filename"},
+                 Case{67, "Directory is full"},
+                 Case{68, "Device unavailable"},
+                 Case{70, "Write protect violation"},
+                 Case{71, "Drive not ready"},
+                 Case{72, "Disk media error"},
+                 Case{73, "Network not installed"},
+                 Case{74, "Rename across disks"},
+                 Case{75, "Access denied"},
+                 Case{76, "Path not found"},
+                 Case{77,
+                      "Invalid drive sp"
+                      "ec"},
+                 Case{78, "Too many handles"},
+                 Case{79, "Bad FAT image"},
+                 Case{80, "Invalid time data"},
+                 Case{81, "Invalid date data"},
+                 Case{82, "Invalid parameter"},
+                 Case{83, "Buffer too small"},
+                 Case{84, "Current directory renamed"},
+                 Case{85, "Locking conflict"},
+                 Case{86, "Sharing conflict"},
+                 Case{87, "Read-only conflict"},
+                 Case{100, "Insufficient number of elements"},
+                 Case{0, "Undefined error"},
+                 Case{1, "Undefined error"},
+                 Case{99, "Undefined error"},
+                 Case{127, "Undefined error"},
+                 Case{300, "Undefined error"},
+                 Case{-53, "Undefined error"}})
     EXPECT_EQ(ErrorMessage(c.number), c.text) << c.number;
 }
 
@@ -242,12 +268,12 @@ TEST_F(BufferedReads, ReadsAcrossTheBufferAndSeeksBothWays) {
   struct Read {
     size_t at, count;
   };
-  for (Read r : {Read{0, 10}, Read{kBuffer - 10, 20},           // over the end of the first buffer
-                 Read{5, 3},                                     // back before it
-                 Read{kBuffer + 7, 1}, Read{kBuffer - 1, 2},     // forward, then back across
-                 Read{3, kBuffer + 50},                          // more than a buffer at once
-                 Read{kBuffer / 2, 2 * kBuffer},                 // from inside a buffer to far past it
-                 Read{kSize - 5, 10}, Read{kSize, 1},            // short at the end, then nothing
+  for (Read r : {Read{0, 10}, Read{kBuffer - 10, 20},         // over the end of the first buffer
+                 Read{5, 3},                                  // back before it
+                 Read{kBuffer + 7, 1}, Read{kBuffer - 1, 2},  // forward, then back across
+                 Read{3, kBuffer + 50},                       // more than a buffer at once
+                 Read{kBuffer / 2, 2 * kBuffer},              // from inside a buffer to far past it
+                 Read{kSize - 5, 10}, Read{kSize, 1},         // short at the end, then nothing
                  Read{kSize - 1, 1}, Read{0, kSize}})
     ExpectRead(r.at, r.count);
 }

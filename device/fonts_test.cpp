@@ -49,10 +49,12 @@ TEST(Fonts, BlockAndLineGlyphsLookRight) {
     // Lines reach the cell edges so that boxes join: the horizontal line is
     // one full-width row band, the vertical line the same bits on every row.
     const auto horizontal = Glyph(h, 0xC4), vertical = Glyph(h, 0xB3), cross = Glyph(h, 0xC5);
-    EXPECT_EQ(std::count(horizontal.begin(), horizontal.end(), 0xFF) + std::count(horizontal.begin(), horizontal.end(), 0),
+    EXPECT_EQ(std::count(horizontal.begin(), horizontal.end(), 0xFF) +
+                  std::count(horizontal.begin(), horizontal.end(), 0),
               h);
     EXPECT_GT(std::count(horizontal.begin(), horizontal.end(), 0xFF), 0);
-    EXPECT_TRUE(std::all_of(vertical.begin(), vertical.end(), [&](uint8_t b) { return b == vertical[0] && b != 0; }));
+    EXPECT_TRUE(
+        std::all_of(vertical.begin(), vertical.end(), [&](uint8_t b) { return b == vertical[0] && b != 0; }));
     for (int s = 0; s < h; ++s) EXPECT_EQ(cross[s], horizontal[s] | vertical[s]);
     // Shades get darker.
     auto ink = [&](uint8_t code) {

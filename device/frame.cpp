@@ -52,7 +52,8 @@ void CaptureText(const Display& d, int h, IndexedFrame& frame) {
       const auto glyph = Glyph(h, cell.character);
       for (int s = 0; s < h; ++s) {
         uint8_t* out = frame.pixels.data() + static_cast<size_t>((row * h + s) * frame.width + col * 8);
-        for (int bit = 0; bit < 8; ++bit) out[bit] = (glyph[static_cast<size_t>(s)] & (0x80 >> bit)) ? fg : bg;
+        for (int bit = 0; bit < 8; ++bit)
+          out[bit] = (glyph[static_cast<size_t>(s)] & (0x80 >> bit)) ? fg : bg;
       }
     }
   }

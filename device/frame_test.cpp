@@ -13,17 +13,29 @@ namespace dvx {
 namespace {
 
 // The 16 standard colours, as an EGA shows them.
-const std::array<Rgb, 16> kStandard = {{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                                        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                                        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}}};
+const std::array<Rgb, 16> kStandard = {{{0, 0, 0},
+                                        {0, 0, 170},
+                                        {0, 170, 0},
+                                        {0, 170, 170},
+                                        {170, 0, 0},
+                                        {170, 0, 170},
+                                        {170, 85, 0},
+                                        {170, 170, 170},
+                                        {85, 85, 85},
+                                        {85, 85, 255},
+                                        {85, 255, 85},
+                                        {85, 255, 255},
+                                        {255, 85, 85},
+                                        {255, 85, 255},
+                                        {255, 255, 85},
+                                        {255, 255, 255}}};
 
 TEST(CurrentColours, StartAsTheStandardColoursInEveryModeAndAdapter) {
-  const std::pair<Adapter, int16_t> cases[] = {{Adapter::VgaColour, kTextMode},
-                                               {Adapter::VgaColour, kEgaMode},
-                                               {Adapter::VgaColour, kVgaMode},
-                                               {Adapter::EgaColour, kEgaMode},
-                                               {Adapter::Cga, kTextMode}};
+  const std::pair<Adapter, int16_t> cases[] = {{Adapter::VgaColour, video_mode::Text},
+                                               {Adapter::VgaColour, video_mode::Ega},
+                                               {Adapter::VgaColour, video_mode::Vga},
+                                               {Adapter::EgaColour, video_mode::Ega},
+                                               {Adapter::Cga, video_mode::Text}};
   for (const auto& [adapter, mode] : cases) {
     DeviceContext ctx;
     SelectAdapter(ctx, adapter);
@@ -36,13 +48,15 @@ TEST(CurrentColours, StartAsTheStandardColoursInEveryModeAndAdapter) {
 TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
   // A picture's palette as the picture display programs it: on the 350-line
   // screen EGA values in the palette registers, on the 480-line one the DAC.
-  auto ega = testing::GraphicsContext(kEgaMode);
-  auto vga = testing::GraphicsContext(kVgaMode);
+  auto ega = testing::GraphicsContext(video_mode::Ega);
+  auto vga = testing::GraphicsContext(video_mode::Vga);
   for (int16_t i = 0; i < 16; ++i) {
     const int r = i & 1 ? 3 : 0, g = i & 2 ? 3 : i & 8 ? 1 : 0, b = i & 4 ? 2 : 0;  // 2-bit levels
-    SetPaletteRegister(ega, i, static_cast<int16_t>(32 * (r & 1) + 4 * (r >> 1) + 16 * (g & 1) + 2 * (g >> 1) +
-                                                    8 * (b & 1) + (b >> 1)));
-    SetDacRegister(vga, i, static_cast<int16_t>(r * 21), static_cast<int16_t>(g * 21), static_cast<int16_t>(b * 21));
+    SetPaletteRegister(ega, i,
+                       static_cast<int16_t>(32 * (r & 1) + 4 * (r >> 1) + 16 * (g & 1) + 2 * (g >> 1) +
+                                            8 * (b & 1) + (b >> 1)));
+    SetDacRegister(vga, i, static_cast<int16_t>(r * 21), static_cast<int16_t>(g * 21),
+                   static_cast<int16_t>(b * 21));
   }
   const auto egaColours = CurrentColours(ega), vgaColours = CurrentColours(vga);
   for (size_t i = 0; i < 16; ++i) {
@@ -53,9 +67,9 @@ TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
 }
 
 TEST(CaptureFrame, ReadsThePlanesAsColourIndices) {
-  auto ctx = testing::GraphicsContext(kEgaMode);
-  ctx.display.planes[0][1] = 0x81;      // pixels 8 and 15: bit 0
-  ctx.display.planes[3][1] = 0x01;      // pixel 15: bit 3
+  auto ctx = testing::GraphicsContext(video_mode::Ega);
+  ctx.display.planes[0][1] = 0x81;              // pixels 8 and 15: bit 0
+  ctx.display.planes[3][1] = 0x01;              // pixel 15: bit 3
   ctx.display.planes[2][349 * 80 + 79] = 0x01;  // the last pixel: 4
   IndexedFrame frame;
   CaptureFrame(ctx, frame);
@@ -90,23 +104,28 @@ TEST(CaptureFrame, DrawsTheTextScreenWithTheCardsFont) {
 // written as PNG for a person to look at, and read back.
 void DrawPattern(DeviceContext& ctx) {
   const int height = ScreenHeightPx(ctx.display);
-  for (int16_t c = 0; c < 16; ++c) FillBox(ctx, static_cast<int16_t>(40 * c), 0, static_cast<int16_t>(40 * c + 39), 60, c);
+  for (int16_t c = 0; c < 16; ++c)
+    FillBox(ctx, static_cast<int16_t>(40 * c), 0, static_cast<int16_t>(40 * c + 39), 60, c);
   for (int16_t c = 0; c < 16; ++c) {
-    DrawText(ctx, static_cast<int16_t>(6 + c / 2), static_cast<int16_t>(1 + 40 * (c % 2)), "Colour " + std::to_string(c) + " on its opposite",
-             static_cast<int16_t>(c | ((15 - c) << 8)));
+    DrawText(ctx, static_cast<int16_t>(6 + c / 2), static_cast<int16_t>(1 + 40 * (c % 2)),
+             "Colour " + std::to_string(c) + " on its opposite", static_cast<int16_t>(c | ((15 - c) << 8)));
   }
-  DrawText(ctx, 15, 1, "\xC9\xCD\xCD\xCB\xCD\xCD\xBB \xDA\xC4\xC2\xC4\xBF \xB0\xB1\xB2\xDB\xDC\xDF \x10\x11\x1E\x1F \xE0\xE1\xE2\xE3\xE4\xE5 \xF1\xF6\xFB\xFD \x9B\x9D\xAE\xAF \x01\x02\x03",
+  DrawText(ctx, 15, 1,
+           "\xC9\xCD\xCD\xCB\xCD\xCD\xBB \xDA\xC4\xC2\xC4\xBF \xB0\xB1\xB2\xDB\xDC\xDF \x10\x11\x1E\x1F "
+           "\xE0\xE1\xE2\xE3\xE4\xE5 \xF1\xF6\xFB\xFD \x9B\x9D\xAE\xAF \x01\x02\x03",
            0x000F);
   DrawBox(ctx, 2, static_cast<int16_t>(height - 100), 637, static_cast<int16_t>(height - 3), 14);
   for (int16_t i = 0; i < 16; ++i) {
-    DrawLine(ctx, static_cast<int16_t>(20 + 38 * i), static_cast<int16_t>(height - 90), static_cast<int16_t>(50 + 38 * i),
-             static_cast<int16_t>(height - 10), i);
+    DrawLine(ctx, static_cast<int16_t>(20 + 38 * i), static_cast<int16_t>(height - 90),
+             static_cast<int16_t>(50 + 38 * i), static_cast<int16_t>(height - 10), i);
   }
-  DrawStyledLine(ctx, 10, static_cast<int16_t>(height - 50), 630, static_cast<int16_t>(height - 50), 15, 0xAAAA);
+  DrawStyledLine(ctx, 10, static_cast<int16_t>(height - 50), 630, static_cast<int16_t>(height - 50), 15,
+                 0xAAAA);
 }
 
 TEST(SaveScreenPng, WritesTheScreenThroughItsPalette) {
-  const std::pair<int16_t, int16_t> screens[] = {{kEgaMode, 25}, {kVgaMode, 30}, {kVgaMode, 60}};
+  const std::pair<int16_t, int16_t> screens[] = {
+      {video_mode::Ega, 25}, {video_mode::Vga, 30}, {video_mode::Vga, 60}};
   for (const auto& [mode, rows] : screens) {
     auto ctx = testing::GraphicsContext(mode);
     SetTextRows(ctx, rows);

@@ -43,10 +43,10 @@ TEST(Keyboard, StuffKeysReplacesTheBuffer) {
     std::vector<std::string> reads;  // what reads give afterwards, in order
   };
   const Case cases[] = {
-      {kShiftTab, {kShiftTab}},                        // typed keys are lost
-      {"\r", {"\r"}},                                  // Enter
-      {"a" + kUp + "b", {"a", kUp, "b"}},              // a pair is one key
-      {std::string("x\0", 2), {"x"}},                  // a lone 0 at the end
+      {kShiftTab, {kShiftTab}},                                   // typed keys are lost
+      {"\r", {"\r"}},                                             // Enter
+      {"a" + kUp + "b", {"a", kUp, "b"}},                         // a pair is one key
+      {std::string("x\0", 2), {"x"}},                             // a lone 0 at the end
       {std::string(20, 'z'), std::vector<std::string>(15, "z")},  // 15 at most
   };
   for (const Case& c : cases) {

@@ -15,17 +15,21 @@ TEST(Keys, NamesGiveTheEngineKeyCodes) {
   };
   // The codes the engine and its controls act on, as the PC gives them.
   const Case cases[] = {
-      {"Backspace", 8},     {"Tab", 9},           {"Enter", 13},        {"Escape", 27},
-      {"Space", 32},        {"s", 115},           {"S", 83},            {"%", 37},
-      {"~", 126},           {"Shift+Tab", -15},   {"F1", -59},          {"F2", -60},
-      {"F5", -63},          {"F10", -68},         {"Home", -71},        {"Up", -72},
-      {"PgUp", -73},        {"Left", -75},        {"Right", -77},       {"End", -79},
-      {"Down", -80},        {"PgDn", -81},        {"Ins", -82},         {"Del", -83},
-      {"Shift+Ins", -82},   {"Ctrl+Left", -115},  {"Ctrl+Right", -116}, {"Ctrl+End", -117},
-      {"Ctrl+PgDn", -118},  {"Ctrl+Home", -119},  {"Ctrl+PgUp", -132},  {"Ctrl+Up", -141},
-      {"Ctrl+Down", -145},  {"Ctrl+A", 1},        {"Ctrl+N", 14},       {"Ctrl+P", 16},
-      {"Ctrl+Y", 25},       {"Ctrl+Z", 26},       {"Alt+Q", -16},       {"Alt+R", -19},
-      {"Alt+C", -46},       {"Alt+M", -50},       {"Alt+r", -19},       {"Ctrl+p", 16},
+      {"Backspace", 8},    {"Tab", 9},          {"Enter", 13},
+      {"Escape", 27},      {"Space", 32},       {"s", 115},
+      {"S", 83},           {"%", 37},           {"~", 126},
+      {"Shift+Tab", -15},  {"F1", -59},         {"F2", -60},
+      {"F5", -63},         {"F10", -68},        {"Home", -71},
+      {"Up", -72},         {"PgUp", -73},       {"Left", -75},
+      {"Right", -77},      {"End", -79},        {"Down", -80},
+      {"PgDn", -81},       {"Ins", -82},        {"Del", -83},
+      {"Shift+Ins", -82},  {"Ctrl+Left", -115}, {"Ctrl+Right", -116},
+      {"Ctrl+End", -117},  {"Ctrl+PgDn", -118}, {"Ctrl+Home", -119},
+      {"Ctrl+PgUp", -132}, {"Ctrl+Up", -141},   {"Ctrl+Down", -145},
+      {"Ctrl+A", 1},       {"Ctrl+N", 14},      {"Ctrl+P", 16},
+      {"Ctrl+Y", 25},      {"Ctrl+Z", 26},      {"Alt+Q", -16},
+      {"Alt+R", -19},      {"Alt+C", -46},      {"Alt+M", -50},
+      {"Alt+r", -19},      {"Ctrl+p", 16},
   };
   for (const Case& c : cases) {
     const KeyInfo* key = FindKeyByName(c.name);
@@ -68,8 +72,8 @@ TEST(Keys, CodesNameThePlainKeyWhereSeveralShareOne) {
     int16_t code;
     const char* name;
   };
-  const Case cases[] = {{9, "Tab"}, {13, "Enter"}, {8, "Backspace"}, {-82, "Ins"}, {-83, "Del"},
-                        {-15, "Shift+Tab"}, {-119, "Ctrl+Home"}, {16, "Ctrl+P"}, {97, "a"}};
+  const Case cases[] = {{9, "Tab"},         {13, "Enter"},       {8, "Backspace"}, {-82, "Ins"}, {-83, "Del"},
+                        {-15, "Shift+Tab"}, {-119, "Ctrl+Home"}, {16, "Ctrl+P"},   {97, "a"}};
   for (const Case& c : cases) {
     const KeyInfo* key = FindKeyByCode(c.code);
     ASSERT_NE(key, nullptr) << c.code;

@@ -35,9 +35,7 @@ Mouse::ButtonRecord* Record(DeviceContext& ctx, int16_t index) {
   return &ctx.mouse.record[static_cast<size_t>(index)];
 }
 
-int16_t TakeCount(uint16_t& count) {
-  return static_cast<int16_t>(std::exchange(count, 0));
-}
+int16_t TakeCount(uint16_t& count) { return static_cast<int16_t>(std::exchange(count, 0)); }
 
 }  // namespace
 
@@ -167,12 +165,12 @@ void MouseMovedTo(DeviceContext& ctx, int16_t x, int16_t y) {
 
 void MouseButtonChanged(DeviceContext& ctx, int16_t buttonBit, bool down) {
   Mouse& mouse = ctx.mouse;
-  if (buttonBit != kLeftButton && buttonBit != kRightButton && buttonBit != kMiddleButton) return;
+  if (buttonBit != button::Left && buttonBit != button::Right && buttonBit != button::Middle) return;
   if (((mouse.buttons & buttonBit) != 0) == down) return;
   mouse.buttons = static_cast<int16_t>(down ? mouse.buttons | buttonBit : mouse.buttons & ~buttonBit);
   // Only a driver that was reset counts; before that the machine has none.
   if (!mouse.present) return;
-  int16_t index = buttonBit == kLeftButton ? 0 : buttonBit == kRightButton ? 1 : 2;
+  int16_t index = buttonBit == button::Left ? 0 : buttonBit == button::Right ? 1 : 2;
   Mouse::ButtonRecord& record = mouse.record[static_cast<size_t>(index)];
   if (down) {
     ++record.presses;

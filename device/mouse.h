@@ -12,9 +12,11 @@ namespace dvx {
 struct DeviceContext;
 
 // Button bits of MouseState and MousePressInfo's status.
-inline constexpr int16_t kLeftButton = 1;
-inline constexpr int16_t kRightButton = 2;
-inline constexpr int16_t kMiddleButton = 4;
+namespace button {
+inline constexpr int16_t Left = 1;
+inline constexpr int16_t Right = 2;
+inline constexpr int16_t Middle = 4;
+}  // namespace button
 
 struct Mouse {
   // Whether the machine has a mouse at all: a setting of the host or the

@@ -27,7 +27,7 @@ Press PressInfo(DeviceContext& ctx, int16_t button) {
   return p;
 }
 
-void Click(DeviceContext& ctx, int16_t x, int16_t y, int16_t bit = kLeftButton) {
+void Click(DeviceContext& ctx, int16_t x, int16_t y, int16_t bit = button::Left) {
   MouseMovedTo(ctx, x, y);
   MouseButtonChanged(ctx, bit, true);
   MouseButtonChanged(ctx, bit, false);
@@ -36,7 +36,7 @@ void Click(DeviceContext& ctx, int16_t x, int16_t y, int16_t bit = kLeftButton) 
 class MouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ctx.display.mode = kEgaMode;
+    ctx.display.mode = video_mode::Ega;
     ctx.mouse.attached = true;
     int16_t present = 0;
     MouseReset(ctx, present);
@@ -47,13 +47,13 @@ class MouseTest : public ::testing::Test {
 
 TEST(MouseAbsent, EveryReadingIsZero) {
   DeviceContext ctx;
-  ctx.display.mode = kEgaMode;
+  ctx.display.mode = video_mode::Ega;
   int16_t present = 7;
   MouseReset(ctx, present);
   EXPECT_EQ(present, 0);
   MouseMovedTo(ctx, 100, 120);
   Click(ctx, 100, 120);
-  MouseButtonChanged(ctx, kLeftButton, true);
+  MouseButtonChanged(ctx, button::Left, true);
   Reading r = State(ctx);
   EXPECT_EQ(r.x, 0);
   EXPECT_EQ(r.y, 0);
@@ -99,7 +99,7 @@ TEST_F(MouseTest, HideLevelShowsOnlyAtZero) {
 TEST_F(MouseTest, PressCountsPerButtonClearedByEachRead) {
   Click(ctx, 10, 20);
   Click(ctx, 30, 40);
-  Click(ctx, 50, 60, kRightButton);
+  Click(ctx, 50, 60, button::Right);
   MouseMovedTo(ctx, 70, 80);
   Press left = PressInfo(ctx, 1);
   EXPECT_EQ(left.count, 2);
@@ -116,17 +116,17 @@ TEST_F(MouseTest, PressCountsPerButtonClearedByEachRead) {
 
 TEST_F(MouseTest, StateGivesPositionAndButtonsDown) {
   MouseMovedTo(ctx, 321, 123);
-  MouseButtonChanged(ctx, kLeftButton, true);
-  MouseButtonChanged(ctx, kMiddleButton, true);
+  MouseButtonChanged(ctx, button::Left, true);
+  MouseButtonChanged(ctx, button::Middle, true);
   Reading r = State(ctx);
   EXPECT_EQ(r.x, 321);
   EXPECT_EQ(r.y, 123);
-  EXPECT_EQ(r.buttons, kLeftButton | kMiddleButton);
+  EXPECT_EQ(r.buttons, button::Left | button::Middle);
   EXPECT_EQ(PressInfo(ctx, 1).status, 5);
-  MouseButtonChanged(ctx, kLeftButton, false);
-  EXPECT_EQ(State(ctx).buttons, kMiddleButton);
+  MouseButtonChanged(ctx, button::Left, false);
+  EXPECT_EQ(State(ctx).buttons, button::Middle);
   MouseButtonChanged(ctx, 8, true);  // no such button
-  EXPECT_EQ(State(ctx).buttons, kMiddleButton);
+  EXPECT_EQ(State(ctx).buttons, button::Middle);
 }
 
 TEST_F(MouseTest, PointerStaysOnTheScreen) {
@@ -134,7 +134,7 @@ TEST_F(MouseTest, PointerStaysOnTheScreen) {
   Reading r = State(ctx);
   EXPECT_EQ(r.x, 639);
   EXPECT_EQ(r.y, 349);
-  ctx.display.mode = kVgaMode;
+  ctx.display.mode = video_mode::Vga;
   MouseMovedTo(ctx, -5, 479);
   r = State(ctx);
   EXPECT_EQ(r.x, 0);
@@ -155,7 +155,7 @@ TEST_F(MouseTest, RangesConfineThePointerUntilFreed) {
   EXPECT_EQ(r.x, 200);
   EXPECT_EQ(r.y, 50);
   // A press while confined is recorded where the pointer is kept.
-  MouseButtonChanged(ctx, kLeftButton, true);
+  MouseButtonChanged(ctx, button::Left, true);
   EXPECT_EQ(PressInfo(ctx, 1).x, 200);
   // Freed to the whole screen, the pointer goes back under the host's.
   f = 7, c = 0, d = 639;
@@ -172,19 +172,19 @@ TEST_F(MouseTest, RangesConfineThePointerUntilFreed) {
 
 TEST_F(MouseTest, DriverFunctionsWriteTheirRegistersBack) {
   MouseMovedTo(ctx, 40, 30);
-  MouseButtonChanged(ctx, kRightButton, true);
+  MouseButtonChanged(ctx, button::Right, true);
   int16_t f = 3, b = 0, c = 0, d = 0;
   MouseCall(ctx, f, b, c, d);
-  EXPECT_EQ(b, kRightButton);
+  EXPECT_EQ(b, button::Right);
   EXPECT_EQ(c, 40);
   EXPECT_EQ(d, 30);
   f = 5, b = 1;  // press data of the right button (0-based in the register)
   MouseCall(ctx, f, b, c, d);
-  EXPECT_EQ(f, kRightButton);
+  EXPECT_EQ(f, button::Right);
   EXPECT_EQ(b, 1);
   EXPECT_EQ(c, 40);
   MouseMovedTo(ctx, 44, 33);
-  MouseButtonChanged(ctx, kRightButton, false);
+  MouseButtonChanged(ctx, button::Right, false);
   f = 6, b = 1;
   MouseCall(ctx, f, b, c, d);
   EXPECT_EQ(f, 0);

@@ -14,19 +14,24 @@ enum class RasterOp : uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 
 // The operation of a colour-op word's high byte (bits 3 and 4 of it), or of
 // the data rotate register.
-constexpr RasterOp RasterOpOfFunction(uint8_t function) {
-  return static_cast<RasterOp>((function >> 3) & 3);
-}
+constexpr RasterOp RasterOpOfFunction(uint8_t function) { return static_cast<RasterOp>((function >> 3) & 3); }
 
 // One plane byte after a write: the data combined with the old byte (the
 // latch) by the operation, then only the bits of the mask taken.
 constexpr uint8_t ApplyWrite(uint8_t old, uint8_t data, RasterOp op, uint8_t mask) {
   uint8_t result = data;
   switch (op) {
-    case RasterOp::Replace: break;
-    case RasterOp::And: result = static_cast<uint8_t>(old & data); break;
-    case RasterOp::Or: result = static_cast<uint8_t>(old | data); break;
-    case RasterOp::Xor: result = static_cast<uint8_t>(old ^ data); break;
+    case RasterOp::Replace:
+      break;
+    case RasterOp::And:
+      result = static_cast<uint8_t>(old & data);
+      break;
+    case RasterOp::Or:
+      result = static_cast<uint8_t>(old | data);
+      break;
+    case RasterOp::Xor:
+      result = static_cast<uint8_t>(old ^ data);
+      break;
   }
   return static_cast<uint8_t>((result & mask) | (old & ~mask));
 }

@@ -96,7 +96,7 @@ void CopyScreenArea(DeviceContext& ctx, int16_t byteCol, int16_t y, int16_t widt
 void CopyScreenAreaOffscreen(DeviceContext& ctx, int16_t byteCol, int16_t y, int16_t widthBytes,
                              int16_t heightRows, int16_t direction) {
   Display& d = ctx.display;
-  const int32_t segment = ctx.settings[kSpareSegment];
+  const int32_t segment = ctx.settings[setting::SpareSegment];
   if (segment < kVideoSegment || segment > 0xAFFF) return;
   const size_t base = static_cast<size_t>(segment - kVideoSegment) * 16;
   const ByteRect r = ClipToScreen(d, byteCol - 1, y, widthBytes, heightRows);
@@ -187,12 +187,13 @@ void PutImage(DeviceContext& ctx, int16_t x, int16_t y, const std::vector<uint8_
         const int px = x + 8 * b, byte = px >> 3, shift = px & 7;
         uint8_t* rowBytesOut = plane.data() + Offset(0, screenRow);
         if (byte >= 0 && byte < kRowBytes) {
-          rowBytesOut[byte] = ApplyWrite(rowBytesOut[byte], static_cast<uint8_t>(bits >> shift), RasterOp::Replace,
-                                         static_cast<uint8_t>(validMask >> shift));
+          rowBytesOut[byte] = ApplyWrite(rowBytesOut[byte], static_cast<uint8_t>(bits >> shift),
+                                         RasterOp::Replace, static_cast<uint8_t>(validMask >> shift));
         }
         if (shift > 0 && byte + 1 >= 0 && byte + 1 < kRowBytes) {
-          rowBytesOut[byte + 1] = ApplyWrite(rowBytesOut[byte + 1], static_cast<uint8_t>(bits << (8 - shift)),
-                                             RasterOp::Replace, static_cast<uint8_t>(validMask << (8 - shift)));
+          rowBytesOut[byte + 1] =
+              ApplyWrite(rowBytesOut[byte + 1], static_cast<uint8_t>(bits << (8 - shift)), RasterOp::Replace,
+                         static_cast<uint8_t>(validMask << (8 - shift)));
         }
       }
     }

@@ -13,7 +13,8 @@ using testing::MemoryPastScreenIsZero;
 // A different byte in every plane and place, so any misplaced copy shows.
 void Scribble(DeviceContext& ctx, size_t bytes = 80 * 480) {
   for (size_t p = 0; p < 4; ++p) {
-    for (size_t i = 0; i < bytes; ++i) ctx.display.planes[p][i] = static_cast<uint8_t>(i * 7 + p * 61 + i / 80);
+    for (size_t i = 0; i < bytes; ++i)
+      ctx.display.planes[p][i] = static_cast<uint8_t>(i * 7 + p * 61 + i / 80);
   }
 }
 
@@ -32,14 +33,15 @@ TEST(CopyScreenArea, SavesRowsPlaneByPlaneAfterTwoHeaderWords) {
   for (int row = 0; row < 20; ++row) {
     for (int plane = 0; plane < 4; ++plane) {
       for (int i = 0; i < 10; ++i) {
-        ASSERT_EQ(buffer[static_cast<size_t>(4 + (row * 4 + plane) * 10 + i)], At(ctx, plane, 2 + i, 5 + row));
+        ASSERT_EQ(buffer[static_cast<size_t>(4 + (row * 4 + plane) * 10 + i)],
+                  At(ctx, plane, 2 + i, 5 + row));
       }
     }
   }
 }
 
 TEST(CopyScreenArea, RestoreAtTheSamePlacePutsEveryPixelBack) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   Scribble(ctx, 80 * 350);
   const auto before = ctx.display.planes;
   std::vector<uint8_t> buffer;
@@ -50,17 +52,18 @@ TEST(CopyScreenArea, RestoreAtTheSamePlacePutsEveryPixelBack) {
     for (int col = 0; col < 80; ++col) {
       const bool inside = row >= 340 && col >= 69;
       for (int p = 0; p < 4; ++p) {
-        ASSERT_EQ(At(ctx, p, col, row), inside ? before[static_cast<size_t>(p)][static_cast<size_t>(row * 80 + col)] : 0);
+        ASSERT_EQ(At(ctx, p, col, row),
+                  inside ? before[static_cast<size_t>(p)][static_cast<size_t>(row * 80 + col)] : 0);
       }
     }
   }
 }
 
 TEST(CopyScreenArea, KeepsToTheScreenAndTheBuffer) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   std::vector<uint8_t> buffer;
   CopyScreenArea(ctx, 75, 345, 20, 20, buffer, 0);  // reaches past the right and bottom edges
-  EXPECT_EQ(buffer.size(), 4u + 4u * 6u * 5u);    // the part on the screen: 6 bytes by 5 rows
+  EXPECT_EQ(buffer.size(), 4u + 4u * 6u * 5u);      // the part on the screen: 6 bytes by 5 rows
   EXPECT_EQ(buffer[0] | buffer[1] << 8, 48);
   std::fill(buffer.begin(), buffer.end(), 0xFF);
   CopyScreenArea(ctx, 75, 345, 20, 20, buffer, 1);
@@ -93,7 +96,8 @@ TEST(ScrollBlock, MovesTheBlockInsideItsRectangle) {
         const bool moved = inside(col, row) && inside(col - dx, row - dy);
         const int srcCol = moved ? col - dx : col, srcRow = moved ? row - dy : row;
         for (int p = 0; p < 4; ++p) {
-          ASSERT_EQ(At(ctx, p, col, row), before[static_cast<size_t>(p)][static_cast<size_t>(srcRow * 80 + srcCol)])
+          ASSERT_EQ(At(ctx, p, col, row),
+                    before[static_cast<size_t>(p)][static_cast<size_t>(srcRow * 80 + srcCol)])
               << "dx " << dx << " dy " << dy << " at " << col << "," << row;
         }
       }
@@ -113,7 +117,7 @@ TEST(ScrollBlock, UpOneRowLosesTheTopRowAndKeepsTheBottomRow) {
 }
 
 TEST(ScrollBlock, ClipsTheRectangleToTheScreen) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   FillBox(ctx, 0, 340, 639, 349, 6);
   ScrollBlock(ctx, 70, 300, 200, 200, 5, 30);  // the whole move stays inside the screen
   ScrollBlock(ctx, -32768, -32768, 32767, 32767, -3, -3);
@@ -121,8 +125,8 @@ TEST(ScrollBlock, ClipsTheRectangleToTheScreen) {
 }
 
 TEST(CopyScreenAreaOffscreen, PacksTheRectangleAtTheSpareSegment) {
-  auto ctx = GraphicsContext(kEgaMode);
-  ctx.settings[kSpareSegment] = 0xA800;
+  auto ctx = GraphicsContext(video_mode::Ega);
+  ctx.settings[setting::SpareSegment] = 0xA800;
   Scribble(ctx, 80 * 350);
   const auto before = ctx.display.planes;
   CopyScreenAreaOffscreen(ctx, 5, 100, 3, 4, 0);
@@ -144,23 +148,24 @@ TEST(CopyScreenAreaOffscreen, PacksTheRectangleAtTheSpareSegment) {
 
 TEST(CopyScreenAreaOffscreen, StopsAtTheEndOfVideoMemory) {
   auto ctx = GraphicsContext();
-  ctx.settings[kSpareSegment] = 0xAA00;  // 24,576 bytes a plane are free there
+  ctx.settings[setting::SpareSegment] = 0xAA00;  // 24,576 bytes a plane are free there
   FillBox(ctx, 0, 0, 639, 479, 15);
   CopyScreenAreaOffscreen(ctx, 1, 0, 80, 480, 0);  // 38,400 bytes asked for
   for (const auto& plane : ctx.display.planes) {
     EXPECT_EQ(plane[0xFFFF], 0xFF);
     EXPECT_EQ(plane[0xA000], 0xFF);
   }
-  ctx.settings[kSpareSegment] = 0;  // never set: nothing is copied
+  ctx.settings[setting::SpareSegment] = 0;  // never set: nothing is copied
   FillBox(ctx, 0, 0, 639, 479, 0);
   CopyScreenAreaOffscreen(ctx, 1, 0, 80, 10, 1);
   EXPECT_EQ(GetPixel(ctx, 0, 0), 0);
 }
 
 TEST(CopyPageRows, TheCombWipeRevealsTheSecondPage) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   for (size_t p = 0; p < 4; ++p) {
-    for (size_t i = 0; i < 80 * 350; ++i) ctx.display.planes[p][0x8000 + i] = static_cast<uint8_t>(i * 13 + p);
+    for (size_t i = 0; i < 80 * 350; ++i)
+      ctx.display.planes[p][0x8000 + i] = static_cast<uint8_t>(i * 13 + p);
   }
   for (int k = 80; k >= 1; --k) {
     const auto w = static_cast<int16_t>(81 - k);
@@ -174,15 +179,16 @@ TEST(CopyPageRows, TheCombWipeRevealsTheSecondPage) {
     }
   }
   for (size_t p = 0; p < 4; ++p) {
-    for (size_t i = 0; i < 80 * 350; ++i) ASSERT_EQ(ctx.display.planes[p][i], ctx.display.planes[p][0x8000 + i]);
+    for (size_t i = 0; i < 80 * 350; ++i)
+      ASSERT_EQ(ctx.display.planes[p][i], ctx.display.planes[p][0x8000 + i]);
   }
 }
 
 TEST(CopyPageRows, KeepsToRowsAndMemory) {
-  auto ctx = GraphicsContext(kEgaMode);
+  auto ctx = GraphicsContext(video_mode::Ega);
   for (auto& plane : ctx.display.planes) std::fill(plane.begin() + 0x8000, plane.end(), 0xFF);
-  CopyPageRows(ctx, 70, 300, 20, 200, -5, 340, 0);   // columns and rows past both edges
-  CopyPageRows(ctx, 1, 32000, 80, 10, 1, 0, 0);      // source past the end of memory
+  CopyPageRows(ctx, 70, 300, 20, 200, -5, 340, 0);  // columns and rows past both edges
+  CopyPageRows(ctx, 1, 32000, 80, 10, 1, 0, 0);     // source past the end of memory
   // Only bytes inside a row on both sides: source columns 76..80 go to 1..5.
   EXPECT_EQ(At(ctx, 0, 0, 340), 0xFF);
   EXPECT_EQ(At(ctx, 0, 4, 349), 0xFF);
@@ -194,7 +200,8 @@ TEST(CopyPageRows, KeepsToRowsAndMemory) {
 TEST(CaptureImage, PutImageReplacesThePixelsExactlyAnywhere) {
   auto ctx = GraphicsContext();
   for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 13; ++x) DrawLine(ctx, 3 + x, 2 + y, 3 + x, 2 + y, static_cast<int16_t>((x * 3 + y) % 16));
+    for (int x = 0; x < 13; ++x)
+      DrawLine(ctx, 3 + x, 2 + y, 3 + x, 2 + y, static_cast<int16_t>((x * 3 + y) % 16));
   }
   std::vector<uint8_t> image;
   CaptureImage(ctx, 3, 2, 15, 7, image);  // 13 x 6 from x = 3: not byte aligned

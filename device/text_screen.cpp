@@ -11,7 +11,9 @@ namespace {
 uint8_t Background(const Display& d) { return (d.textAttribute >> 4) & 0x0F; }
 
 // The rows the cursor moves in: the text screen's, or the graphics mode's.
-int CursorRows(const Display& d) { return d.mode == kTextMode ? kTextScreenRows : std::max<int>(d.textRows, 1); }
+int CursorRows(const Display& d) {
+  return d.mode == video_mode::Text ? kTextScreenRows : std::max<int>(d.textRows, 1);
+}
 
 void ClearTextRow(Display& d, int row) {
   std::fill_n(d.text.begin() + row * kTextColumns, kTextColumns, TextCell{' ', d.textAttribute});
@@ -29,15 +31,15 @@ void NewLine(DeviceContext& ctx) {
   }
   d.cursorRow = static_cast<int16_t>(rows - 1);
   const int last = rows - 1;
-  if (d.mode == kTextMode) {
+  if (d.mode == video_mode::Text) {
     std::copy(d.text.begin() + kTextColumns, d.text.end(), d.text.begin());
     ClearTextRow(d, last);
     ++d.revision;
   } else {
     const int h = d.charHeight;
     ScrollBlock(ctx, 0, 0, kRowBytes, static_cast<int16_t>(rows * h), 0, static_cast<int16_t>(-h));
-    FillBox(ctx, 0, static_cast<int16_t>(last * h), kScreenWidthPx - 1, static_cast<int16_t>(last * h + h - 1),
-            Background(d));
+    FillBox(ctx, 0, static_cast<int16_t>(last * h), kScreenWidthPx - 1,
+            static_cast<int16_t>(last * h + h - 1), Background(d));
   }
 }
 
@@ -45,7 +47,7 @@ void NewLine(DeviceContext& ctx) {
 
 void ClearScreen(DeviceContext& ctx) {
   Display& d = ctx.display;
-  if (d.mode == kTextMode) {
+  if (d.mode == video_mode::Text) {
     for (int row = 0; row < kTextScreenRows; ++row) ClearTextRow(d, row);
     ++d.revision;
   } else {
@@ -70,7 +72,7 @@ void PrintText(DeviceContext& ctx, std::string_view text, bool newline) {
     // A full row wraps when the next character comes, so a line of exactly
     // 80 characters followed by a newline leaves no empty row.
     if (d.cursorCol >= kTextColumns) NewLine(ctx);
-    if (d.mode == kTextMode) {
+    if (d.mode == video_mode::Text) {
       const int cell = d.cursorRow * kTextColumns + d.cursorCol;
       if (cell >= 0 && cell < static_cast<int>(d.text.size())) {
         d.text[static_cast<size_t>(cell)] = {static_cast<uint8_t>(ch), d.textAttribute};

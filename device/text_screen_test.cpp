@@ -9,7 +9,8 @@ namespace {
 
 std::string RowText(const DeviceContext& ctx, int row) {
   std::string s;
-  for (int col = 0; col < kTextColumns; ++col) s += static_cast<char>(ctx.display.text[static_cast<size_t>(row * 80 + col)].character);
+  for (int col = 0; col < kTextColumns; ++col)
+    s += static_cast<char>(ctx.display.text[static_cast<size_t>(row * 80 + col)].character);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -47,7 +48,7 @@ TEST(PrintText, WrapsLongLinesAndScrollsAtTheBottom) {
 }
 
 TEST(PrintText, DrawsWithTheFontInGraphicsModes) {
-  auto ctx = testing::GraphicsContext(kEgaMode);
+  auto ctx = testing::GraphicsContext(video_mode::Ega);
   SetTextAttribute(ctx, 0x0F);
   LocateCursor(ctx, 3, 5);
   PrintText(ctx, "\xDB");

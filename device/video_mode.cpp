@@ -5,18 +5,25 @@ namespace {
 
 bool HasMode(Adapter adapter, int16_t mode) {
   switch (mode) {
-    case kTextMode: return true;
-    case kEgaMode: return adapter == Adapter::VgaColour || adapter == Adapter::EgaColour;
-    case kVgaMode: return adapter == Adapter::VgaColour;
-    default: return false;
+    case video_mode::Text:
+      return true;
+    case video_mode::Ega:
+      return adapter == Adapter::VgaColour || adapter == Adapter::EgaColour;
+    case video_mode::Vga:
+      return adapter == Adapter::VgaColour;
+    default:
+      return false;
   }
 }
 
 int16_t TextModeCharHeight(Adapter adapter) {
   switch (adapter) {
-    case Adapter::VgaColour: return 16;
-    case Adapter::Cga: return 8;
-    default: return 14;
+    case Adapter::VgaColour:
+      return 16;
+    case Adapter::Cga:
+      return 8;
+    default:
+      return 14;
   }
 }
 
@@ -27,7 +34,7 @@ void SelectAdapter(DeviceContext& ctx, Adapter adapter) {
   d.adapter = adapter;
   d.detectedVideo = 0;
   d.mode = -1;
-  SetVideoMode(ctx, kTextMode);
+  SetVideoMode(ctx, video_mode::Text);
 }
 
 bool SetVideoMode(DeviceContext& ctx, int16_t mode) {
@@ -40,9 +47,18 @@ bool SetVideoMode(DeviceContext& ctx, int16_t mode) {
   d.cursorRow = 0;
   d.cursorCol = 0;
   switch (mode) {
-    case kEgaMode: d.charHeight = 14; d.textRows = 25; break;
-    case kVgaMode: d.charHeight = 16; d.textRows = 30; break;
-    default: d.charHeight = TextModeCharHeight(d.adapter); d.textRows = kTextScreenRows; break;
+    case video_mode::Ega:
+      d.charHeight = 14;
+      d.textRows = 25;
+      break;
+    case video_mode::Vga:
+      d.charHeight = 16;
+      d.textRows = 30;
+      break;
+    default:
+      d.charHeight = TextModeCharHeight(d.adapter);
+      d.textRows = kTextScreenRows;
+      break;
   }
   d.palette = ModePalette(mode);
   d.dac = ModeDac(d.adapter, mode);
@@ -53,9 +69,9 @@ bool SetVideoMode(DeviceContext& ctx, int16_t mode) {
 bool SetTextRows(DeviceContext& ctx, int16_t rows) {
   Display& d = ctx.display;
   int16_t height = 0;
-  if (d.mode == kEgaMode && (rows == 25 || rows == 43)) height = rows == 25 ? 14 : 8;
-  if (d.mode == kVgaMode && (rows == 30 || rows == 60)) height = rows == 30 ? 16 : 8;
-  if (height == 0) return d.mode == kTextMode && rows == kTextScreenRows;
+  if (d.mode == video_mode::Ega && (rows == 25 || rows == 43)) height = rows == 25 ? 14 : 8;
+  if (d.mode == video_mode::Vga && (rows == 30 || rows == 60)) height = rows == 30 ? 16 : 8;
+  if (height == 0) return d.mode == video_mode::Text && rows == kTextScreenRows;
   d.charHeight = height;
   d.textRows = rows;
   if (d.cursorRow >= rows) d.cursorRow = static_cast<int16_t>(rows - 1);

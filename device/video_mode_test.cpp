@@ -13,9 +13,10 @@ TEST(SetVideoMode, SelectsTheRowsAndCharacterHeightOfEachMode) {
     bool accepted;
     int16_t charHeight, textRows;
   } cases[] = {
-      {kEgaMode, 25, true, 14, 25}, {kEgaMode, 43, true, 8, 43},  {kEgaMode, 30, false, 14, 25},
-      {kVgaMode, 30, true, 16, 30}, {kVgaMode, 60, true, 8, 60},  {kVgaMode, 25, false, 16, 30},
-      {kTextMode, 25, true, 16, 25}, {kTextMode, 43, false, 16, 25},
+      {video_mode::Ega, 25, true, 14, 25},  {video_mode::Ega, 43, true, 8, 43},
+      {video_mode::Ega, 30, false, 14, 25}, {video_mode::Vga, 30, true, 16, 30},
+      {video_mode::Vga, 60, true, 8, 60},   {video_mode::Vga, 25, false, 16, 30},
+      {video_mode::Text, 25, true, 16, 25}, {video_mode::Text, 43, false, 16, 25},
   };
   for (const auto& c : cases) {
     DeviceContext ctx;
@@ -23,25 +24,27 @@ TEST(SetVideoMode, SelectsTheRowsAndCharacterHeightOfEachMode) {
     EXPECT_EQ(SetTextRows(ctx, c.rows), c.accepted) << c.mode << " " << c.rows;
     EXPECT_EQ(ctx.display.charHeight, c.charHeight) << c.mode << " " << c.rows;
     EXPECT_EQ(ctx.display.textRows, c.textRows) << c.mode << " " << c.rows;
-    EXPECT_EQ(ScreenHeightPx(ctx.display), c.mode == kEgaMode ? 350 : c.mode == kVgaMode ? 480 : 0);
+    EXPECT_EQ(ScreenHeightPx(ctx.display), c.mode == video_mode::Ega   ? 350
+                                           : c.mode == video_mode::Vga ? 480
+                                                                       : 0);
   }
 }
 
 TEST(SetVideoMode, ClearsTheScreenAndLoadsTheModePalette) {
   DeviceContext ctx;
-  SetVideoMode(ctx, kVgaMode);
+  SetVideoMode(ctx, video_mode::Vga);
   FillBox(ctx, 0, 0, 639, 479, 15);
   ctx.display.planes[2][0xFFFF] = 1;
   ctx.display.palette[4] = 9;
   const auto revision = ctx.display.revision;
-  ASSERT_TRUE(SetVideoMode(ctx, kEgaMode));
+  ASSERT_TRUE(SetVideoMode(ctx, video_mode::Ega));
   for (const auto& plane : ctx.display.planes) {
     EXPECT_TRUE(std::all_of(plane.begin(), plane.end(), [](uint8_t b) { return b == 0; }));
   }
   EXPECT_EQ(ctx.display.palette[4], 4);
   EXPECT_EQ(ctx.display.palette[6], 0x14);  // brown
   EXPECT_GT(ctx.display.revision, revision);
-  SetVideoMode(ctx, kVgaMode);
+  SetVideoMode(ctx, video_mode::Vga);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(ctx.display.palette[static_cast<size_t>(i)], i);
 }
 
@@ -56,21 +59,21 @@ TEST(SetVideoMode, RefusesModesTheAdapterLacks) {
   for (const auto& c : cases) {
     DeviceContext ctx;
     SelectAdapter(ctx, c.adapter);
-    EXPECT_EQ(SetVideoMode(ctx, kEgaMode), c.ega) << AdapterName(c.adapter);
-    EXPECT_EQ(SetVideoMode(ctx, kVgaMode), c.vga) << AdapterName(c.adapter);
-    EXPECT_TRUE(SetVideoMode(ctx, kTextMode));
+    EXPECT_EQ(SetVideoMode(ctx, video_mode::Ega), c.ega) << AdapterName(c.adapter);
+    EXPECT_EQ(SetVideoMode(ctx, video_mode::Vga), c.vga) << AdapterName(c.adapter);
+    EXPECT_TRUE(SetVideoMode(ctx, video_mode::Text));
     EXPECT_FALSE(SetVideoMode(ctx, 19));
-    EXPECT_EQ(ctx.display.mode, kTextMode);
+    EXPECT_EQ(ctx.display.mode, video_mode::Text);
   }
 }
 
 TEST(SelectAdapter, GivesTheTextModeCellHeightOfTheCard) {
-  const std::pair<Adapter, int> cases[] = {{Adapter::VgaColour, 16}, {Adapter::EgaColour, 14},
-                                           {Adapter::Cga, 8},         {Adapter::Mono, 14}};
+  const std::pair<Adapter, int> cases[] = {
+      {Adapter::VgaColour, 16}, {Adapter::EgaColour, 14}, {Adapter::Cga, 8}, {Adapter::Mono, 14}};
   for (const auto& [adapter, height] : cases) {
     DeviceContext ctx;
     SelectAdapter(ctx, adapter);
-    EXPECT_EQ(ctx.display.mode, kTextMode);
+    EXPECT_EQ(ctx.display.mode, video_mode::Text);
     EXPECT_EQ(ctx.display.charHeight, height);
   }
 }

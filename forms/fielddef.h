@@ -15,30 +15,30 @@ namespace dvx {
 // Field kind codes of FieldDef::Kind. A record read from a file may hold any
 // value, so the member stays a plain word and these are its named values.
 namespace kind {
-constexpr int16_t PageHeader = 0;
-constexpr int16_t Text = 1;
-constexpr int16_t ProperText = 2;
-constexpr int16_t UpperText = 3;
-constexpr int16_t DigitText = 4;
-constexpr int16_t Notes = 5;
-constexpr int16_t ScrollText = 6;
-constexpr int16_t TwoState = 7;
-constexpr int16_t Integer = 8;
-constexpr int16_t Long = 9;
-constexpr int16_t Single = 10;
-constexpr int16_t Double = 11;
-constexpr int16_t Currency = 12;
-constexpr int16_t Date = 13;
-constexpr int16_t EuroDate = 14;
-constexpr int16_t Phone = 15;
-constexpr int16_t Postal = 16;
-constexpr int16_t SocialSecurity = 17;
-constexpr int16_t Calculated = 18;
-constexpr int16_t Choice = 19;
-constexpr int16_t Box = 20;
-constexpr int16_t Button = 21;
-constexpr int16_t HScrollBar = 22;
-constexpr int16_t VScrollBar = 23;
+inline constexpr int16_t PageHeader = 0;
+inline constexpr int16_t Text = 1;
+inline constexpr int16_t ProperText = 2;
+inline constexpr int16_t UpperText = 3;
+inline constexpr int16_t DigitText = 4;
+inline constexpr int16_t Notes = 5;
+inline constexpr int16_t ScrollText = 6;
+inline constexpr int16_t TwoState = 7;
+inline constexpr int16_t Integer = 8;
+inline constexpr int16_t Long = 9;
+inline constexpr int16_t Single = 10;
+inline constexpr int16_t Double = 11;
+inline constexpr int16_t Currency = 12;
+inline constexpr int16_t Date = 13;
+inline constexpr int16_t EuroDate = 14;
+inline constexpr int16_t Phone = 15;
+inline constexpr int16_t Postal = 16;
+inline constexpr int16_t SocialSecurity = 17;
+inline constexpr int16_t Calculated = 18;
+inline constexpr int16_t Choice = 19;
+inline constexpr int16_t Box = 20;
+inline constexpr int16_t Button = 21;
+inline constexpr int16_t HScrollBar = 22;
+inline constexpr int16_t VScrollBar = 23;
 }  // namespace kind
 
 constexpr size_t kFieldDefSize = 66;
@@ -95,7 +95,11 @@ void EncodeFieldDef(const FieldDef& field, std::span<uint8_t, kFieldDefSize> byt
 void SetFixedText(std::array<char, 8>& member, std::string_view text);
 
 // Columns of FormValues.
-enum FormValueColumn : int { kTextColumn = 0, kHelpColumn = 1, kFormulaColumn = 2 };
+namespace column {
+inline constexpr int Text = 0;
+inline constexpr int Help = 1;
+inline constexpr int Formula = 2;
+}  // namespace column
 
 // The string table of a form: rows 0..UpperBound() (the FieldDef indices),
 // columns 0..2. Row 0, column 0 is the packed record string.

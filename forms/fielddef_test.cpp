@@ -21,15 +21,15 @@ TEST(FieldDef, EveryRecordByteRoundTrips) {
 
 TEST(FieldDef, MembersSitAtTheirOffsets) {
   std::array<uint8_t, kFieldDefSize> bytes{};
-  bytes[0] = 3;                  // DataPos / FieldCount
-  bytes[10] = 8;                 // Kind
-  bytes[12] = 'A';               // FormatText
-  bytes[22] = 14;                // SmallStep / CharHeight
-  bytes[24] = 'Q';               // Name
+  bytes[0] = 3;                        // DataPos / FieldCount
+  bytes[10] = 8;                       // Kind
+  bytes[12] = 'A';                     // FormatText
+  bytes[22] = 14;                      // SmallStep / CharHeight
+  bytes[24] = 'Q';                     // Name
   bytes[38] = 0xFE, bytes[39] = 0xFF;  // Bottom = -2
   bytes[54] = 0xF0, bytes[55] = 0x3F;  // MaxValue = 1.0
-  bytes[56] = '$';               // CurrencyText
-  bytes[64] = 5;                 // Attr / ScreenMode
+  bytes[56] = '$';                     // CurrencyText
+  bytes[64] = 5;                       // Attr / ScreenMode
   FieldDef f = DecodeFieldDef(bytes);
   EXPECT_EQ(f.FieldCount(), 3);
   EXPECT_EQ(f.Kind, kind::Integer);
@@ -103,13 +103,13 @@ TEST(ChoiceLists, RedimRecreatesTheTableEmpty) {
 
 TEST(FormValues, CellsOutsideTheTableReadEmptyAndKeepNothing) {
   FormValues values(2);
-  values(2, kFormulaColumn) = "F 1";
+  values(2, column::Formula) = "F 1";
   values(3, 0) = "lost";
   values(1, 3) = "lost";
   EXPECT_EQ(values(3, 0), "");
   EXPECT_EQ(values(1, 3), "");
   EXPECT_EQ(values(-1, 0), "");
-  EXPECT_EQ(values(2, kFormulaColumn), "F 1");
+  EXPECT_EQ(values(2, column::Formula), "F 1");
   EXPECT_EQ(values.UpperBound(), 2);
 }
 

@@ -25,8 +25,8 @@ struct Screen {
   int16_t cellHeight;
   int32_t spareSegment;
 };
-constexpr Screen kEgaScreen{kEgaMode, 350, 25, 43, 14, 0xA800};
-constexpr Screen kVgaScreen{kVgaMode, 480, 30, 60, 16, 0xAA00};
+constexpr Screen kEgaScreen{video_mode::Ega, 350, 25, 43, 14, 0xA800};
+constexpr Screen kVgaScreen{video_mode::Vga, 480, 30, 60, 16, 0xAA00};
 
 // A 16-bit record word moved by `by`, narrowed on purpose.
 void Shift(int16_t& word, int32_t by) { word = static_cast<int16_t>(word - by); }
@@ -69,7 +69,7 @@ int16_t EgaColour(uint8_t red, uint8_t green, uint8_t blue) {
 void SetPictureColours(FormsContext& ctx, const Screen& screen, const PcxPalette& palette) {
   for (int16_t i = 0; i < 16; ++i) {
     const auto [r, g, b] = palette[static_cast<size_t>(i)];
-    if (screen.mode == kEgaMode)
+    if (screen.mode == video_mode::Ega)
       SetPaletteRegister(ctx, i, EgaColour(r, g, b));
     else
       SetDacRegister(ctx, i, r / 4, g / 4, b / 4);
@@ -86,16 +86,16 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
   if (error != 0) return;
   CloseFile(ctx, handle);
 
-  error = kMonitorCannotShowForm;
-  int32_t monitor = ctx.settings[kMonitorType];
-  bool egaMonitor = monitor == kMonitorEgaColour;
-  if (!egaMonitor && monitor != kMonitorVgaColour) return;
+  error = error::MonitorCannotShowForm;
+  int32_t monitor = ctx.settings[setting::MonitorType];
+  bool egaMonitor = monitor == monitor::EgaColour;
+  if (!egaMonitor && monitor != monitor::VgaColour) return;
   const Screen& monitorScreen = egaMonitor ? kEgaScreen : kVgaScreen;
 
   SetImageMember(ctx, offset, size);
   std::string header(kImageHeaderTextSize, ' ');
   if (OpenImage(ctx, library, header) != -1) {
-    error = kPictureUnreadable;
+    error = error::PictureUnreadable;
     return;
   }
   const PcxHeader picture = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied));
@@ -132,24 +132,26 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
   // height equal to entry 71 whatever entry 85 said before.
   if (ctx.display.textRows != rows) SetTextRows(ctx, rows);
   DisplaySettings& s = ctx.settings;
-  s[kScreenWidth] = kScreenWidthPx;
-  s[kScreenHeight] = screen->height;
-  s[kColourCount] = 16;
-  s[kCharHeight] = rows == screen->smallCellRows ? 8 : screen->cellHeight;
+  s[setting::ScreenWidth] = kScreenWidthPx;
+  s[setting::ScreenHeight] = screen->height;
+  s[setting::ColourCount] = 16;
+  s[setting::CharHeight] = rows == screen->smallCellRows ? 8 : screen->cellHeight;
   // Rows the screen cannot hold at that height (the other screen's rows
   // carried over, a cell height the screen was not made for) would put
   // messages below its last line: entry 85 says the rows the adapter shows.
-  if (rows * s[kCharHeight] > screen->height) rows = ctx.display.textRows;
-  s[kSpareSegment] = screen->spareSegment;
-  if (screen->mode == kVgaMode) page = 0;
+  if (rows * s[setting::CharHeight] > screen->height) rows = ctx.display.textRows;
+  s[setting::SpareSegment] = screen->spareSegment;
+  if (screen->mode == video_mode::Vga) page = 0;
   SetPictureColours(ctx, *screen, picture.palette);
-  s[kAspectValue] = static_cast<int32_t>(int64_t{4000} * s[kScreenHeight] / (int64_t{3} * s[kScreenWidth]));
-  s[kTextRows] = rows;
+  s[setting::AspectValue] =
+      static_cast<int32_t>(int64_t{4000} * s[setting::ScreenHeight] / (int64_t{3} * s[setting::ScreenWidth]));
+  s[setting::TextRows] = rows;
   previousRows = rows;
 
   if (top + left != 0) {
-    if (mayMove) MoveForm(fields, top, left, s[kCharHeight]);
-    if (picture.xmax < s[kScreenWidth] - 1 || picture.ymax < s[kScreenHeight] - 1) SetImageOrigin(ctx, top, left);
+    if (mayMove) MoveForm(fields, top, left, s[setting::CharHeight]);
+    if (picture.xmax < s[setting::ScreenWidth] - 1 || picture.ymax < s[setting::ScreenHeight] - 1)
+      SetImageOrigin(ctx, top, left);
   }
 
   MouseHide(ctx);
@@ -164,9 +166,9 @@ int32_t MonitorTypeOf(int16_t videoBits, int32_t current) {
     int32_t monitor;
   };
   static constexpr Row kRows[] = {
-      {0x200, kMonitorVgaColour}, {0x20, kMonitorVgaColour}, {0x10, kMonitorVgaMono},
-      {0x08, kMonitorEgaColour},  {0x04, kMonitorEgaMono},   {0x02, kMonitorCga},
-      {0x01, kMonitorHercules},
+      {0x200, monitor::VgaColour}, {0x20, monitor::VgaColour}, {0x10, monitor::VgaMono},
+      {0x08, monitor::EgaColour},  {0x04, monitor::EgaMono},   {0x02, monitor::Cga},
+      {0x01, monitor::Hercules},
   };
   for (const Row& row : kRows)
     if ((videoBits & row.bit) == videoBits) return row.monitor;

@@ -18,8 +18,10 @@ struct FormImageState {
 
 // ShowFormImage's own error numbers; 1 and the file error numbers come
 // from OpenMember.
-constexpr int16_t kMonitorCannotShowForm = 3;
-constexpr int16_t kPictureUnreadable = 4;
+namespace error {
+inline constexpr int16_t MonitorCannotShowForm = 3;
+inline constexpr int16_t PictureUnreadable = 4;
+}  // namespace error
 
 // Shows the picture member `image` (the full name, "NAME.PCX") of `library`
 // for the form whose records are `fields` (element 0 its page header).

@@ -45,11 +45,11 @@ FieldDef Header(int16_t screenMode, int16_t charHeight, int16_t imageTop = 0, in
 
 class ShowFormImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { Monitor(Adapter::VgaColour, kMonitorVgaColour); }
+  void SetUp() override { Monitor(Adapter::VgaColour, monitor::VgaColour); }
 
   void Monitor(Adapter adapter, int32_t monitorType) {
     SelectAdapter(ctx, adapter);
-    ctx.settings[kMonitorType] = monitorType;
+    ctx.settings[setting::MonitorType] = monitorType;
   }
 
   // Writes a library holding FORM.PCX and shows it; returns the error.
@@ -77,15 +77,17 @@ TEST_F(ShowFormImageTest, VgaFormSetsTheScreenAndTheDac) {
   fields[0] = Header(8, 0);
   PcxPalette palette = TestPalette();
   ASSERT_EQ(Show(Picture(640, 480), 0, 0, 1), 0);
-  EXPECT_EQ(ctx.display.mode, kVgaMode);
+  EXPECT_EQ(ctx.display.mode, video_mode::Vga);
   EXPECT_EQ(page, 0) << "a 480-line form uses the visible page";
-  const std::pair<int, int32_t> want[] = {{kScreenWidth, 640}, {kScreenHeight, 480}, {kColourCount, 16},
-                                          {kCharHeight, 16},   {kSpareSegment, 0xAA00}, {kAspectValue, 1000},
-                                          {kTextRows, 30}};
+  const std::pair<int, int32_t> want[] = {{setting::ScreenWidth, 640},     {setting::ScreenHeight, 480},
+                                          {setting::ColourCount, 16},      {setting::CharHeight, 16},
+                                          {setting::SpareSegment, 0xAA00}, {setting::AspectValue, 1000},
+                                          {setting::TextRows, 30}};
   for (auto [entry, value] : want) EXPECT_EQ(ctx.settings[entry], value) << "entry " << entry;
   for (int16_t i = 0; i < 16; ++i) {
     const auto& c = palette[static_cast<size_t>(i)];
-    DacColour expected{static_cast<uint8_t>(c[0] / 4), static_cast<uint8_t>(c[1] / 4), static_cast<uint8_t>(c[2] / 4)};
+    DacColour expected{static_cast<uint8_t>(c[0] / 4), static_cast<uint8_t>(c[1] / 4),
+                       static_cast<uint8_t>(c[2] / 4)};
     EXPECT_EQ(GetDacRegister(ctx, i), expected) << "DAC " << i;
   }
   EXPECT_EQ(Pixel(0, 0), Pattern(0, 0));
@@ -107,15 +109,15 @@ TEST_F(ShowFormImageTest, EgaFormOnAVgaMonitorUsesTheEgaPaletteEncoding) {
   palette[6] = {0x40, 0x80, 0xC0};  // 32 + 2 + 8 + 1
   palette[7] = {0x3F, 0x7F, 0xBF};  // 16 + 1
   ASSERT_EQ(Show(Picture(640, 350, palette), 0, 0, 1), 0);
-  EXPECT_EQ(ctx.display.mode, kEgaMode);
+  EXPECT_EQ(ctx.display.mode, video_mode::Ega);
   EXPECT_EQ(page, 1) << "a 350-line form may use the second page";
   const int16_t want[] = {36, 56, 4, 2, 1, 43, 17};
   for (int16_t i = 1; i <= 7; ++i) EXPECT_EQ(GetPaletteRegister(ctx, i), want[i - 1]) << "register " << i;
-  EXPECT_EQ(ctx.settings[kScreenHeight], 350);
-  EXPECT_EQ(ctx.settings[kCharHeight], 14);
-  EXPECT_EQ(ctx.settings[kSpareSegment], 0xA800);
-  EXPECT_EQ(ctx.settings[kAspectValue], 729);
-  EXPECT_EQ(ctx.settings[kTextRows], 25);
+  EXPECT_EQ(ctx.settings[setting::ScreenHeight], 350);
+  EXPECT_EQ(ctx.settings[setting::CharHeight], 14);
+  EXPECT_EQ(ctx.settings[setting::SpareSegment], 0xA800);
+  EXPECT_EQ(ctx.settings[setting::AspectValue], 729);
+  EXPECT_EQ(ctx.settings[setting::TextRows], 25);
   // Decoded into the second page; the visible one stays clear.
   EXPECT_EQ(Pixel(8, 1), 0);
   size_t at = 0x8000 + 1 * 80 + 1;  // pixels 8..15 of line 1 on page 1, colour 3
@@ -138,40 +140,40 @@ TEST_P(ShowFormImageRows, AdapterAndSettingsAgree) {
   Monitor(c.adapter, c.monitor);
   fields[0] = Header(c.screenMode, c.charHeight);
   ASSERT_EQ(Show(Picture(64, 16)), 0);
-  EXPECT_EQ(ctx.settings[kTextRows], c.rows);
-  EXPECT_EQ(ctx.settings[kCharHeight], c.cellHeight);
+  EXPECT_EQ(ctx.settings[setting::TextRows], c.rows);
+  EXPECT_EQ(ctx.settings[setting::CharHeight], c.cellHeight);
   EXPECT_EQ(ctx.display.textRows, c.rows);
   EXPECT_EQ(ctx.display.charHeight, c.cellHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ShowFormImageRows,
-                         ::testing::Values(RowsCase{Adapter::EgaColour, kMonitorEgaColour, 5, 8, 43, 8},
-                                           RowsCase{Adapter::EgaColour, kMonitorEgaColour, 5, 14, 25, 14},
-                                           RowsCase{Adapter::EgaColour, kMonitorEgaColour, 5, 0, 25, 14},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 8, 60, 8},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 16, 30, 16},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 5, 8, 43, 8},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 0, 0, 30, 16},
+                         ::testing::Values(RowsCase{Adapter::EgaColour, monitor::EgaColour, 5, 8, 43, 8},
+                                           RowsCase{Adapter::EgaColour, monitor::EgaColour, 5, 14, 25, 14},
+                                           RowsCase{Adapter::EgaColour, monitor::EgaColour, 5, 0, 25, 14},
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 8, 8, 60, 8},
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 8, 16, 30, 16},
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 5, 8, 43, 8},
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 0, 0, 30, 16},
                                            // Rows asked for that do not fit the screen at its cell
                                            // height: the VGA monitor's default 30 on the 350-line
                                            // screen, 480 / 14 = 34 rows of 16 pixels.
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 5, 0, 25, 14},
-                                           RowsCase{Adapter::VgaColour, kMonitorVgaColour, 8, 14, 30, 16}));
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 5, 0, 25, 14},
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 8, 14, 30, 16}));
 
 TEST_F(ShowFormImageTest, RowsCarryOverToAFormThatNamesNoMode) {
   fields[0] = Header(8, 8);
   ASSERT_EQ(Show(Picture(64, 16)), 0);
   fields[0] = Header(0, 0);  // the larger of the previous 60 and the default 30
   ASSERT_EQ(Show(Picture(64, 16)), 0);
-  EXPECT_EQ(ctx.settings[kTextRows], 60);
+  EXPECT_EQ(ctx.settings[setting::TextRows], 60);
   EXPECT_EQ(ctx.display.charHeight, 8);
-  EXPECT_EQ(ctx.settings[kCharHeight], 8);
+  EXPECT_EQ(ctx.settings[setting::CharHeight], 8);
   // On an EGA monitor the 480-line rows make no sense: back to 25.
-  ctx.settings[kMonitorType] = kMonitorEgaColour;
+  ctx.settings[setting::MonitorType] = monitor::EgaColour;
   ASSERT_EQ(Show(Picture(64, 16)), 0);
-  EXPECT_EQ(ctx.display.mode, kEgaMode);
-  EXPECT_EQ(ctx.settings[kTextRows], 25);
-  EXPECT_EQ(ctx.settings[kCharHeight], 14);
+  EXPECT_EQ(ctx.display.mode, video_mode::Ega);
+  EXPECT_EQ(ctx.settings[setting::TextRows], 25);
+  EXPECT_EQ(ctx.settings[setting::CharHeight], 14);
 }
 
 TEST_F(ShowFormImageTest, RowsOfTheOtherScreenDoNotCarryOverToAFormThatNamesItsMode) {
@@ -179,27 +181,28 @@ TEST_F(ShowFormImageTest, RowsOfTheOtherScreenDoNotCarryOverToAFormThatNamesItsM
   ASSERT_EQ(Show(Picture(64, 16)), 0);
   fields[0] = Header(8, 0);  // the larger of 43 and 30 would not fit 480 lines of 16-pixel rows
   ASSERT_EQ(Show(Picture(64, 16)), 0);
-  EXPECT_EQ(ctx.settings[kTextRows], 30);
+  EXPECT_EQ(ctx.settings[setting::TextRows], 30);
   EXPECT_EQ(ctx.display.textRows, 30);
-  EXPECT_EQ(ctx.settings[kCharHeight], 16);
+  EXPECT_EQ(ctx.settings[setting::CharHeight], 16);
 }
 
 TEST_F(ShowFormImageTest, MonitorsThatCannotShowTheForm) {
-  for (int32_t monitor : {kMonitorUnknown, kMonitorEgaMono, kMonitorHercules, kMonitorCga, kMonitorVgaMono}) {
+  for (int32_t monitor :
+       {monitor::Unknown, monitor::EgaMono, monitor::Hercules, monitor::Cga, monitor::VgaMono}) {
     Monitor(Adapter::VgaColour, monitor);
-    EXPECT_EQ(Show(Picture(64, 16)), kMonitorCannotShowForm) << "monitor " << monitor;
-    EXPECT_EQ(ctx.display.mode, kTextMode);
+    EXPECT_EQ(Show(Picture(64, 16)), error::MonitorCannotShowForm) << "monitor " << monitor;
+    EXPECT_EQ(ctx.display.mode, video_mode::Text);
   }
   // A VGA form on an EGA monitor: refused after the picture was opened,
   // which is closed again.
-  Monitor(Adapter::EgaColour, kMonitorEgaColour);
+  Monitor(Adapter::EgaColour, monitor::EgaColour);
   fields[0] = Header(8, 0);
-  EXPECT_EQ(Show(Picture(64, 16)), kMonitorCannotShowForm);
-  EXPECT_EQ(ctx.display.mode, kTextMode);
+  EXPECT_EQ(Show(Picture(64, 16)), error::MonitorCannotShowForm);
+  EXPECT_EQ(ctx.display.mode, video_mode::Text);
   EXPECT_EQ(ctx.pcxReader.handle, -1);
   // A host that calls a monochrome adapter a VGA colour monitor.
-  Monitor(Adapter::Mono, kMonitorVgaColour);
-  EXPECT_EQ(Show(Picture(64, 16)), kMonitorCannotShowForm);
+  Monitor(Adapter::Mono, monitor::VgaColour);
+  EXPECT_EQ(Show(Picture(64, 16)), error::MonitorCannotShowForm);
   EXPECT_EQ(ctx.pcxReader.handle, -1);
 }
 
@@ -214,9 +217,9 @@ TEST_F(ShowFormImageTest, MissingMembersAndUnreadablePictures) {
   EXPECT_EQ(error, 1);
   std::vector<uint8_t> notRunLength = Picture(64, 16);
   notRunLength[2] = 0;
-  EXPECT_EQ(Show(notRunLength), kPictureUnreadable);
-  EXPECT_EQ(ctx.display.mode, kTextMode);
-  EXPECT_EQ(Show(std::vector<uint8_t>(40, 0x0A)), kPictureUnreadable);
+  EXPECT_EQ(Show(notRunLength), error::PictureUnreadable);
+  EXPECT_EQ(ctx.display.mode, video_mode::Text);
+  EXPECT_EQ(Show(std::vector<uint8_t>(40, 0x0A)), error::PictureUnreadable);
 }
 
 // One record of each way of moving.
@@ -302,10 +305,16 @@ TEST_F(ShowFormImageTest, AFormThatNamesNoModeDoesNotMove) {
 
 TEST(MonitorTypeOf, FollowsTheAdapterBits) {
   const std::pair<int16_t, int32_t> cases[] = {
-      {0, kMonitorVgaColour},   {0x200, kMonitorVgaColour}, {0x20, kMonitorVgaColour},
-      {0x10, kMonitorVgaMono},  {0x08, kMonitorEgaColour},  {0x04, kMonitorEgaMono},
-      {0x02, kMonitorCga},      {0x01, kMonitorHercules},   {0x28, 77},  // two adapters: kept
-      {0x40, 77},                                                         // not listed: kept
+      {0, monitor::VgaColour},
+      {0x200, monitor::VgaColour},
+      {0x20, monitor::VgaColour},
+      {0x10, monitor::VgaMono},
+      {0x08, monitor::EgaColour},
+      {0x04, monitor::EgaMono},
+      {0x02, monitor::Cga},
+      {0x01, monitor::Hercules},
+      {0x28, 77},  // two adapters: kept
+      {0x40, 77},  // not listed: kept
   };
   for (auto [bits, monitor] : cases) EXPECT_EQ(MonitorTypeOf(bits, 77), monitor) << "bits " << bits;
 }

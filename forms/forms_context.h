@@ -7,7 +7,9 @@
 
 namespace dvx {
 
-struct FormsContext : DeviceContext {
+// The device part is a virtual base: the controls extend it too, and the
+// one Context holds it once.
+struct FormsContext : virtual DeviceContext {
   ChoiceLists choiceLists;
   PcxReaderState pcxReader;
   FormImageState formImage;

@@ -25,12 +25,13 @@ int16_t OpenLibrary(FormsContext& ctx, std::string& library, int16_t& handle) {
 // Reads the entry count and then the entries in order, handing each to
 // `visit` until it returns true. Returns 0, or 62 for a negative count, or
 // the error of the read that failed.
-int16_t WalkDirectory(FormsContext& ctx, int16_t handle, const std::function<bool(const DirectoryEntry&)>& visit) {
+int16_t WalkDirectory(FormsContext& ctx, int16_t handle,
+                      const std::function<bool(const DirectoryEntry&)>& visit) {
   uint8_t countBytes[kEntryCountSize];
   ReadBlock(ctx, handle, countBytes, kEntryCountSize);
   if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
   int16_t count = LoadWord(countBytes);
-  if (count < 0) return kInputPastEnd;
+  if (count < 0) return error::InputPastEnd;
   for (int i = 0; i < count; ++i) {
     std::array<uint8_t, kDirectoryEntrySize> bytes;
     ReadFarBlock(ctx, handle, bytes);
@@ -64,14 +65,14 @@ int64_t MemberBytesEnd(FormsContext& ctx, int16_t handle, int32_t offset) {
 // `extent` holds the header and F field records. Returns 0 or an error.
 int16_t ReadFieldCount(FormsContext& ctx, int16_t handle, int32_t offset, int32_t extent, int16_t& count) {
   count = 0;
-  if (extent < static_cast<int32_t>(kFieldDefSize)) return kInputPastEnd;
+  if (extent < static_cast<int32_t>(kFieldDefSize)) return error::InputPastEnd;
   SeekFile(ctx, handle, offset);
   if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
   uint8_t bytes[2];
   ReadBlock(ctx, handle, bytes, 2);
   if (FileErrorFlag(ctx)) return FileErrorNumber(ctx);
   int16_t stored = LoadWord(bytes);
-  if (stored < 0 || int64_t{kFieldDefSize} * (stored + 1) > extent) return kInputPastEnd;
+  if (stored < 0 || int64_t{kFieldDefSize} * (stored + 1) > extent) return error::InputPastEnd;
   count = stored;
   return 0;
 }
@@ -91,8 +92,8 @@ int16_t OpenFormMember(FormsContext& ctx, std::string& library, std::string& for
   int16_t error;
   OpenMember(ctx, library, form, open.size, open.offset, open.handle, error);
   if (error != 0) return error;
-  error = ReadFieldCount(ctx, open.handle, open.offset, MemberExtent(ctx, open.handle, open.size, open.offset),
-                         open.fieldCount);
+  error = ReadFieldCount(ctx, open.handle, open.offset,
+                         MemberExtent(ctx, open.handle, open.size, open.offset), open.fieldCount);
   if (error != 0) {
     CloseFile(ctx, open.handle);
     open.handle = -1;
@@ -129,8 +130,8 @@ void ReadOpenFormMember(FormsContext& ctx, const OpenForm& open, FormMemberConte
   size_t got = FileErrorFlag(ctx) ? 0 : ReadBlockPart(ctx, handle, block.data(), block.size());
   bool reading = FileErrorFlag(ctx) == 0;
   for (size_t r = 0; r < got / kFieldDefSize; ++r)
-    member.records.push_back(
-        DecodeFieldDef(std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize)));
+    member.records.push_back(DecodeFieldDef(
+        std::span<const uint8_t, kFieldDefSize>(block.data() + kFieldDefSize * r, kFieldDefSize)));
 
   // The text sections: a marker byte, then F lines. Reading ends at a read
   // error, where the member's bytes end, or when the count of what was read
@@ -184,7 +185,7 @@ void OpenMember(FormsContext& ctx, std::string& library, std::string& member, in
     found = true;
     return true;
   });
-  if (error == 0 && !found) error = kMemberNotFound;
+  if (error == 0 && !found) error = error::MemberNotFound;
   if (error != 0) {
     CloseFile(ctx, handle);
     handle = -1;
@@ -217,15 +218,15 @@ void ReadMember(FormsContext& ctx, std::string& library, std::string& member, st
     if (FileErrorFlag(ctx) == 0) ReadFarBlock(ctx, handle, bytes);
     error = FileErrorNumber(ctx);
   }
-  if (error == 0 && (size < 0 || extent < size)) error = kInputPastEnd;
+  if (error == 0 && (size < 0 || extent < size)) error = error::InputPastEnd;
   CloseFile(ctx, handle);
 }
 
-void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& member, std::vector<int16_t>& array,
-                     int16_t& error) {
+void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& member,
+                     std::vector<int16_t>& array, int16_t& error) {
   std::vector<uint8_t> bytes;
   ReadMember(ctx, library, member, bytes, error);
-  if (error != 0 && error != kInputPastEnd) return;
+  if (error != 0 && error != error::InputPastEnd) return;
   array.assign((bytes.size() + 1) / 2, 0);
   for (size_t i = 0; i < bytes.size(); ++i)
     array[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(array[i / 2]) | (bytes[i] << (8 * (i % 2))));
@@ -248,21 +249,22 @@ void LoadForm(FormsContext& ctx, std::string& library, std::string& form, int st
   const int64_t lastIndex = int64_t{startEl} + open.fieldCount;
   if (startEl < 0 || lastIndex >= static_cast<int64_t>(fields.size()) || lastIndex > values.UpperBound()) {
     CloseFile(ctx, open.handle);
-    error = kInsufficientElements;
+    error = error::InsufficientElements;
     return;
   }
 
   FormMemberContents member;
   ReadOpenFormMember(ctx, open, member);
-  for (size_t r = 0; r < member.records.size(); ++r) fields[static_cast<size_t>(startEl) + r] = member.records[r];
+  for (size_t r = 0; r < member.records.size(); ++r)
+    fields[static_cast<size_t>(startEl) + r] = member.records[r];
   const int first = startEl + 1;
   for (size_t i = 0; i < member.help.size(); ++i)
-    values(first + static_cast<int>(i), kHelpColumn) = std::move(member.help[i]);
+    values(first + static_cast<int>(i), column::Help) = std::move(member.help[i]);
   // Formulas are prepared once every record of the form is in place.
   for (size_t i = 0; i < member.formulas.size(); ++i) {
     std::string& formula = member.formulas[i];
     if (!formula.empty()) PrepareFormula(formula, fields);
-    values(first + static_cast<int>(i), kFormulaColumn) = std::move(formula);
+    values(first + static_cast<int>(i), column::Formula) = std::move(formula);
   }
 
   LayOutRecord(fields, startEl, open.fieldCount);
@@ -286,7 +288,8 @@ int FindWholeName(std::string_view formula, std::string_view name) {
   if (name.empty()) return 0;
   for (size_t p = formula.find(name); p != std::string_view::npos; p = formula.find(name, p + 1)) {
     size_t after = p + name.size();
-    if ((p == 0 || SeparatesNames(formula[p - 1])) && (after == formula.size() || SeparatesNames(formula[after])))
+    if ((p == 0 || SeparatesNames(formula[p - 1])) &&
+        (after == formula.size() || SeparatesNames(formula[after])))
       return static_cast<int>(p) + 1;
   }
   return 0;

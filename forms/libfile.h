@@ -20,7 +20,9 @@
 namespace dvx {
 
 // Error number of a member that is not in the directory.
-constexpr int16_t kMemberNotFound = 1;
+namespace error {
+inline constexpr int16_t MemberNotFound = 1;
+}  // namespace error
 
 // Opens the library and finds `member` (converted to upper case; the stored
 // name must match after its trailing blanks are removed). On success error
@@ -71,8 +73,8 @@ int16_t FormFieldCount(FormsContext& ctx, std::string& library, std::string& for
 // The member's bytes as 16-bit little-endian words: ceil(size / 2) of them
 // (element 0 holds bytes 0 and 1; an odd last byte has a zero high byte).
 // A member reaching past the end of the file gives what is there and 62.
-void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& member, std::vector<int16_t>& array,
-                     int16_t& error);
+void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& member,
+                     std::vector<int16_t>& array, int16_t& error);
 
 // The member's bytes, read like LoadMemberArray reads them.
 void ReadMember(FormsContext& ctx, std::string& library, std::string& member, std::vector<uint8_t>& bytes,

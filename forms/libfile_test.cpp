@@ -186,10 +186,10 @@ TEST_F(LibraryTest, LoadFormReadsBackWhatTheWriterWrote) {
   invoice[3].MinValue = -1.5;
   invoice[3].DataPos = 999;  // recomputed by the load
   SetFixedText(invoice[4].CurrencyText, std::string("DM\0\0\0\0\0\0", 8));
-  std::string library = Library(
-      {{"INVOICE.FRM", FormMember(invoice, {"Your name", "", "How many", "", "Computed"},
-                                  {"", "", "", "", "QTY*PRICE"})},
-       {"INVOICE.PCX", Bytes("\x0A\x05junk\r\n")}});
+  std::string library =
+      Library({{"INVOICE.FRM", FormMember(invoice, {"Your name", "", "How many", "", "Computed"},
+                                          {"", "", "", "", "QTY*PRICE"})},
+               {"INVOICE.PCX", Bytes("\x0A\x05junk\r\n")}});
   FieldDefs fields(6);
   FormValues values(5);
   values(1, 0) = "kept";
@@ -201,7 +201,8 @@ TEST_F(LibraryTest, LoadFormReadsBackWhatTheWriterWrote) {
     std::array<uint8_t, 66> a, b;
     EncodeFieldDef(fields[static_cast<size_t>(i)], a);
     if (i == 0) expected.RecordLength() = 50;  // 20 + 12 + 2 + 8 + 8
-    if (i > 0) expected.DataPos = static_cast<int16_t>(std::vector<int>{0, 1, 21, 33, 35, 43}[static_cast<size_t>(i)]);
+    if (i > 0)
+      expected.DataPos = static_cast<int16_t>(std::vector<int>{0, 1, 21, 33, 35, 43}[static_cast<size_t>(i)]);
     EncodeFieldDef(expected, b);
     EXPECT_EQ(a, b) << "record " << i;
   }
@@ -244,7 +245,8 @@ TEST_F(LibraryTest, AFormWithoutTextSectionsLeavesTheColumns) {
 
 TEST_F(LibraryTest, ASecondFormContinuesTheRecord) {
   FieldDefs second = MakeForm({MakeField("X", kind::Text, 4), MakeField("Y", kind::Integer, 2)});
-  std::string library = Library({{"ONE.FRM", FormMember(invoice)}, {"TWO.FRM", FormMember(second, {"x", "y"})}});
+  std::string library =
+      Library({{"ONE.FRM", FormMember(invoice)}, {"TWO.FRM", FormMember(second, {"x", "y"})}});
   FieldDefs fields(9);
   FormValues values(8);
   ASSERT_EQ(Load(library, "ONE.FRM", 0, fields, values), 0);
@@ -262,7 +264,8 @@ TEST_F(LibraryTest, TheRecordedSizeMayBeTheRunningCount) {
   // counted); the next member's bytes must not be read as a section.
   std::vector<uint8_t> member = FormMember(invoice, {"a", "b", "c", "d", "e"}, {"", "", "", "", "QTY"});
   std::vector<uint8_t> bytes;
-  ASSERT_EQ(EncodeLibrary({{"F.FRM", member}, {"F.PCX", Bytes("Hbad\r\nbad\r\nbad\r\nbad\r\nbad\r\n")}}, bytes), 0);
+  ASSERT_EQ(
+      EncodeLibrary({{"F.FRM", member}, {"F.PCX", Bytes("Hbad\r\nbad\r\nbad\r\nbad\r\nbad\r\n")}}, bytes), 0);
   int32_t runningCount = 66 * 6 + 1 + 5 + 1 + 3;
   StoreLong(bytes.data() + 2 + 12, runningCount);
   WriteBytes(dir / "OLD.DVK", bytes);
@@ -286,8 +289,8 @@ TEST_F(LibraryTest, ArraysTooSmallForTheForm) {
     FieldDefs fields(static_cast<size_t>(c.fieldsUpper + 1), MakeField("OLD", kind::Text, 1));
     FormValues values(c.valuesUpper);
     values(1, 1) = "old";
-    EXPECT_EQ(Load(library, "F.FRM", c.startEl, fields, values), kInsufficientElements);
-    EXPECT_EQ(ErrorMessage(kInsufficientElements), "Insufficient number of elements");
+    EXPECT_EQ(Load(library, "F.FRM", c.startEl, fields, values), error::InsufficientElements);
+    EXPECT_EQ(ErrorMessage(error::InsufficientElements), "Insufficient number of elements");
     EXPECT_EQ(fields[1].TrimmedName(), "OLD");
     EXPECT_EQ(fields[0].DataLen, 1);
     EXPECT_EQ(values(1, 1), "old");
@@ -323,7 +326,8 @@ TEST_F(LibraryTest, DamagedFormMembers) {
       {"most negative field count", library(withCount(-32768), 0, 0), 62, 0},
       {"more fields than the member holds", library(withCount(6), 0, 0), 62, 0},
       {"largest field count", library(withCount(32767), 0, 0), 62, 0},
-      {"record block cut short", library(std::vector<uint8_t>(good.begin(), good.begin() + 300), 0, 0), 62, 0},
+      {"record block cut short", library(std::vector<uint8_t>(good.begin(), good.begin() + 300), 0, 0), 62,
+       0},
       {"offset past the end", library(good, 0, 1000), 62, 0},
       {"negative offset", library(good, 0, -100000), 62, 0},
       {"negative size", library(good, -100000, 0), 62, 0},
@@ -422,8 +426,10 @@ TEST_F(LibraryTest, ReadFormMemberGivesTheLinesAsWritten) {
 TEST_F(LibraryTest, ReadFormMemberErrorsLeaveTheContents) {
   std::vector<uint8_t> negative = FormMember(invoice, {"a", "b", "c", "d", "e"});
   StoreWord(negative.data(), -1);
-  std::string library = Library({{"F.FRM", FormMember(invoice, {"a", "b", "c", "d", "e"})}, {"BAD.FRM", negative}});
-  for (auto [name, expected] : {std::pair{"NONE.FRM", kMemberNotFound}, std::pair{"BAD.FRM", kInputPastEnd}}) {
+  std::string library =
+      Library({{"F.FRM", FormMember(invoice, {"a", "b", "c", "d", "e"})}, {"BAD.FRM", negative}});
+  for (auto [name, expected] :
+       {std::pair{"NONE.FRM", error::MemberNotFound}, std::pair{"BAD.FRM", error::InputPastEnd}}) {
     std::string form = name;
     FormMemberContents contents;
     contents.help = {"kept"};
@@ -491,10 +497,11 @@ TEST_F(LibraryTest, EveryDamageOfAGoodLibraryGivesAnErrorOrALoad) {
   // library cut at every length: a host sizing its arrays by FormFieldCount
   // gets a load or an error, the arrays untouched on an error.
   std::vector<uint8_t> good;
-  ASSERT_EQ(EncodeLibrary({{"F.FRM", FormMember(invoice, {"a", "", "c", "d", "e"}, {"", "", "", "", "QTY*PRICE"})},
-                           {"F.PCX", Bytes("\x0A\x05")}},
-                          good),
-            0);
+  ASSERT_EQ(
+      EncodeLibrary({{"F.FRM", FormMember(invoice, {"a", "", "c", "d", "e"}, {"", "", "", "", "QTY*PRICE"})},
+                     {"F.PCX", Bytes("\x0A\x05")}},
+                    good),
+      0);
   std::vector<std::vector<uint8_t>> damaged;
   for (size_t at = 0; at < good.size(); ++at) {
     for (uint8_t value : {0x00, 0x01, 0x0D, 0x48, 0x7F, 0x80, 0xFF}) {
@@ -547,8 +554,8 @@ TEST(FindWholeName, NeighboursThatAllowAMatch) {
 }
 
 TEST(PrepareFormula, ReplacesEveryNameOfEveryPage) {
-  FieldDefs fields = MakeForm({MakeField("A", kind::Integer, 2), MakeField("", kind::Integer, 2),
-                               MakeField("AB", kind::Integer, 2)});
+  FieldDefs fields = MakeForm(
+      {MakeField("A", kind::Integer, 2), MakeField("", kind::Integer, 2), MakeField("AB", kind::Integer, 2)});
   FieldDefs page2 = MakeForm({MakeField("B", kind::Integer, 2)});
   fields.insert(fields.end(), page2.begin(), page2.end());
   std::string formula = "A+AB*A-B+C";

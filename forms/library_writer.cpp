@@ -19,10 +19,11 @@ namespace {
 int16_t AppendSection(char marker, const std::vector<std::string>& lines, size_t fieldCount,
                       std::vector<uint8_t>& out) {
   if (lines.empty()) return 0;
-  if (lines.size() != fieldCount) return kInvalidParameter;
+  if (lines.size() != fieldCount) return error::InvalidParameter;
   for (const std::string& line : lines) {
-    if (line.find('\r') != std::string::npos || (!line.empty() && line.back() == '\x1A')) return kInvalidParameter;
-    if (line.size() > kLongestLine) return kBufferTooSmall;
+    if (line.find('\r') != std::string::npos || (!line.empty() && line.back() == '\x1A'))
+      return error::InvalidParameter;
+    if (line.size() > kLongestLine) return error::BufferTooSmall;
   }
   out.push_back(static_cast<uint8_t>(marker));
   for (const std::string& line : lines) {
@@ -51,21 +52,22 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& error) {
 
 int16_t EncodeLibrary(const std::vector<LibraryMember>& members, std::vector<uint8_t>& out) {
   out.clear();
-  if (members.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return kDirectoryFull;
+  if (members.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return error::DirectoryFull;
   uint64_t total = kEntryCountSize + kDirectoryEntrySize * members.size();
   for (const LibraryMember& m : members) {
-    if (m.name.empty() || m.name.size() > kMemberNameSize) return kBadFilename;
+    if (m.name.empty() || m.name.size() > kMemberNameSize) return error::BadFilename;
     total += m.bytes.size();
   }
-  if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return kDiskFull;
+  if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return error::DiskFull;
 
   out.resize(kEntryCountSize + kDirectoryEntrySize * members.size());
   StoreWord(out.data(), static_cast<int16_t>(members.size()));
   for (size_t i = 0; i < members.size(); ++i) {
     DirectoryEntry entry{members[i].name, static_cast<int32_t>(members[i].bytes.size()),
                          static_cast<int32_t>(out.size())};
-    EncodeDirectoryEntry(entry, std::span<uint8_t, kDirectoryEntrySize>(
-                                    out.data() + kEntryCountSize + kDirectoryEntrySize * i, kDirectoryEntrySize));
+    EncodeDirectoryEntry(
+        entry, std::span<uint8_t, kDirectoryEntrySize>(out.data() + kEntryCountSize + kDirectoryEntrySize * i,
+                                                       kDirectoryEntrySize));
     out.insert(out.end(), members[i].bytes.begin(), members[i].bytes.end());
   }
   return 0;
@@ -74,7 +76,7 @@ int16_t EncodeLibrary(const std::vector<LibraryMember>& members, std::vector<uin
 int16_t WriteLibrary(const std::string& path, const std::vector<LibraryMember>& members) {
   std::vector<uint8_t> bytes;
   if (int16_t error = EncodeLibrary(members, bytes)) return error;
-  if (path.empty()) return kBadFilename;
+  if (path.empty()) return error::BadFilename;
   std::string temporary = path + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return ErrorNumberOfErrno(errno, path);
@@ -103,15 +105,16 @@ int16_t WriteLibrary(const std::string& path, const std::vector<LibraryMember>& 
 int16_t EncodeFormMember(const FieldDefs& records, const std::vector<std::string>& help,
                          const std::vector<std::string>& formulas, std::vector<uint8_t>& out) {
   out.clear();
-  if (records.empty()) return kInvalidParameter;
+  if (records.empty()) return error::InvalidParameter;
   size_t fieldCount = records.size() - 1;
-  if (fieldCount > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return kInvalidParameter;
+  if (fieldCount > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return error::InvalidParameter;
 
   std::vector<uint8_t> bytes(kFieldDefSize * records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     FieldDef record = records[i];
     if (i == 0) record.FieldCount() = static_cast<int16_t>(fieldCount);
-    EncodeFieldDef(record, std::span<uint8_t, kFieldDefSize>(bytes.data() + kFieldDefSize * i, kFieldDefSize));
+    EncodeFieldDef(record,
+                   std::span<uint8_t, kFieldDefSize>(bytes.data() + kFieldDefSize * i, kFieldDefSize));
   }
   if (int16_t error = AppendSection('H', help, fieldCount, bytes)) return error;
   if (int16_t error = AppendSection('F', formulas, fieldCount, bytes)) return error;

@@ -14,7 +14,8 @@ TEST(EncodeLibrary, LaysOutCountDirectoryAndData) {
   std::vector<uint8_t> expected = {2, 0};
   for (auto [name, size, offset] : {std::tuple{"A.FRM       ", 3, 42}, std::tuple{"LONGNAME.PCX", 2, 45}}) {
     expected.insert(expected.end(), name, name + 12);
-    expected.insert(expected.end(), {static_cast<uint8_t>(size), 0, 0, 0, static_cast<uint8_t>(offset), 0, 0, 0});
+    expected.insert(expected.end(),
+                    {static_cast<uint8_t>(size), 0, 0, 0, static_cast<uint8_t>(offset), 0, 0, 0});
   }
   for (char c : std::string("xyzpq")) expected.push_back(static_cast<uint8_t>(c));
   EXPECT_EQ(out, expected);

@@ -258,7 +258,8 @@ __attribute__((target("avx2"))) void FindMarksWide(const uint8_t* in, size_t n, 
     uint64_t high = 0, ones = 0;
     for (size_t i = 0; i < kBlock; i += 32) {
       __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + block + i));
-      high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_xor_si256(x, flip), mark)))}
+      high |= uint64_t{static_cast<uint32_t>(
+                  _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_xor_si256(x, flip), mark)))}
               << i;
       ones |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, one)))} << i;
     }
@@ -285,8 +286,8 @@ __attribute__((target("ssse3,bmi2"))) inline uint8_t* CompactEight(uint8_t* out,
 // alone, so stretches of those and literals decode eight bytes a step,
 // whatever their mix. May write 8 bytes past what it makes.
 __attribute__((target("ssse3,bmi2"))) inline uint8_t* CopyDroppingCounts(uint8_t* out, const uint8_t* in,
-                                                                    const uint8_t* keptBits, size_t from,
-                                                                    size_t to) {
+                                                                         const uint8_t* keptBits, size_t from,
+                                                                         size_t to) {
   // Whole steps while more than eight bytes are left, then one for the
   // rest (none for an empty stretch): without a branch for most stretches,
   // which are short.
@@ -298,7 +299,7 @@ __attribute__((target("ssse3,bmi2"))) inline uint8_t* CopyDroppingCounts(uint8_t
 // Expand for processors with AVX2 and BMI2: only runs longer than one byte are
 // filled one by one; the data between them is copied by CopyDroppingCounts.
 __attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* in, size_t n, uint8_t* out,
-                                                           uint32_t& pending) {
+                                                                uint32_t& pending) {
   ReadMarks marks;
   FindMarksWide(in, n, marks);
   ReadTokens t;
@@ -327,7 +328,8 @@ void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows) {
 
 #if defined(DVX_PCX_VECTOR_PATHS)
 __attribute__((target("avx2"))) inline void Copy32(uint8_t* at, const uint8_t* source) {
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
 }
 __attribute__((target("avx2"))) inline void Copy16(uint8_t* at, const uint8_t* source) {
   _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
@@ -398,8 +400,8 @@ class PlaneWriter {
 #endif
     // Every plane line is one whole row of its plane (the origin column is
     // then 0): the usual screen-sized form picture.
-    fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 && wholeEnd_ == kRowBytes &&
-                edgeByte_ < 0;
+    fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 &&
+                wholeEnd_ == kRowBytes && edgeByte_ < 0;
     StartLine();
   }
 
@@ -417,8 +419,9 @@ class PlaneWriter {
       constexpr size_t kRow = size_t{kPlaneCount} * kRowBytes;
       const int32_t rowsLeft = std::min(lastLine_ - line_, rowLimit_ - 1 - row_) + 1;
       const int32_t rows = std::min(rowsLeft, static_cast<int32_t>((count - used) / kRow));
-      uint8_t* const to[kPlaneCount] = {ctx_.display.planes[0].data() + at_, ctx_.display.planes[1].data() + at_,
-                                        ctx_.display.planes[2].data() + at_, ctx_.display.planes[3].data() + at_};
+      uint8_t* const to[kPlaneCount] = {
+          ctx_.display.planes[0].data() + at_, ctx_.display.planes[1].data() + at_,
+          ctx_.display.planes[2].data() + at_, ctx_.display.planes[3].data() + at_};
       copyRows_(to, lines + used, static_cast<size_t>(rows));
       used += static_cast<size_t>(rows) * kRow;
       if (rows == rowsLeft) {
@@ -504,7 +507,8 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint32_t pending = 0;
   uint8_t* (*expand)(const uint8_t*, size_t, uint8_t*, uint32_t&) = Expand;
 #if defined(DVX_PCX_VECTOR_PATHS)
-  if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) expand = ExpandCompacting;
+  if (r.vectorPathsAllowed && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"))
+    expand = ExpandCompacting;
 #endif
   for (;;) {
     size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);
@@ -565,7 +569,8 @@ int16_t OpenImage(FormsContext& ctx, const std::string& file, std::string& heade
     if (r.dataLeft < static_cast<int64_t>(kPcxPaletteSize)) return fail();
     SeekFile(ctx, handle, static_cast<int32_t>(end - static_cast<int64_t>(kPcxPaletteSize)));
     auto* to = reinterpret_cast<uint8_t*>(header.data() + kImageHeaderCopied);
-    if (FileErrorFlag(ctx) || ReadBlockPart(ctx, handle, to, kPcxPaletteSize) != kPcxPaletteSize) return fail();
+    if (FileErrorFlag(ctx) || ReadBlockPart(ctx, handle, to, kPcxPaletteSize) != kPcxPaletteSize)
+      return fail();
     SeekFile(ctx, handle, static_cast<int32_t>(int64_t{offset} + static_cast<int64_t>(kPcxHeaderSize)));
     if (FileErrorFlag(ctx)) return fail();
   }

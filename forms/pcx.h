@@ -33,8 +33,8 @@ struct PcxReaderState {
   int16_t handle = -1;       // the open picture file, -1 when none
   std::array<uint8_t, kReadSize + kBlock> buffer{};
   std::vector<uint8_t> lines;  // decoded plane lines not yet placed (kept for the next picture)
-  int64_t dataLeft = 0;      // encoded bytes of the picture still in the file
-  PcxHeader geometry;        // the header of the open picture
+  int64_t dataLeft = 0;        // encoded bytes of the picture still in the file
+  PcxHeader geometry;          // the header of the open picture
   // Where the picture's top-left byte goes: a pixel row and a 0-based byte
   // column of the page. Kept apart (not as one offset) so that a column off
   // the screen clips instead of wrapping into the row above.
@@ -54,10 +54,10 @@ void SetImageMember(FormsContext& ctx, int32_t offset, int32_t size);
 // Refused: a file that cannot be opened or read, a member of negative size
 // or too short for a header, an encoding other than run-length, bits per
 // pixel other than 1 or 8 (8 only with one plane), planes outside 1..4, a
-// width below 1 pixel, or fewer bytes per line than the width needs. `header` must hold at least kImageHeaderTextSize
-// characters; the first 68 header bytes are copied into it, and an 8-bit
-// picture's 768-byte palette from the end of the member after them. Clears
-// the member set by SetImageMember and the origin.
+// width below 1 pixel, or fewer bytes per line than the width needs. `header` must hold at least
+// kImageHeaderTextSize characters; the first 68 header bytes are copied into it, and an 8-bit picture's
+// 768-byte palette from the end of the member after them. Clears the member set by SetImageMember and the
+// origin.
 int16_t OpenImage(FormsContext& ctx, const std::string& file, std::string& header);
 
 // Closes the open picture without decoding it.

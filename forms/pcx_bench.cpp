@@ -4,6 +4,7 @@
 // same for the fastest of each. The form-like picture is the one the target
 // is about; the noise picture is the worst case, nearly every byte a literal.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <random>
 #include <vector>
-
-#include <unistd.h>
 
 #include "device/draw.h"
 #include "device/frame.h"
@@ -31,7 +30,7 @@ constexpr size_t kDecodedBytes = 4 * 80 * 480;
 std::vector<uint8_t> FormPicture() {
   DeviceContext ctx;
   SelectAdapter(ctx, Adapter::VgaColour);
-  SetVideoMode(ctx, kVgaMode);
+  SetVideoMode(ctx, video_mode::Vga);
   FillBox(ctx, 0, 0, 639, 479, 7);
   for (int16_t panel = 0; panel < 6; ++panel) {
     int16_t y = static_cast<int16_t>(16 + panel * 76);
@@ -44,7 +43,8 @@ std::vector<uint8_t> FormPicture() {
   IndexedFrame frame;
   CaptureFrame(ctx, frame);
   PcxPalette palette{};
-  for (size_t i = 0; i < 16; ++i) palette[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
+  for (size_t i = 0; i < 16; ++i)
+    palette[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
   return EncodePcx(frame.width, frame.height, frame.pixels, palette);
 }
 
@@ -61,7 +61,8 @@ struct Timings {
   std::vector<double> seconds;
   double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
   double Median() {
-    std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2), seconds.end());
+    std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2),
+                     seconds.end());
     return seconds[seconds.size() / 2];
   }
 };
@@ -79,13 +80,14 @@ void Time(Timings& into, Work&& work) {
 void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
   // In the temporary folder, not wherever the benchmarks are run from.
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("dvx_pcx_bench_" + std::to_string(::getpid()) + ".pcx")).string();
+      (std::filesystem::temp_directory_path() / ("dvx_pcx_bench_" + std::to_string(::getpid()) + ".pcx"))
+          .string();
   std::vector<uint8_t> file = picture();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   FormsContext ctx;
   SelectAdapter(ctx, Adapter::VgaColour);
-  SetVideoMode(ctx, kVgaMode);
+  SetVideoMode(ctx, video_mode::Vga);
   std::string header(kImageHeaderTextSize, ' ');
   std::vector<uint8_t> from(kDecodedBytes, 0x5A), to(kDecodedBytes);
   Timings copies, decodes;

@@ -42,7 +42,7 @@ PcxHeader Geometry(int width, int height, int bytesPerLine, int planes = 4) {
 
 class PcxReader : public ::testing::Test {
  public:
-  void SetUp() override { Screen(kVgaMode); }
+  void SetUp() override { Screen(video_mode::Vga); }
 
   void Screen(int16_t mode) {
     SelectAdapter(ctx, Adapter::VgaColour);
@@ -160,7 +160,8 @@ TEST_P(PcxReadBoundary, RunCountAndValueOnBothSides) {
   ExpectStream(ctx, stream);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PcxReadBoundary, ::testing::Values(0, 510, 511, 512, 513, 1023, 1024, 1025));
+INSTANTIATE_TEST_SUITE_P(Positions, PcxReadBoundary,
+                         ::testing::Values(0, 510, 511, 512, 513, 1023, 1024, 1025));
 
 TEST_F(PcxReader, RandomDataDecodesAsReadByteByByte) {
   // Data with many bytes above the run mark, so that rows of them of either
@@ -230,15 +231,16 @@ TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
           for (int cut : {0, 3}) {
             Paint(0);
             Show(RawPcx(Geometry(8 * bytesPerLine - cut, 480, bytesPerLine), r.data));
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << highPercent << "% high, "
-                                              << onePercent << "% of them one, " << bytesPerLine
-                                              << " bytes a line, width cut " << cut);
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << ", " << highPercent << "% high, " << onePercent
+                         << "% of them one, " << bytesPerLine << " bytes a line, width cut " << cut);
             const size_t lineBytes = static_cast<size_t>(bytesPerLine);
             const size_t shown = std::min(r.stream.size(), 4 * lineBytes * 480);
             for (size_t i = 0; i < shown; ++i) {
               size_t line = i / (4 * lineBytes), plane = (i / lineBytes) % 4, column = i % lineBytes;
               if (column >= 80) continue;
-              uint8_t want = column + 1 == lineBytes ? r.stream[i] & static_cast<uint8_t>(0xFF << cut) : r.stream[i];
+              uint8_t want =
+                  column + 1 == lineBytes ? r.stream[i] & static_cast<uint8_t>(0xFF << cut) : r.stream[i];
               ASSERT_EQ(ctx.display.planes[plane][line * 80 + column], want) << "decoded byte " << i;
             }
           }
@@ -310,9 +312,9 @@ TEST_F(PcxReader, OpenImageForgetsTheOrigin) {
 
 struct OriginCase {
   int16_t row, column;
-  int pictureX;    // the picture column that lands on screen x = screenX
+  int pictureX;  // the picture column that lands on screen x = screenX
   int screenX, screenY;
-  int width;       // how many picture pixels are seen there
+  int width;  // how many picture pixels are seen there
 };
 
 class PcxOriginClip : public PcxReader, public ::testing::WithParamInterface<OriginCase> {};
@@ -338,11 +340,11 @@ TEST_P(PcxOriginClip, OffTheScreenIsDroppedNotWrapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, PcxOriginClip,
-                         ::testing::Values(OriginCase{5, 0, 8, 0, 5, 8},     // byte column -1
-                                           OriginCase{0, 0, 8, 0, 0, 8},     // before video memory
-                                           OriginCase{5, 80, 0, 632, 5, 8},  // right half past the edge
-                                           OriginCase{5, 81, 0, 0, 5, 0},    // wholly past the edge
-                                           OriginCase{-3, 1, 0, 0, 0, 16},   // top lines above the screen
+                         ::testing::Values(OriginCase{5, 0, 8, 0, 5, 8},         // byte column -1
+                                           OriginCase{0, 0, 8, 0, 0, 8},         // before video memory
+                                           OriginCase{5, 80, 0, 632, 5, 8},      // right half past the edge
+                                           OriginCase{5, 81, 0, 0, 5, 0},        // wholly past the edge
+                                           OriginCase{-3, 1, 0, 0, 0, 16},       // top lines above the screen
                                            OriginCase{476, 1, 0, 0, 476, 16}));  // bottom lines below it
 
 TEST_F(PcxReader, FullWidthPictureMovedUpOrDownKeepsItsRows) {
@@ -395,7 +397,7 @@ TEST_F(PcxReader, LargerThanTheScreenIsClipped) {
 }
 
 TEST_F(PcxReader, TheEgaScreenEndsAtLine350) {
-  Screen(kEgaMode);
+  Screen(video_mode::Ega);
   Paint(0);
   for (auto& plane : ctx.display.planes) std::fill(plane.begin() + 28000, plane.end(), 0x3C);
   Show(PatternPcx(640, 480));
@@ -492,7 +494,8 @@ TEST_F(PcxReader, EightBitPictureBringsItsPalette) {
   file.insert(file.end(), member.begin(), member.end());
   file.insert(file.end(), 900, 0x99);
   ASSERT_EQ(Open(file, 30, static_cast<int32_t>(member.size())), -1);
-  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), reinterpret_cast<const uint8_t*>(header.data() + 68)));
+  EXPECT_TRUE(
+      std::equal(palette.begin(), palette.end(), reinterpret_cast<const uint8_t*>(header.data() + 68)));
   CloseImage(ctx);
   // Too short to hold a palette.
   EXPECT_EQ(Open(RawPcx(h, {0xC8, 0x03})), 0);

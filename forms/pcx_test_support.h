@@ -100,7 +100,8 @@ inline RgbImage ReadPpm(const std::filesystem::path& path) {
 }
 
 // The RGB image a palette makes of colour indices.
-inline RgbImage Colour(int width, int height, const std::vector<uint8_t>& indices, const PcxPalette& palette) {
+inline RgbImage Colour(int width, int height, const std::vector<uint8_t>& indices,
+                       const PcxPalette& palette) {
   RgbImage image{width, height, {}};
   for (uint8_t i : indices) image.rgb.insert(image.rgb.end(), palette[i].begin(), palette[i].end());
   return image;

@@ -68,18 +68,30 @@ bool TakeStandardIndices(const PngImage& png, bool freeIndices, const PcxPalette
   for (size_t i = 0; i < colours.size(); ++i) palette[indexOf[i]] = EntryOf(colours[i]);
   indices.clear();
   for (const Rgb& c : png.rgb)
-    indices.push_back(static_cast<uint8_t>(indexOf[static_cast<size_t>(std::find(colours.begin(), colours.end(), c) -
-                                                                       colours.begin())]));
+    indices.push_back(static_cast<uint8_t>(
+        indexOf[static_cast<size_t>(std::find(colours.begin(), colours.end(), c) - colours.begin())]));
   return true;
 }
 
 }  // namespace
 
 const PcxPalette& StandardPalette() {
-  static const PcxPalette palette = {{{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                                      {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                                      {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                                      {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+  static const PcxPalette palette = {{{0, 0, 0},
+                                      {0, 0, 170},
+                                      {0, 170, 0},
+                                      {0, 170, 170},
+                                      {170, 0, 0},
+                                      {170, 0, 170},
+                                      {170, 85, 0},
+                                      {170, 170, 170},
+                                      {85, 85, 85},
+                                      {85, 85, 255},
+                                      {85, 255, 85},
+                                      {85, 255, 255},
+                                      {255, 85, 85},
+                                      {255, 85, 255},
+                                      {255, 255, 85},
+                                      {255, 255, 255}}};
   return palette;
 }
 

@@ -32,12 +32,13 @@ PngImage PaletteImage(std::vector<Rgb> palette, std::vector<uint8_t> indices) {
 PcxPalette::value_type Entry(Rgb c) { return {c.red, c.green, c.blue}; }
 
 TEST(StandardPalette, IsTheScreensOwnBeforeAPictureSetsItsOwn) {
-  for (int16_t mode : {kVgaMode, kEgaMode}) {
+  for (int16_t mode : {video_mode::Vga, video_mode::Ega}) {
     FormsContext ctx;
     SelectAdapter(ctx, Adapter::VgaColour);
     SetVideoMode(ctx, mode);
     const std::array<Rgb, 16> screen = CurrentColours(ctx);
-    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(Entry(screen[i]), StandardPalette()[i]) << "mode " << mode << " " << i;
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_EQ(Entry(screen[i]), StandardPalette()[i]) << "mode " << mode << " " << i;
   }
 }
 
@@ -101,7 +102,8 @@ TEST(IndexPictureColours, APaletteImageKeepsItsOwnIndicesFirstOrLast) {
   EXPECT_EQ(indices, (std::vector<uint8_t>{3, 0}));
   EXPECT_EQ(palette[3], Entry(kOrange));
   EXPECT_EQ(palette[15], Entry(kNavy));
-  EXPECT_EQ(IndexPictureColours(PaletteImage(long20, {3, 16}), {}, indices, palette), ColourFit::TooManyColours);
+  EXPECT_EQ(IndexPictureColours(PaletteImage(long20, {3, 16}), {}, indices, palette),
+            ColourFit::TooManyColours);
 }
 
 TEST(IndexPictureColours, AGivenPaletteMustHoldEveryColour) {
@@ -112,7 +114,8 @@ TEST(IndexPictureColours, AGivenPaletteMustHoldEveryColour) {
   std::vector<uint8_t> indices{99};
   PcxPalette palette{};
   // Even a palette image takes the given palette's indices, the first entry of a colour.
-  ASSERT_EQ(IndexPictureColours(PaletteImage({kWhite, kNavy, kBlack}, {0, 1, 2}), {.palette = given}, indices, palette),
+  ASSERT_EQ(IndexPictureColours(PaletteImage({kWhite, kNavy, kBlack}, {0, 1, 2}), {.palette = given}, indices,
+                                palette),
             ColourFit::Fits);
   EXPECT_EQ(indices, (std::vector<uint8_t>{12, 5, 0}));
   EXPECT_EQ(palette, given);

@@ -51,16 +51,16 @@ bool HeadlessBackend::Step(DeviceContext& ctx, const ScriptCommand& command) {
       done();
       return true;
     case Op::Release:
-      for (int16_t bit : {kLeftButton, kRightButton, kMiddleButton}) MouseButtonChanged(ctx, bit, false);
+      for (int16_t bit : {button::Left, button::Right, button::Middle}) MouseButtonChanged(ctx, bit, false);
       done();
       return true;
     case Op::Click:
       if (progress_ == 0) {
         MouseMovedTo(ctx, command.x, command.y);
-        MouseButtonChanged(ctx, kLeftButton, true);
+        MouseButtonChanged(ctx, button::Left, true);
         progress_ = 1;
       } else {
-        MouseButtonChanged(ctx, kLeftButton, false);
+        MouseButtonChanged(ctx, button::Left, false);
         done();
       }
       return true;

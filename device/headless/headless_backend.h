@@ -37,8 +37,8 @@ class HeadlessBackend : public Backend {
   void TypeKey(DeviceContext& ctx, KeyStroke key, bool withShift, bool hold);
 
   Script script_;
-  size_t next_ = 0;     // the command being run
-  size_t progress_ = 0; // characters typed, click halves done or ticks waited in it
+  size_t next_ = 0;      // the command being run
+  size_t progress_ = 0;  // characters typed, click halves done or ticks waited in it
   std::string failure_;
 };
 

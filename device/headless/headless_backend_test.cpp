@@ -28,7 +28,7 @@ Script Parse(const std::string& text) {
 // when asked to stop. Returns one line per event: tick, what was read.
 std::vector<std::string> RunProgram(DeviceContext& ctx) {
   std::vector<std::string> log;
-  SetVideoMode(ctx, kEgaMode);
+  SetVideoMode(ctx, video_mode::Ega);
   int16_t present = 0;
   MouseReset(ctx, present);
   MouseShow(ctx);
@@ -79,26 +79,29 @@ TEST_F(HeadlessTest, EachWaitTakesOneStepOnTheVirtualClock) {
                              "key Enter\n"));
   std::vector<std::string> expected = {
       "0 key 97 shift 0 held 0",
-      "3 key -15 shift -1 held 0",    // three ticks waited; Shift held with the key
+      "3 key -15 shift -1 held 0",      // three ticks waited; Shift held with the key
       "3 press 1 at 100,50 buttons 1",  // the click's first half: moved and pressed
-      "3 key 130 shift 0 held 0",     // its release is a step of its own, then é
+      "3 key 130 shift 0 held 0",       // its release is a step of its own, then é
       "3 key 33 shift 0 held 0",
-      "3 key -63 shift 0 held -1",    // F5 held
-      "4 key 13 shift 0 held 0",      // let go a tick later, then Enter
+      "3 key -63 shift 0 held -1",  // F5 held
+      "4 key 13 shift 0 held 0",    // let go a tick later, then Enter
   };
   EXPECT_EQ(RunProgram(ctx), expected);
   EXPECT_TRUE(ctx.stopRequested);
 }
 
 TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
-  std::string script = "move 20 30\n"
-                       "type \"Hello\"\n"
-                       "wait 5\n"
-                       "click 300 200\n"
-                       "shot " + (dir / "SHOT.png") + "\n"
-                       "press right\n"
-                       "release\n"
-                       "key Ctrl+Home\n";
+  std::string script =
+      "move 20 30\n"
+      "type \"Hello\"\n"
+      "wait 5\n"
+      "click 300 200\n"
+      "shot " +
+      (dir / "SHOT.png") +
+      "\n"
+      "press right\n"
+      "release\n"
+      "key Ctrl+Home\n";
   std::vector<std::string> logs[2];
   std::string shots[2];
   for (int run = 0; run < 2; ++run) {
@@ -120,7 +123,7 @@ TEST_F(HeadlessTest, ScreenshotShowsWhatWasDrawnWhenItsLineCame) {
   ConnectHeadless(ctx, Parse("key A\nshot " + (dir / "a.png") + "\nkey B\n"));
   RunProgram(ctx);
   DeviceContext expected;
-  SetVideoMode(expected, kEgaMode);
+  SetVideoMode(expected, video_mode::Ega);
   DrawText(expected, 2, 1, "A", 14 + 256 * 1);
   std::string error;
   ASSERT_TRUE(SaveScreenPng(expected, dir / "expected.png", error)) << error;
@@ -154,7 +157,7 @@ TEST_F(HeadlessTest, ScriptWithoutPointerCommandsHasNoMouse) {
 
 TEST_F(HeadlessTest, UnwritableScreenshotFailsTheRun) {
   DeviceContext ctx;
-  SetVideoMode(ctx, kEgaMode);
+  SetVideoMode(ctx, video_mode::Ega);
   auto backend = ConnectHeadless(ctx, Parse("shot " + (dir / "no/such/dir/x.png") + "\nkey a\n"));
   WaitForEvent(ctx);
   EXPECT_TRUE(ctx.stopRequested);

@@ -96,11 +96,11 @@ std::string ParseArguments(std::string_view name, std::string_view args, ScriptC
   if (name == "press") {
     command.op = Op::Press;
     if (args.empty() || args == "left") {
-      command.button = kLeftButton;
+      command.button = button::Left;
     } else if (args == "right") {
-      command.button = kRightButton;
+      command.button = button::Right;
     } else if (args == "middle") {
-      command.button = kMiddleButton;
+      command.button = button::Middle;
     } else {
       return "press takes left, right or middle";
     }

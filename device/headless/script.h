@@ -26,13 +26,13 @@ struct ScriptCommand {
   enum class Op { Key, Type, Move, Press, Release, Click, Hold, LetGo, Wait, Shot };
   Op op = Op::Key;
   int line = 0;
-  KeyStroke key;           // Key, Hold
-  bool withShift = false;  // Key, Hold: Shift is held with it
+  KeyStroke key;                // Key, Hold
+  bool withShift = false;       // Key, Hold: Shift is held with it
   std::vector<KeyStroke> text;  // Type: one stroke a character
-  int16_t x = 0, y = 0;    // Move, Click
-  int16_t button = 0;      // Press: button bit
-  uint32_t ticks = 0;      // Wait
-  std::string file;        // Shot
+  int16_t x = 0, y = 0;         // Move, Click
+  int16_t button = 0;           // Press: button bit
+  uint32_t ticks = 0;           // Wait
+  std::string file;             // Shot
 };
 
 struct Script {

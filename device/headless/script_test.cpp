@@ -47,19 +47,20 @@ TEST(Script, MistakesAreRefusedWithTheirLine) {
 TEST(Script, CommandsAndTheirArguments) {
   Script script;
   std::string error;
-  ASSERT_TRUE(ParseScript("# start\n"
-                          "  key Shift+Tab  \r\n"
-                          "type \"say \\\"h\xC3\xA9\\\" \\\\\"\n"
-                          "\n"
-                          "press\n"
-                          "press middle\n"
-                          "click 639 479\n"
-                          "wait 18\n"
-                          "shot out/first.png\n"
-                          "hold F5\n"
-                          "letgo\n"
-                          "key #\n",
-                          script, error))
+  ASSERT_TRUE(
+      ParseScript("# start\n"
+                  "  key Shift+Tab  \r\n"
+                  "type \"say \\\"h\xC3\xA9\\\" \\\\\"\n"
+                  "\n"
+                  "press\n"
+                  "press middle\n"
+                  "click 639 479\n"
+                  "wait 18\n"
+                  "shot out/first.png\n"
+                  "hold F5\n"
+                  "letgo\n"
+                  "key #\n",
+                  script, error))
       << error;
   using Op = ScriptCommand::Op;
   const auto& c = script.commands;
@@ -73,8 +74,8 @@ TEST(Script, CommandsAndTheirArguments) {
   const std::vector<KeyStroke> typed = {{'s', 0x1F}, {'a', 0x1E}, {'y', 0x15}, {' ', 0x39}, {'"', 0x28},
                                         {'h', 0x23}, {130, 0},    {'"', 0x28}, {' ', 0x39}, {'\\', 0x2B}};
   EXPECT_EQ(c[1].text, typed);
-  EXPECT_EQ(c[2].button, kLeftButton);
-  EXPECT_EQ(c[3].button, kMiddleButton);
+  EXPECT_EQ(c[2].button, button::Left);
+  EXPECT_EQ(c[3].button, button::Middle);
   EXPECT_EQ(c[4].op, Op::Click);
   EXPECT_EQ(c[4].x, 639);
   EXPECT_EQ(c[4].y, 479);

@@ -8,25 +8,9 @@ namespace {
 
 // B black edge, W white fill, blank transparent.
 constexpr std::array<std::string_view, 19> kArrow = {
-    "B",
-    "BB",
-    "BWB",
-    "BWWB",
-    "BWWWB",
-    "BWWWWB",
-    "BWWWWWB",
-    "BWWWWWWB",
-    "BWWWWWWWB",
-    "BWWWWWWWWB",
-    "BWWWWWBBBBB",
-    "BWWBWWB",
-    "BWB BWWB",
-    "BB  BWWB",
-    "B    BWWB",
-    "     BWWB",
-    "      BWWB",
-    "      BWWB",
-    "       BB",
+    "B",         "BB",        "BWB",        "BWWB",        "BWWWB",     "BWWWWB",   "BWWWWWB",
+    "BWWWWWWB",  "BWWWWWWWB", "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",   "BWB BWWB", "BB  BWWB",
+    "B    BWWB", "     BWWB", "      BWWB", "      BWWB",  "       BB",
 };
 
 constexpr uint32_t kBlack = 0xFF000000;

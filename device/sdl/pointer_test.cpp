@@ -24,7 +24,7 @@ TEST(Pointer, ArrowWithItsTipAtThePosition) {
 
 TEST(Pointer, ClippedAtTheFrameEdges) {
   std::vector<uint32_t> frame(8 * 8, kGrey);
-  DrawPointer(frame, 8, 8, 5, 5);   // mostly off the bottom right
+  DrawPointer(frame, 8, 8, 5, 5);     // mostly off the bottom right
   DrawPointer(frame, 8, 8, -3, -10);  // mostly off the top left
   EXPECT_EQ(frame[5 * 8 + 5], 0xFF000000u);
   // The second arrow's rows 10 and 11 ("BWWWWWBBBBB", "BWWBWWB") from

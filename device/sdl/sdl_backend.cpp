@@ -155,8 +155,8 @@ bool SdlBackend::Upload() {
   if (frame_.width <= 0 || frame_.height <= 0) return false;
   if (texture_ == nullptr || textureHeight_ != frame_.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                 frame_.height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame_.width, frame_.height);
     textureHeight_ = texture_ != nullptr ? frame_.height : 0;
     if (texture_ == nullptr) return false;
   }
@@ -191,10 +191,14 @@ void SdlBackend::MovePointer(DeviceContext& ctx, int wx, int wy) {
 
 int16_t ButtonBit(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return kLeftButton;
-    case SDL_BUTTON_RIGHT: return kRightButton;
-    case SDL_BUTTON_MIDDLE: return kMiddleButton;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return button::Left;
+    case SDL_BUTTON_RIGHT:
+      return button::Right;
+    case SDL_BUTTON_MIDDLE:
+      return button::Middle;
+    default:
+      return 0;
   }
 }
 
@@ -204,7 +208,8 @@ void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
       ctx.stopRequested = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         stale_ = true;
         FindPictureArea();
       }

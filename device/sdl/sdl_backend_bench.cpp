@@ -48,7 +48,7 @@ bool OpenWindow(benchmark::State& state, DeviceContext& ctx, std::shared_ptr<Bac
     state.SkipWithError(error.c_str());
     return false;
   }
-  SetVideoMode(ctx, kEgaMode);
+  SetVideoMode(ctx, video_mode::Ega);
   // Let the window map and show its first frame.
   for (int i = 0; i < 10; ++i) WaitForEvent(ctx);
   return true;

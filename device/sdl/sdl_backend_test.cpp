@@ -26,7 +26,7 @@ class SdlBackendTest : public ::testing::Test {
     std::string error;
     backend = ConnectWindow(ctx, {}, error);
     ASSERT_NE(backend, nullptr) << error;
-    SetVideoMode(ctx, kEgaMode);
+    SetVideoMode(ctx, video_mode::Ega);
     int16_t present = 0;
     MouseReset(ctx, present);
     InstallKeyHook(ctx);
@@ -121,7 +121,7 @@ TEST_F(SdlBackendTest, PointerInScreenPixelsWhateverTheWindowSize) {
   MouseState(ctx, x, y, buttons);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
-  EXPECT_EQ(buttons, kRightButton);
+  EXPECT_EQ(buttons, button::Right);
   int16_t status = 0, count = 0;
   MousePressInfo(ctx, 1, status, count, x, y);
   EXPECT_EQ(count, 1);

@@ -9,50 +9,88 @@ namespace {
 // The keys that are not text: their names in the PC key table.
 std::string_view SpecialKeyName(SDL_Keycode key, bool numLock) {
   switch (key) {
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_TAB: return "Tab";
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_TAB:
+      return "Tab";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Enter";
-    case SDLK_F1: return "F1";
-    case SDLK_F2: return "F2";
-    case SDLK_F3: return "F3";
-    case SDLK_F4: return "F4";
-    case SDLK_F5: return "F5";
-    case SDLK_F6: return "F6";
-    case SDLK_F7: return "F7";
-    case SDLK_F8: return "F8";
-    case SDLK_F9: return "F9";
-    case SDLK_F10: return "F10";
-    case SDLK_F11: return "F11";
-    case SDLK_F12: return "F12";
-    case SDLK_HOME: return "Home";
-    case SDLK_END: return "End";
-    case SDLK_PAGEUP: return "PgUp";
-    case SDLK_PAGEDOWN: return "PgDn";
-    case SDLK_INSERT: return "Ins";
-    case SDLK_DELETE: return "Del";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    default: break;
+    case SDLK_KP_ENTER:
+      return "Enter";
+    case SDLK_F1:
+      return "F1";
+    case SDLK_F2:
+      return "F2";
+    case SDLK_F3:
+      return "F3";
+    case SDLK_F4:
+      return "F4";
+    case SDLK_F5:
+      return "F5";
+    case SDLK_F6:
+      return "F6";
+    case SDLK_F7:
+      return "F7";
+    case SDLK_F8:
+      return "F8";
+    case SDLK_F9:
+      return "F9";
+    case SDLK_F10:
+      return "F10";
+    case SDLK_F11:
+      return "F11";
+    case SDLK_F12:
+      return "F12";
+    case SDLK_HOME:
+      return "Home";
+    case SDLK_END:
+      return "End";
+    case SDLK_PAGEUP:
+      return "PgUp";
+    case SDLK_PAGEDOWN:
+      return "PgDn";
+    case SDLK_INSERT:
+      return "Ins";
+    case SDLK_DELETE:
+      return "Del";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    default:
+      break;
   }
   // The keypad is the cursor block while Num Lock is off; with it on its
   // digits are text.
   if (numLock) return {};
   switch (key) {
-    case SDLK_KP_7: return "Home";
-    case SDLK_KP_8: return "Up";
-    case SDLK_KP_9: return "PgUp";
-    case SDLK_KP_4: return "Left";
-    case SDLK_KP_6: return "Right";
-    case SDLK_KP_1: return "End";
-    case SDLK_KP_2: return "Down";
-    case SDLK_KP_3: return "PgDn";
-    case SDLK_KP_0: return "Ins";
-    case SDLK_KP_PERIOD: return "Del";
-    default: return {};
+    case SDLK_KP_7:
+      return "Home";
+    case SDLK_KP_8:
+      return "Up";
+    case SDLK_KP_9:
+      return "PgUp";
+    case SDLK_KP_4:
+      return "Left";
+    case SDLK_KP_6:
+      return "Right";
+    case SDLK_KP_1:
+      return "End";
+    case SDLK_KP_2:
+      return "Down";
+    case SDLK_KP_3:
+      return "PgDn";
+    case SDLK_KP_0:
+      return "Ins";
+    case SDLK_KP_PERIOD:
+      return "Del";
+    default:
+      return {};
   }
 }
 

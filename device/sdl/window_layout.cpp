@@ -4,7 +4,9 @@
 
 namespace dvx {
 
-int WholeScale(int width, int height) { return std::max(1, std::min(width / kBaseWidth, height / kBaseHeight)); }
+int WholeScale(int width, int height) {
+  return std::max(1, std::min(width / kBaseWidth, height / kBaseHeight));
+}
 
 PictureArea PictureAreaIn(int windowWidth, int windowHeight) {
   PictureArea area;

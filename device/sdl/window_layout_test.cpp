@@ -20,14 +20,14 @@ TEST(WindowLayout, PictureAreaIsCentredAndFourByThree) {
     PictureArea area;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},
-      {1280, 960, {0, 0, 1280, 960}},
+      {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}},
       {1400, 1000, {60, 20, 1280, 960}},  // a whole factor, black around it
       {1279, 959, {319, 239, 640, 480}},  // not yet room for 2
       {400, 480, {0, 90, 400, 300}},      // smaller than 640 wide: fit the width
       {640, 240, {160, 0, 320, 240}},     // smaller than 480 high: fit the height
   };
-  for (const Case& c : cases) EXPECT_EQ(PictureAreaIn(c.width, c.height), c.area) << c.width << "x" << c.height;
+  for (const Case& c : cases)
+    EXPECT_EQ(PictureAreaIn(c.width, c.height), c.area) << c.width << "x" << c.height;
 }
 
 TEST(WindowLayout, WindowPixelsBecomeScreenPixels) {

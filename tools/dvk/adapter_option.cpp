@@ -16,14 +16,16 @@ void AddAdapterOption(CLI::App& command, dvx::Adapter& adapter) {
           "the display adapter to emulate (vga by default)")
       ->check(
           [names](const std::string& name) {
-            return dvx::ParseAdapter(name) ? std::string() : "no adapter \"" + name + "\" (one of " + names + ")";
+            return dvx::ParseAdapter(name) ? std::string()
+                                           : "no adapter \"" + name + "\" (one of " + names + ")";
           },
           names);
 }
 
 void SetUpAdapter(dvx::Context& ctx, dvx::Adapter adapter) {
   dvx::SelectAdapter(ctx, adapter);
-  ctx.settings[dvx::kMonitorType] = dvx::MonitorTypeOf(dvx::DetectVideo(ctx), ctx.settings[dvx::kMonitorType]);
+  ctx.settings[dvx::setting::MonitorType] =
+      dvx::MonitorTypeOf(dvx::DetectVideo(ctx), ctx.settings[dvx::setting::MonitorType]);
 }
 
 }  // namespace dvk

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "compiler/form_compiler.h"
 #include "darvex/context.h"
 #include "device/files.h"
 #include "forms/libfile.h"
 #include "forms/library_name.h"
 #include "forms/library_writer.h"
-#include "forms/source/form_compiler.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/file_bytes.h"
 
@@ -40,7 +40,8 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
   for (const dvx::DirectoryEntry& e : entries) {
     if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > static_cast<int64_t>(file.size()))
       return Fail(path + " is damaged: " + e.name + " reaches past its end");
-    members.push_back({e.name, std::vector<uint8_t>(file.begin() + e.offset, file.begin() + e.offset + e.size)});
+    members.push_back(
+        {e.name, std::vector<uint8_t>(file.begin() + e.offset, file.begin() + e.offset + e.size)});
   }
   return 0;
 }
@@ -66,7 +67,8 @@ int Build(const BuildOptions& options) {
     if (int status = ReadExisting(path, members); status != 0) return status;
   }
   for (dvx::LibraryMember& m : built) {
-    auto same = std::find_if(members.begin(), members.end(), [&](const dvx::LibraryMember& e) { return e.name == m.name; });
+    auto same = std::find_if(members.begin(), members.end(),
+                             [&](const dvx::LibraryMember& e) { return e.name == m.name; });
     if (same != members.end()) {
       *same = std::move(m);
     } else {
@@ -82,10 +84,12 @@ int Build(const BuildOptions& options) {
 
 void AddBuildCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<BuildOptions>();
-  CLI::App* command = app.add_subcommand("build", "compile form sources into a library's NAME.FRM and NAME.PCX members");
+  CLI::App* command =
+      app.add_subcommand("build", "compile form sources into a library's NAME.FRM and NAME.PCX members");
   command->add_option("SOURCE", options->sources, "form sources (NAME.form.toml)")->required();
-  command->add_option("-o,--output", options->library,
-                      "the library (.DVK): created when missing, members of the same names replaced")
+  command
+      ->add_option("-o,--output", options->library,
+                   "the library (.DVK): created when missing, members of the same names replaced")
       ->required();
   command->callback([&run, options] { run = [options] { return Build(*options); }; });
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "compiler/form_decompiler.h"
 #include "darvex/context.h"
 #include "device/files.h"
 #include "forms/libfile.h"
 #include "forms/library_name.h"
-#include "forms/source/form_decompiler.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/file_bytes.h"
 
@@ -47,9 +47,10 @@ int Decompile(const DecompileOptions& options) {
   dvx::FormMemberContents member;
   std::string memberName = frm->name;
   dvx::ReadFormMember(ctx, library, memberName, member, error);
-  if (error == dvx::kInputPastEnd)
+  if (error == dvx::error::InputPastEnd)
     return Fail(form + ".FRM in " + options.library + ": the member cannot hold the records its count says");
-  if (error != 0) return Fail(form + ".FRM in " + options.library + ": " + std::string(dvx::ErrorMessage(error)));
+  if (error != 0)
+    return Fail(form + ".FRM in " + options.library + ": " + std::string(dvx::ErrorMessage(error)));
 
   // The picture goes beside the source as it is; without one the source
   // draws a blank picture.
@@ -69,9 +70,11 @@ int Decompile(const DecompileOptions& options) {
     const size_t from = static_cast<size_t>(pcx->offset);
     const size_t end = std::min(file.size(), from + static_cast<size_t>(std::max(pcx->size, 0)));
     const std::string picturePath = (dir / pictureFile).string();
-    if (!WriteFileBytes(picturePath, std::span(file).subspan(from, end - from))) return Fail("cannot write " + picturePath);
+    if (!WriteFileBytes(picturePath, std::span(file).subspan(from, end - from)))
+      return Fail("cannot write " + picturePath);
   } else {
-    std::cerr << "dvk: " << options.library << " has no " << form << ".PCX; the source draws a blank picture\n";
+    std::cerr << "dvk: " << options.library << " has no " << form
+              << ".PCX; the source draws a blank picture\n";
   }
   return 0;
 }
@@ -80,10 +83,12 @@ int Decompile(const DecompileOptions& options) {
 
 void AddDecompileCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<DecompileOptions>();
-  CLI::App* command = app.add_subcommand("decompile", "write a form of a library as a source and its picture");
+  CLI::App* command =
+      app.add_subcommand("decompile", "write a form of a library as a source and its picture");
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
   command->add_option("FORM", options->form, "the form's name")->required();
-  command->add_option("-o,--output", options->directory, "the folder for FORM.form.toml and FORM.pcx")->required();
+  command->add_option("-o,--output", options->directory, "the folder for FORM.form.toml and FORM.pcx")
+      ->required();
   command->callback([&run, options] { run = [options] { return Decompile(*options); }; });
 }
 

@@ -14,9 +14,12 @@
 namespace dvk {
 
 void AddEvalCommand(CLI::App& app, Runner& run) {
-  CLI::App* cmd = app.add_subcommand("eval", "print the value of a formula, as a calculated field computes it");
+  CLI::App* cmd =
+      app.add_subcommand("eval", "print the value of a formula, as a calculated field computes it");
   auto formula = std::make_shared<std::string>();
-  cmd->add_option("FORMULA", *formula, "numbers, operators, functions and quoted texts (write -- before a formula that starts with -)")
+  cmd->add_option(
+         "FORMULA", *formula,
+         "numbers, operators, functions and quoted texts (write -- before a formula that starts with -)")
       ->required();
   cmd->callback([&run, formula] {
     run = [formula] {

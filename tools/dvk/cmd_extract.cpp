@@ -28,7 +28,7 @@ int Extract(const ExtractOptions& options) {
   int16_t error = 0;
   dvx::ReadMember(ctx, library, member, bytes, error);
   // A member that runs past the end of the file still gives what is there.
-  if (error != 0 && error != dvx::kInputPastEnd) return Fail(LibraryErrorText(library, member, error));
+  if (error != 0 && error != dvx::error::InputPastEnd) return Fail(LibraryErrorText(library, member, error));
   const auto* data = reinterpret_cast<const char*>(bytes.data());
   const auto size = static_cast<std::streamsize>(bytes.size());
   if (options.output.empty()) {
@@ -48,7 +48,8 @@ void AddExtractCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<ExtractOptions>();
   CLI::App* command = app.add_subcommand("extract", "write a member's bytes to standard output or a file");
   command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
-  command->add_option("MEMBER", options->member, "the member's name, such as INVOICE.PCX (any case)")->required();
+  command->add_option("MEMBER", options->member, "the member's name, such as INVOICE.PCX (any case)")
+      ->required();
   command->add_option("-o,--output", options->output, "the file to write instead of standard output");
   command->callback([&run, options] { run = [options] { return Extract(*options); }; });
 }

@@ -47,7 +47,8 @@ int Pack(const PackOptions& options) {
     const std::string base = std::filesystem::path(path).filename().string();
     std::string name = MemberName(base);
     // The conversion drops what the page lacks; the member would be misnamed.
-    if (dvx::Cp437ToUtf8(name) != base) return Fail(path + ": a member name holds characters code page 437 lacks");
+    if (dvx::Cp437ToUtf8(name) != base)
+      return Fail(path + ": a member name holds characters code page 437 lacks");
     dvx::UpperCaseAscii(name);
     if (name.empty() || name.size() > dvx::kMemberNameSize)
       return Fail(path + ": a member name has 1 to 12 characters");
@@ -67,9 +68,11 @@ int Pack(const PackOptions& options) {
 void AddPackCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<PackOptions>();
   CLI::App* command = app.add_subcommand("pack", "write a new library holding the files as members");
-  command->add_option("LIB", options->library, "the library to write (replaced whole, under exactly this name)")
+  command
+      ->add_option("LIB", options->library, "the library to write (replaced whole, under exactly this name)")
       ->required();
-  command->add_option("FILE", options->files, "the members, named by their base names in upper case")->required();
+  command->add_option("FILE", options->files, "the members, named by their base names in upper case")
+      ->required();
   command->callback([&run, options] { run = [options] { return Pack(*options); }; });
 }
 

@@ -55,7 +55,7 @@ int PngToPcx(const std::string& in, const std::string& out) {
 int PcxToPng(const std::string& in, const std::string& out) {
   dvx::Context ctx;
   dvx::SelectAdapter(ctx, dvx::Adapter::VgaColour);
-  dvx::SetVideoMode(ctx, dvx::kVgaMode);
+  dvx::SetVideoMode(ctx, dvx::video_mode::Vga);
   std::string header(dvx::kImageHeaderTextSize, ' ');
   dvx::SetImageMember(ctx, 0, 0);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
@@ -73,7 +73,8 @@ int PcxToPng(const std::string& in, const std::string& out) {
   for (size_t i = 0; i < 16; ++i) frame.colours[i] = {h.palette[i][0], h.palette[i][1], h.palette[i][2]};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      frame.pixels.push_back(static_cast<uint8_t>(dvx::GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y))));
+      frame.pixels.push_back(
+          static_cast<uint8_t>(dvx::GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y))));
   std::string message;
   if (!dvx::WritePng(out, frame, message)) return Fail(message);
   return 0;

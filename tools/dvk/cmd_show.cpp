@@ -22,15 +22,35 @@ struct ShowOptions {
   bool json = false;
 };
 
-constexpr std::array<const char*, 24> kKindNames = {
-    "page header", "text",        "proper text", "upper text",     "digit text", "notes",
-    "scroll text", "two-state",   "integer",     "long",           "single",     "double",
-    "currency",    "date",        "day-first date", "telephone",   "postal code", "social security",
-    "calculated",  "choice",      "box",         "button",         "horizontal scroll bar", "vertical scroll bar"};
+constexpr std::array<const char*, 24> kKindNames = {"page header",
+                                                    "text",
+                                                    "proper text",
+                                                    "upper text",
+                                                    "digit text",
+                                                    "notes",
+                                                    "scroll text",
+                                                    "two-state",
+                                                    "integer",
+                                                    "long",
+                                                    "single",
+                                                    "double",
+                                                    "currency",
+                                                    "date",
+                                                    "day-first date",
+                                                    "telephone",
+                                                    "postal code",
+                                                    "social security",
+                                                    "calculated",
+                                                    "choice",
+                                                    "box",
+                                                    "button",
+                                                    "horizontal scroll bar",
+                                                    "vertical scroll bar"};
 
 std::string KindName(int16_t kindCode) {
-  return kindCode >= 0 && kindCode < static_cast<int16_t>(kKindNames.size()) ? kKindNames[static_cast<size_t>(kindCode)]
-                                                                           : "unknown";
+  return kindCode >= 0 && kindCode < static_cast<int16_t>(kKindNames.size())
+             ? kKindNames[static_cast<size_t>(kindCode)]
+             : "unknown";
 }
 
 // An eight-byte text without its padding (blanks and NULs).
@@ -64,9 +84,10 @@ void PrintText(const std::string& form, const dvx::FieldDefs& fields, const dvx:
               << "  minimum " << Number(f.MinValue) << ", maximum " << Number(f.MaxValue) << ", currency "
               << Quoted(Unpadded(f.CurrencyText)) << ", attribute " << f.Attr << ", skip " << f.Skip << '\n'
               << "  steps " << f.LargeStep << " and " << f.SmallStep << ", thumb at " << f.ThumbPos << '\n';
-    if (!values(i, dvx::kHelpColumn).empty()) std::cout << "  help: " << TerminalText(values(i, dvx::kHelpColumn)) << '\n';
-    if (!values(i, dvx::kFormulaColumn).empty())
-      std::cout << "  formula: " << TerminalText(values(i, dvx::kFormulaColumn)) << '\n';
+    if (!values(i, dvx::column::Help).empty())
+      std::cout << "  help: " << TerminalText(values(i, dvx::column::Help)) << '\n';
+    if (!values(i, dvx::column::Formula).empty())
+      std::cout << "  formula: " << TerminalText(values(i, dvx::column::Formula)) << '\n';
   }
 }
 
@@ -96,8 +117,8 @@ void PrintJson(const std::string& form, const dvx::FieldDefs& fields, const dvx:
                     {"maxValue", f.MaxValue},
                     {"currencyText", utf8(Unpadded(f.CurrencyText))},
                     {"attr", f.Attr},
-                    {"help", utf8(values(i, dvx::kHelpColumn))},
-                    {"formula", utf8(values(i, dvx::kFormulaColumn))}});
+                    {"help", utf8(values(i, dvx::column::Help))},
+                    {"formula", utf8(values(i, dvx::column::Formula))}});
   }
   Json out = {{"form", utf8(form)},
               {"fieldCount", h.FieldCount()},

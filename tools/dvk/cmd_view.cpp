@@ -58,7 +58,7 @@ int View(const ViewOptions& options) {
   }
   int16_t present = 0;
   dvx::MouseReset(*ctx, present);
-  ctx->settings[dvx::kMousePresent] = present;
+  ctx->settings[dvx::setting::MousePresent] = present;
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
   RunUntilEscape(*ctx);
@@ -76,7 +76,8 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
   command->add_option("FORM", options->form, "the form's name, without an extension")->required();
   AddAdapterOption(*command, options->adapter);
-  CLI::Option* headless = command->add_flag("--headless", options->headless, "no window: input comes from --script");
+  CLI::Option* headless =
+      command->add_flag("--headless", options->headless, "no window: input comes from --script");
   CLI::Option* script =
       command->add_option("--script", options->script, "the script a headless run follows (see the README)");
   headless->needs(script);

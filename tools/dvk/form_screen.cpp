@@ -16,7 +16,7 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, c
   dvx::FormValues values(count);
   int16_t error = 0;
   dvx::LoadForm(ctx, library, member, 0, fields, values, error);
-  if (error == dvx::kMemberNotFound) return "no form " + where;
+  if (error == dvx::error::MemberNotFound) return "no form " + where;
   // `library` now names the file the name stands for.
   if (error != 0) return LibraryErrorText(library, member, error);
 
@@ -24,12 +24,16 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, c
   int16_t top = 0, page = 0;
   dvx::ShowFormImage(ctx, library, image, fields, top, 0, page, error);
   switch (error) {
-    case 0: return "";
-    case dvx::kMemberNotFound: return "no picture " + image + " for " + where;
-    case dvx::kMonitorCannotShowForm:
+    case 0:
+      return "";
+    case dvx::error::MemberNotFound:
+      return "no picture " + image + " for " + where;
+    case dvx::error::MonitorCannotShowForm:
       return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + form;
-    case dvx::kPictureUnreadable: return "the picture " + image + " in " + libraryName + " is unreadable";
-    default: return LibraryErrorText(library, image, error);
+    case dvx::error::PictureUnreadable:
+      return "the picture " + image + " in " + libraryName + " is unreadable";
+    default:
+      return LibraryErrorText(library, image, error);
   }
 }
 

@@ -17,7 +17,8 @@ std::string TerminalText(std::string_view cp437) {
 }
 
 std::string LibraryErrorText(std::string_view library, std::string_view member, int16_t error) {
-  if (error == dvx::kMemberNotFound) return "no member " + TerminalText(member) + " in " + std::string(library);
+  if (error == dvx::error::MemberNotFound)
+    return "no member " + TerminalText(member) + " in " + std::string(library);
   return std::string(library) + ": " + std::string(dvx::ErrorMessage(error));
 }
 

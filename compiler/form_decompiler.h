@@ -1,0 +1,18 @@
+#pragma once
+// The way back from a library to a form source: a form member's records and
+// lines described as a *.form.toml text that the compiler turns into the same
+// records, word for word (DataPos and RecordLength aside, which loading
+// computes), the same help and formula lines, and the same picture.
+#include <string>
+
+#include "forms/libfile.h"
+
+namespace dvx {
+
+// The source of form `name` (the member base name) whose picture is the file
+// `pictureFile` beside the source (none when empty: a blank picture). False, with the reason, when no source
+// can carry the member (which only a mistake of this program would cause).
+bool DecompileForm(const std::string& name, const FormMemberContents& member, const std::string& pictureFile,
+                   std::string& source, std::string& problem);
+
+}  // namespace dvx

@@ -1,0 +1,190 @@
+#include "compiler/picture_draw.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "compiler/control_looks.h"
+#include "device/draw.h"
+#include "device/files.h"
+#include "device/frame.h"
+#include "device/png.h"
+#include "device/video_mode.h"
+#include "forms/forms_context.h"
+#include "forms/pcx.h"
+#include "forms/pcx_writer.h"
+#include "forms/picture_colours.h"
+
+namespace dvx {
+namespace {
+
+std::string Extension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool DrawsNothingOver(const CompiledForm& form) {
+  const PictureSource& p = form.picture;
+  if (p.background || !p.steps.empty() || p.palette) return false;
+  if (!p.controls) return true;
+  for (const CompiledPage& page : form.pages)
+    for (const CompiledField& f : page.fields)
+      if (f.look.draw) return false;
+  return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Why OpenImage refused a base PCX: the file could not be read (not there,
+// no permission, too short) or what it holds is no picture the engine shows.
+std::string PcxRefusal(const FormsContext& ctx, const std::string& name) {
+  if (ctx.fileError.number != 0)
+    return name + " cannot be read: " + std::string(ErrorMessage(ctx.fileError.number));
+  return name + " is no PCX picture the engine can show";
+}
+
+// Pixels go on the screen as runs of one colour, drawn as lines.
+void DrawIndexed(DeviceContext& ctx, int width, int height, const std::vector<uint8_t>& indices) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width;) {
+      int end = x;
+      while (end + 1 < width && row[end + 1] == row[x]) ++end;
+      DrawLine(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(end),
+               static_cast<int16_t>(y), row[x]);
+      x = end + 1;
+    }
+  }
+}
+
+bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& path, PcxPalette& palette,
+              SourceErrors& errors) {
+  const std::string ext = Extension(path);
+  const int line = form.picture.baseLine;
+  const std::string name = "base picture " + form.picture.base;
+  const int screenHeight = form.screen.heightPx;
+  if (ext == ".png") {
+    PngImage png;
+    std::string error;
+    if (!ReadPng(path, png, error)) {
+      errors.Add(line, name + " cannot be read: " + error);
+      return false;
+    }
+    if (png.width > kScreenWidthPx || png.height > screenHeight) {
+      errors.Add(line, name + " is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                           ", larger than the 640 x " + std::to_string(screenHeight) + " screen");
+      return false;
+    }
+    // The source's palette when it gives one, else standard indices where
+    // they serve, else the picture's own palette.
+    std::vector<uint8_t> indices;
+    switch (IndexPictureColours(png, {.palette = form.picture.palette}, indices, palette)) {
+      case ColourFit::Fits:
+        break;
+      case ColourFit::NotInPalette:
+        errors.Add(line, name + " has colours that the source's palette lacks");
+        return false;
+      case ColourFit::TooManyColours:
+        errors.Add(line,
+                   name + " has more than the 16 standard colours and no palette of its own of at most 16");
+        return false;
+    }
+    DrawIndexed(ctx, png.width, png.height, indices);
+    return true;
+  }
+  if (ext == ".pcx") {
+    std::string header(kImageHeaderTextSize, ' ');
+    SetImageMember(ctx, 0, 0);
+    if (OpenImage(ctx, path, header) != -1) {
+      errors.Add(line, PcxRefusal(ctx, name));
+      return false;
+    }
+    palette = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied)).palette;
+    DecodeImage(ctx, 0);
+    return true;
+  }
+  errors.Add(line, name + " must be a .png or .pcx file");
+  return false;
+}
+
+void DrawStepOn(DeviceContext& ctx, const DrawStep& s) {
+  auto [x1, y1, x2, y2] = s.rect;
+  switch (s.shape) {
+    case DrawStep::Shape::Text:
+      if (s.inCells && s.background) {
+        DrawText(ctx, s.row, s.col, s.text, static_cast<int16_t>(s.colour + 256 * *s.background));
+      } else {
+        const int h = ctx.display.charHeight;
+        const auto x = static_cast<int16_t>(s.inCells ? 8 * (s.col - 1) : s.x);
+        const auto y = static_cast<int16_t>(s.inCells ? h * (s.row - 1) : s.y);
+        if (s.background && !s.text.empty())
+          FillBox(ctx, x, y, static_cast<int16_t>(x + 8 * s.text.size() - 1), static_cast<int16_t>(y + h - 1),
+                  *s.background);
+        DrawTextOver(ctx, x, y, s.text, s.colour);
+      }
+      break;
+    case DrawStep::Shape::Box:
+      DrawBox(ctx, x1, y1, x2, y2, s.colour);
+      break;
+    case DrawStep::Shape::Fill:
+      FillBox(ctx, x1, y1, x2, y2, s.colour);
+      break;
+    case DrawStep::Shape::Line:
+      DrawLine(ctx, x1, y1, x2, y2, s.colour);
+      break;
+    case DrawStep::Shape::Raised:
+    case DrawStep::Shape::Sunken:
+      DrawPanel(ctx, s.rect, s.face, s.light, s.dark, s.bevel, s.shape == DrawStep::Shape::Raised, s.outline);
+      break;
+  }
+}
+
+}  // namespace
+
+bool DrawFormPicture(const CompiledForm& form, const std::string& sourceDir, std::vector<uint8_t>& pcx,
+                     SourceErrors& errors) {
+  const PictureSource& picture = form.picture;
+  const std::string basePath =
+      picture.base.empty() ? std::string() : (std::filesystem::path(sourceDir) / picture.base).string();
+  FormsContext ctx;
+  SelectAdapter(ctx, Adapter::VgaColour);
+  SetVideoMode(ctx, form.screen.mode);
+  if (form.screen.cellHeight == 8) SetTextRows(ctx, form.screen.mode == video_mode::Vga ? 60 : 43);
+
+  if (!basePath.empty() && Extension(basePath) == ".pcx" && DrawsNothingOver(form)) {
+    std::string header(kImageHeaderTextSize, ' ');
+    SetImageMember(ctx, 0, 0);
+    const std::string name = "base picture " + picture.base;
+    if (OpenImage(ctx, basePath, header) != -1) {
+      errors.Add(picture.baseLine, PcxRefusal(ctx, name));
+      return false;
+    }
+    CloseImage(ctx);
+    if (!ReadFileBytes(basePath, pcx)) {
+      errors.Add(picture.baseLine, name + " cannot be read");
+      return false;
+    }
+    return true;
+  }
+
+  const int16_t bottom = static_cast<int16_t>(form.screen.heightPx - 1);
+  PcxPalette palette = picture.palette.value_or(StandardPalette());
+  if (picture.background) FillBox(ctx, 0, 0, kScreenWidthPx - 1, bottom, *picture.background);
+  if (!basePath.empty() && !DrawBase(ctx, form, basePath, palette, errors)) return false;
+  if (picture.palette) palette = *picture.palette;
+  for (const DrawStep& step : picture.steps) DrawStepOn(ctx, step);
+  if (picture.controls) DrawControlLooks(ctx, form);
+
+  IndexedFrame frame;
+  CaptureFrame(ctx, frame);
+  pcx = EncodePcx(frame.width, frame.height, frame.pixels, palette);
+  return !pcx.empty();
+}
+
+}  // namespace dvx

@@ -1,0 +1,159 @@
+#include "compiler/source_checks.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "compiler/formula_words.h"
+#include "compiler/source_kinds.h"
+#include "forms/ascii_case.h"
+
+namespace dvx {
+namespace {
+
+std::string Describe(const CompiledField& f) {
+  std::string name = f.record.TrimmedName();
+  if (!name.empty()) return "field '" + name + "'";
+  return "the " + std::string(SourceKindName(f.record)) + " field at line " + std::to_string(f.line);
+}
+
+// The field and where it is: a field without a name is told by its line already.
+std::string DescribeWithLine(const CompiledField& f) {
+  if (f.record.TrimmedName().empty()) return Describe(f);
+  return Describe(f) + " (line " + std::to_string(f.line) + ")";
+}
+
+void CheckOnScreen(const CompiledField& f, const FormScreen& screen, SourceErrors& errors) {
+  const FieldDef& r = f.record;
+  if (IsPixelKind(r.Kind)) {
+    if (r.LeftCol < 0 || r.Row < 0 || r.RightCol > 639 || r.Bottom > screen.heightPx - 1)
+      errors.Add(f.LineOf(r.LeftCol < 0 || r.RightCol > 639 ? "x" : "y"),
+                 Describe(f) + " lies outside the 640 x " + std::to_string(screen.heightPx) + " screen");
+    return;
+  }
+  const int bottomRow = r.Kind == kind::Notes ? r.Bottom : r.Row;
+  if (r.Row < 1 || bottomRow > screen.textRows || r.LeftCol < 1 || r.RightCol > 80)
+    errors.Add(f.LineOf(r.LeftCol < 1 || r.RightCol > 80 ? "col" : "row"),
+               Describe(f) + " lies outside the 80 x " + std::to_string(screen.textRows) + " text screen");
+}
+
+bool Overlap(const std::array<int16_t, 4>& a, const std::array<int16_t, 4>& b) {
+  return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+}
+
+void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& screen, SourceErrors& errors) {
+  for (size_t i = 0; i < page.fields.size(); ++i) {
+    const CompiledField& later = page.fields[i];
+    if (later.exact) continue;
+    for (size_t j = 0; j < i; ++j) {
+      const CompiledField& earlier = page.fields[j];
+      if (earlier.exact || !Overlap(FieldPixels(earlier.record, screen.cellHeight),
+                                    FieldPixels(later.record, screen.cellHeight)))
+        continue;
+      errors.SetRecord(pageIndex, static_cast<int>(i));
+      errors.Add(later.line, Describe(later) + " overlaps " + DescribeWithLine(earlier));
+      break;
+    }
+  }
+}
+
+// The names loading knows when a page's formulas are prepared: those of its
+// own and the earlier pages' records.
+using NameLines = std::map<std::string, const CompiledField*>;
+
+std::string Hint(std::string_view word, const NameLines& names) {
+  std::string upper(word);
+  UpperCaseAscii(upper);
+  if (upper != word && names.count(upper)) return " (field names are written in upper case)";
+  auto nameCharacter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (auto&& [name, field] : names) {
+    if (word.size() > name.size() && word.starts_with(name) && !nameCharacter(word[name.size()]))
+      return " (a name followed by \"" + std::string(1, word[name.size()]) + "\" is not recognised; write (" +
+             name + ")" + std::string(word.substr(name.size())) + ")";
+  }
+  return "";
+}
+
+void CheckFormulaNames(const CompiledField& f, const NameLines& names, SourceErrors& errors) {
+  for (const std::string& word : FormulaWords(f.formula)) {
+    if (names.count(word) || IsFormulaKeyword(word)) continue;
+    errors.Add(f.LineOf("formula"), "formula names '" + word + "', which is no field" + Hint(word, names));
+  }
+}
+
+// A formula that reaches itself makes recalculation recurse without end.
+using Places = std::map<const CompiledField*, std::pair<int, int>>;  // page, field
+
+void CheckCycles(const Places& withFormula, const NameLines& names, SourceErrors& errors) {
+  std::map<const CompiledField*, std::vector<const CompiledField*>> refs;
+  for (auto&& [f, place] : withFormula)
+    for (const std::string& word : FormulaWords(f->formula))
+      if (auto it = names.find(word); it != names.end()) refs[f].push_back(it->second);
+
+  std::map<const CompiledField*, int> state;  // 1 on the path, 2 done
+  std::vector<const CompiledField*> path;
+  std::set<const CompiledField*> reported;
+  std::function<void(const CompiledField*)> visit = [&](const CompiledField* f) {
+    state[f] = 1;
+    path.push_back(f);
+    for (const CompiledField* next : refs[f]) {
+      if (!withFormula.count(next)) continue;  // no formula, no further references
+      if (state[next] == 1) {
+        if (!reported.insert(next).second) continue;
+        std::string chain;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+          chain += (*it)->record.TrimmedName() + " -> ";
+        errors.SetRecord(withFormula.at(next).first, withFormula.at(next).second);
+        errors.Add(next->LineOf("formula"),
+                   "formula depends on itself: " + chain + next->record.TrimmedName());
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[f] = 2;
+  };
+  for (auto&& [f, place] : withFormula)
+    if (state[f] == 0) visit(f);
+}
+
+}  // namespace
+
+void CheckForm(const CompiledForm& form, SourceErrors& errors) {
+  NameLines names;  // grows page by page
+  std::map<std::string, const CompiledField*> described;
+  Places withFormula;
+  for (size_t p = 0; p < form.pages.size(); ++p) {
+    const CompiledPage& page = form.pages[p];
+    const int pageIndex = static_cast<int>(p);
+    for (size_t i = 0; i < page.fields.size(); ++i) {
+      const CompiledField& f = page.fields[i];
+      errors.SetRecord(pageIndex, static_cast<int>(i));
+      const std::string name = f.record.TrimmedName();
+      if (!f.exact) {
+        CheckOnScreen(f, form.screen, errors);
+        if (!name.empty()) {
+          if (auto [it, fresh] = described.emplace(name, &f); !fresh)
+            errors.Add(f.LineOf("name"), "name '" + name + "' is used twice (first at line " +
+                                             std::to_string(it->second->LineOf("name")) + ")");
+        }
+      }
+      if (!name.empty()) names.emplace(name, &f);
+    }
+    CheckOverlaps(page, pageIndex, form.screen, errors);
+    for (size_t i = 0; i < page.fields.size(); ++i) {
+      const CompiledField& f = page.fields[i];
+      if (f.exact || f.formula.empty()) continue;
+      errors.SetRecord(pageIndex, static_cast<int>(i));
+      CheckFormulaNames(f, names, errors);
+      withFormula.emplace(&f, std::make_pair(pageIndex, static_cast<int>(i)));
+    }
+  }
+  CheckCycles(withFormula, names, errors);
+  errors.SetRecord(-1, -1);
+}
+
+}  // namespace dvx

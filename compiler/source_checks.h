@@ -1,0 +1,13 @@
+#pragma once
+// The checks of a form source that look across its fields: every field on
+// the screen, no two fields of a page overlapping, names used once, and
+// formulas that name only fields loaded with or before them and never
+// depend on themselves. Raw fields (kind "raw") are taken as they are.
+#include "compiler/compiled_form.h"
+#include "compiler/source_errors.h"
+
+namespace dvx {
+
+void CheckForm(const CompiledForm& form, SourceErrors& errors);
+
+}  // namespace dvx

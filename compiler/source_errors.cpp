@@ -1,0 +1,23 @@
+#include "compiler/source_errors.h"
+
+#include <algorithm>
+
+namespace dvx {
+
+void SourceErrors::Sort() {
+  std::stable_sort(list_.begin(), list_.end(),
+                   [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
+}
+
+std::string FormatSourceError(std::string_view file, const SourceError& error) {
+  std::string text(file);
+  if (error.line > 0) {
+    text += ':';
+    text += std::to_string(error.line);
+  }
+  text += ": ";
+  text += error.message;
+  return text;
+}
+
+}  // namespace dvx

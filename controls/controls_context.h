@@ -1,0 +1,10 @@
+#pragma once
+// The controls layer's part of the Context: the working state of each
+// control. The device is a virtual base, shared with the forms side.
+#include "device/device_context.h"
+
+namespace dvx {
+
+struct ControlsContext : virtual DeviceContext {};
+
+}  // namespace dvx
