@@ -12,8 +12,15 @@ void Backend::Present(DeviceContext&) {}
 
 void Backend::WaitForEvent(DeviceContext& ctx) { ++ctx.clock.ticks; }
 
+void Backend::Ring(DeviceContext&) {}
+
 void WaitForEvent(DeviceContext& ctx) { ctx.backend->WaitForEvent(ctx); }
 
 void Present(DeviceContext& ctx) { ctx.backend->Present(ctx); }
+
+void Beep(DeviceContext& ctx) {
+  ++ctx.beeps;
+  ctx.backend->Ring(ctx);
+}
 
 }  // namespace dvx

@@ -34,15 +34,24 @@ class Backend {
   // Shows the visible page (or the text screen) and the pointer, but only
   // when the display's revision or the pointer changed since the last time.
   virtual void Present(DeviceContext& ctx);
+  // Rings the bell: counts it in DeviceContext::beeps and lets the backend
+  // sound it.
+  void Beep(DeviceContext& ctx);
 
   // Presents, then returns when new input has arrived or the next tick has
   // begun. The base class lets one virtual tick pass.
   virtual void WaitForEvent(DeviceContext& ctx);
+
+  // Sounds the bell (character 7 to the console). The base class is silent.
+  virtual void Ring(DeviceContext& ctx);
 };
 
 // The host's wait call: ctx's backend's WaitForEvent.
 void WaitForEvent(DeviceContext& ctx);
 // Presents now what changed (a host that does not wait yet wants it shown).
 void Present(DeviceContext& ctx);
+// Rings the bell: counts it in DeviceContext::beeps and lets the backend
+// sound it.
+void Beep(DeviceContext& ctx);
 
 }  // namespace dvx

@@ -3,6 +3,7 @@
 // it reads. Every device operation takes it as its first argument; the
 // layers above extend it (FormsContext, CalcContext, ...) and a host creates
 // the complete dvx::Context.
+#include <cstdint>
 #include <memory>
 
 #include "device/backend.h"
@@ -15,6 +16,8 @@
 #include "device/mouse.h"
 
 namespace dvx {
+
+inline constexpr int32_t kDefaultFreeMemory = 400 * 1024;
 
 struct DeviceContext {
   // One per host and never copied: it holds the whole emulated machine.
@@ -34,6 +37,11 @@ struct DeviceContext {
   std::shared_ptr<Backend> backend = std::make_shared<Backend>();
   // Set by the backend when the window was closed or the script ended.
   bool stopRequested = false;
+  // Bells rung so far, so tests and batch runs can see them.
+  uint32_t beeps = 0;
+  // Bytes free for saved screen areas and texts. Generous by default; a
+  // test lowers it to reach the "not enough memory" paths.
+  int32_t freeMemory = kDefaultFreeMemory;
 };
 
 }  // namespace dvx
