@@ -2,11 +2,10 @@
 // The one Context a host creates and hands, by reference, to every
 // operation. It derives from each layer's part, so an operation of any layer
 // accepts it; two contexts share nothing.
-#include "calc/calc_context.h"
-#include "controls/controls_context.h"
+#include "editor/editor_context.h"
 
 namespace dvx {
 
-struct Context : CalcContext, ControlsContext {};
+struct Context : EditorContext {};
 
 }  // namespace dvx

@@ -1,0 +1,442 @@
+#include "editor/editform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "calc/dvxcalc.h"
+#include "calc/print_fields.h"
+#include "calc/stored_forms.h"
+#include "calc/values.h"
+#include "device/backend.h"
+#include "device/cursor.h"
+#include "device/draw.h"
+#include "device/keyboard.h"
+#include "device/keys.h"
+#include "device/mouse.h"
+#include "editor/control_fields.h"
+#include "editor/field_entry.h"
+#include "editor/field_messages.h"
+#include "editor/key_codes.h"
+#include "editor/navigation.h"
+
+namespace dvx {
+namespace {
+
+constexpr int16_t kBlinkPeriod = 4;
+constexpr int16_t kOverwriteHeight = 2;
+// MouseButtons when a control reported a press outside itself.
+constexpr int16_t kPressOutside = 1000;
+
+// Everything one call works on.
+struct Call {
+  EditorContext& ctx;
+  FormValues& values;
+  FieldDefs& fields;
+  EditState& state;
+  int16_t& action;
+  EditorState& ed;
+  int16_t h;
+  Navigation nav;
+  std::string key;
+
+  FieldDef& Field(int i) { return fields[static_cast<size_t>(i)]; }
+  FieldDef& Current() { return Field(state.CurField); }
+  std::string& Text() { return values(state.CurField, column::Text); }
+  bool InPage(int i) const { return i > state.PageStart && i <= ed.lastField; }
+};
+
+int16_t Word(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// The cursor.
+
+void SetCursorHeight(Call& c) { c.ed.cursorHeight = c.state.InsertMode != 0 ? c.h : kOverwriteHeight; }
+
+void HideCursor(Call& c) {
+  EditorState& ed = c.ed;
+  if (ed.cursorShown != 0)
+    BlinkCursor(c.ctx, ed.cursorX, ed.cursorY, ed.drawnHeight, ed.cursorShown, -1, ed.cursorColour);
+}
+
+void Blink(Call& c) {
+  EditorState& ed = c.ed;
+  const FieldDef& f = c.Current();
+  const int16_t x = Word((ed.startCol + c.state.CursorPos - 2) * 8);
+  const int16_t y = Word(c.h * f.Row);
+  if (ed.cursorShown != 0 && (x != ed.cursorX || y != ed.cursorY || ed.cursorHeight != ed.drawnHeight))
+    HideCursor(c);
+  if (ed.cursorShown == 0) {
+    ed.cursorX = x;
+    ed.cursorY = y;
+    ed.drawnHeight = ed.cursorHeight;
+  }
+  BlinkCursor(c.ctx, ed.cursorX, ed.cursorY, ed.drawnHeight, ed.cursorShown, kBlinkPeriod, ed.cursorColour);
+}
+
+// Start and entry.
+
+void Initialise(Call& c) {
+  EditState& s = c.state;
+  c.ed.mouseCaptured = false;
+  c.ed.messageText.clear();
+  s.FormChanged = 0;
+  s.PrevField = 0;
+  if (s.CurField <= s.PageStart) s.CurField = Word(s.PageStart + 1);
+  std::string& record = c.values(0, column::Text);
+  if (record.empty()) record.assign(static_cast<size_t>(std::max<int>(c.fields[0].RecordLength(), 0)), ' ');
+  const int upper = static_cast<int>(c.fields.size()) - 1;
+  c.ed.lastField = std::clamp(s.PageStart + c.Field(s.PageStart).FieldCount(), int{s.PageStart}, upper);
+  c.ed.pixelFields = false;
+  const int last = std::min(LastFieldIndex(c.fields), upper);
+  for (int i = 1; i <= last; ++i) {
+    FieldDef& f = c.Field(i);
+    if (f.Kind == kind::PageHeader) continue;
+    if (IsPixelPlaced(f)) c.ed.pixelFields = true;
+    if (f.Kind == kind::Notes || f.Kind == kind::ScrollText || f.Kind == kind::Box || f.Kind == kind::Button)
+      continue;
+    PrepareFieldText(f, c.values(i, column::Text));
+    StoreFieldValue(i, c.values, c.fields);  // a value the form cannot hold stays as it is
+  }
+  HideCursor(c);
+  if (c.ed.lastField > s.PageStart) {
+    int first = s.PageStart + 1, lastOfPage = c.ed.lastField;
+    PrintFields(c.ctx, first, lastOfPage, c.values, c.fields);
+  }
+  c.ed.textRows = Word(c.ctx.settings[setting::TextRows]);
+}
+
+// Returns true when the pass over no-stop fields changed the page.
+bool EnterField(Call& c) {
+  EditState& s = c.state;
+  EditorState& ed = c.ed;
+  HideCursor(c);
+  if (!ed.mouseCaptured && (s.CurField > s.PrevField ? PassForward(c.nav) : PassBackward(c.nav))) return true;
+  if (!c.InPage(s.CurField)) s.CurField = Word(s.PageStart + 1);
+  const FieldDef& f = c.Current();
+  const int16_t background = GetPixel(c.ctx, Word(f.LeftCol * 8 - 1), Word(c.h * f.Row - 1));
+  ed.fieldAttr = static_cast<int16_t>(background * 256 + f.Attr);
+  ed.cursorColour = static_cast<int16_t>((background == 15 ? 15 : background ^ 15) + rop::Xor);
+  s.ListOpen = 0;
+  ed.mode = EditMode::Plain;
+  s.PrevField = s.CurField;
+  s.Changed = 0;
+  ed.startCol = f.LeftCol;
+  s.MouseButtons = 0;
+  ed.savedValue = c.Text();
+  s.CursorPos = 1;
+  ed.savedCursor = 1;
+  ed.firstKeyClears = true;
+  ed.displayKind = ResolvedKind(f);
+  ed.inputClass = InputClassOf(ed.displayKind);
+  ed.editMask = EditMaskOf(ed.displayKind);
+  if (ed.displayKind == kind::Phone) s.CursorPos = 2;
+  if (f.Kind == kind::Notes || ed.displayKind == kind::ScrollText || ed.displayKind == kind::HScrollBar ||
+      ed.displayKind == kind::VScrollBar)
+    ed.mode = StartControl(c.ctx, c.values, c.fields, s);
+  if (ed.displayKind == kind::Choice && c.ctx.settings[setting::FieldColouredLists] != 0) {
+    c.ctx.settings[setting::ListColours] = ed.fieldAttr;
+    c.ctx.settings[setting::ListHighlight] = f.Attr * 256 + background;
+  }
+  // Only a page on which no field takes the focus rests on a no-stop field.
+  if (f.Skip != 0) ed.inputClass = InputClass::None;
+  return false;
+}
+
+// Input.
+
+void ReadInput(Call& c) {
+  EditState& s = c.state;
+  if (c.ed.mode != EditMode::Plain) return;  // the control reads it
+  if (!IsPixelPlaced(c.Current())) Blink(c);
+  c.key = ReadKey(c.ctx);
+  int16_t status = 0, x = 0, y = 0;
+  MousePressInfo(c.ctx, button::Left, status, s.MousePresses, x, y);
+  MouseState(c.ctx, s.MouseX, s.MouseY, s.MouseButtons);
+  if (s.MousePresses != 0) {
+    s.MouseRow = Word(s.MouseY / c.h + 1);
+    s.MouseCol = Word(s.MouseX / 8 + 1);
+  }
+}
+
+void PixelFieldMouse(Call& c) {
+  EditState& s = c.state;
+  if (!c.ed.mouseCaptured && (s.MouseButtons == button::Left || s.MouseButtons == kPressOutside)) {
+    const int hit = PixelFieldAt(c.nav, s.MouseX, s.MouseY);
+    if (hit != 0 && c.Field(hit).Skip == 0) {
+      s.CurField = Word(hit);
+      c.ed.mouseCaptured = true;
+    }
+  } else if (c.ed.mouseCaptured && s.MouseButtons == 0) {
+    c.ed.mouseCaptured = false;
+  }
+}
+
+void TextFieldMouse(Call& c) {
+  EditState& s = c.state;
+  c.ed.clickPending = false;
+  HideCursor(c);
+  const int hit = TextFieldAt(c.nav, s.MouseRow, s.MouseCol);
+  if (hit == s.CurField) {
+    const int16_t k = c.Current().Kind;
+    if (k == kind::Choice) {
+      c.key = "\r";
+    } else if (k == kind::TwoState) {
+      c.key = " ";
+    } else if (k != kind::ScrollText) {
+      s.CursorPos = Word(s.MouseCol - c.ed.startCol + 1);
+    }
+    c.ed.firstKeyClears = false;
+  } else if (hit != 0) {
+    c.ed.mode = EditMode::Plain;
+    s.CurField = Word(hit);
+  } else {
+    c.ed.leaveRequested = true;
+    s.CurField = s.PrevField;
+  }
+}
+
+// Editing the text.
+
+void Redraw(Call& c, int from) {
+  const std::string& text = c.Text();
+  if (from < 1 || static_cast<size_t>(from) > text.size()) return;
+  MouseHide(c.ctx);
+  DrawText(c.ctx, c.Current().Row, Word(c.ed.startCol + from - 1),
+           std::string_view(text).substr(static_cast<size_t>(from - 1)), c.ed.fieldAttr);
+  MouseShow(c.ctx);
+  c.state.Changed = -1;
+}
+
+bool IsNumberKind(int16_t k) { return k >= kind::Integer && k <= kind::Currency; }
+
+// Returns true when the key is refused: the call ends with it in KeyCode.
+bool TypeKey(Call& c) {
+  EditState& s = c.state;
+  EditorState& ed = c.ed;
+  const FieldDef& f = c.Current();
+  std::string& text = c.Text();
+  const auto key = static_cast<uint8_t>(s.KeyCode);
+  const char allowed[] = {f.FormatText[0], f.FormatText[2]};
+  const int typed = TypedCharacter(ed.inputClass, key, text, s.CursorPos, std::string_view(allowed, 2));
+  if (typed < 0) return true;
+  if (ed.firstKeyClears && IsNumberKind(ed.displayKind)) {
+    text.assign(text.size(), ' ');
+    s.CursorPos = 1;
+  }
+  PutCharacter(text, ed.editMask, s.CursorPos, s.InsertMode != 0, static_cast<char>(typed));
+  Redraw(c, 1);
+  if (ed.inputClass == InputClass::TwoChoice) {
+    CalcFields(c.ctx, s.PageStart, s.CurField, c.values, c.fields);
+    if (key == ' ') --s.CursorPos;
+  }
+  if (ed.displayKind != kind::Choice) ++s.CursorPos;
+  return false;
+}
+
+void Backspace(Call& c) {
+  EditState& s = c.state;
+  --s.CursorPos;
+  std::string& text = c.Text();
+  if (s.CursorPos < 1 || static_cast<size_t>(s.CursorPos) > text.size() ||
+      IsLiteral(c.ed.editMask, s.CursorPos))
+    return;
+  if (s.InsertMode != 0) {
+    DeleteCharacter(text, c.ed.editMask, s.CursorPos);
+  } else {
+    text[static_cast<size_t>(s.CursorPos - 1)] = ' ';
+  }
+  Redraw(c, s.CursorPos);
+}
+
+void Delete(Call& c) {
+  DeleteCharacter(c.Text(), c.ed.editMask, c.state.CursorPos);
+  Redraw(c, c.state.CursorPos);
+}
+
+void Help(Call& c) {
+  EditorState& ed = c.ed;
+  if (!ed.messageText.empty()) return;
+  const std::string& help = c.values(c.state.CurField, column::Help);
+  ed.messageText = help.empty() ? kNoHelp : help;
+  ed.messageRow = MessageRow(c.Current(), help.size(), c.ctx.settings[setting::ScreenHeight], ed.textRows);
+  ShowMessage(c.ctx, c.ctx.message, ed.messageText, ed.messageRow);
+}
+
+// The key map of plain mode. Returns true when the call ends here.
+bool Dispatch(Call& c) {
+  EditState& s = c.state;
+  EditorState& ed = c.ed;
+  const int16_t code = s.KeyCode;
+  const bool text = IsTextClass(ed.inputClass);
+  if (code == key_code::Backspace) {
+    if (text) Backspace(c);
+    return false;
+  }
+  if (code >= key_code::FirstPrintable && code <= key_code::LastPrintable) {
+    if (ed.inputClass == InputClass::List) {
+      OpenChoiceList(c.ctx, s, c.key);
+      return false;
+    }
+    // A button's own key presses it: with the button handling.
+    if (ed.inputClass == InputClass::Button20 || ed.inputClass == InputClass::Button21) return false;
+    return !text || TypeKey(c);
+  }
+  switch (code) {
+    case key_code::Left:
+      --s.CursorPos;
+      break;
+    case key_code::Right:
+      ++s.CursorPos;
+      break;
+    case key_code::Home:
+      s.CursorPos = Word(FirstEditable(ed.editMask));
+      break;
+    case key_code::End:
+      s.CursorPos = Word(EndPosition(c.Text()));
+      break;
+    case key_code::Ins:
+      s.InsertMode = static_cast<int16_t>(~s.InsertMode);
+      SetCursorHeight(c);
+      break;
+    case key_code::Del:
+      if (text) Delete(c);
+      break;
+    case key_code::Up:
+      MoveUp(c.nav);
+      break;
+    case key_code::Down:
+      MoveDown(c.nav);
+      break;
+    case key_code::Enter:
+      if (ed.inputClass == InputClass::List) {
+        OpenChoiceList(c.ctx, s, c.key);
+      } else if (ed.inputClass != InputClass::Button20 && ed.inputClass != InputClass::Button21) {
+        ++s.CurField;  // Enter presses a button: with the button handling
+      }
+      break;
+    case key_code::Tab:
+      ++s.CurField;
+      break;
+    case key_code::ShiftTab:
+      --s.CurField;
+      break;
+    case key_code::CtrlHome:
+      s.CurField = Word(s.PageStart + 1);
+      break;
+    case key_code::CtrlEnd:
+      s.CurField = Word(ed.lastField);
+      break;
+    case key_code::PgUp:
+      s.CurField = s.PageStart;
+      break;
+    case key_code::PgDn:
+      s.CurField = Word(ed.lastField + 1);
+      break;
+    case key_code::F1:
+      Help(c);
+      break;
+    default:
+      break;  // reported to the caller only
+  }
+  return false;
+}
+
+// A cursor moved past either end of the text goes to the neighbouring field;
+// one that landed on a literal goes on past it.
+void NormaliseCursor(Call& c) {
+  EditState& s = c.state;
+  EditorState& ed = c.ed;
+  if (s.CursorPos == ed.savedCursor) return;
+  HideCursor(c);
+  const bool right = s.CursorPos > ed.savedCursor;
+  while (s.CurField == s.PrevField) {
+    const int length = static_cast<int>(c.Text().size());
+    if (s.CursorPos > length) {
+      ++s.CurField;
+      s.CursorPos = 1;
+    } else if (s.CursorPos < 1) {
+      --s.CurField;
+      s.CursorPos = 1;
+    } else if (IsLiteral(ed.editMask, s.CursorPos)) {
+      s.CursorPos = Word(PassLiterals(ed.editMask, ed.displayKind, s.CursorPos, right, length));
+      continue;
+    }
+    break;
+  }
+  ed.savedCursor = s.CursorPos;
+}
+
+// The leaving work. Returns true when the value was refused: the focus
+// stays and the call ends.
+bool LeaveField(Call& c) {
+  EditState& s = c.state;
+  EditorState& ed = c.ed;
+  if (!ed.messageText.empty()) {
+    ShowMessage(c.ctx, c.ctx.message, "", ed.messageRow);
+    ed.messageText.clear();
+  }
+  if (s.Changed == 0) return false;
+  s.FormChanged = -1;
+  const int left = s.PrevField;
+  const int16_t result = StoreFieldValue(left, c.values, c.fields);
+  if (result != store_result::Stored) std::swap(c.values(left, column::Text), ed.savedValue);
+  const FieldDef& f = c.Field(left);
+  if (f.Kind != kind::Notes && f.Kind != kind::ScrollText) {
+    HideCursor(c);
+    int first = left, last = left;
+    PrintFields(c.ctx, first, last, c.values, c.fields);
+  }
+  if (result == store_result::Stored) {
+    CalcFields(c.ctx, s.PageStart, left, c.values, c.fields);
+    return false;
+  }
+  ed.messageText = RefusalText(result, ed.savedValue, f);
+  ed.messageRow =
+      MessageRow(f, c.values(left, column::Help).size(), c.ctx.settings[setting::ScreenHeight], ed.textRows);
+  ShowMessage(c.ctx, c.ctx.message, ed.messageText, ed.messageRow);
+  Beep(c.ctx);
+  ed.startCol = f.LeftCol;
+  s.CursorPos = 1;
+  ed.firstKeyClears = true;
+  s.CurField = s.PrevField;
+  s.KeyCode = 0;
+  return true;
+}
+
+}  // namespace
+
+void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int16_t& action) {
+  // Nothing puts a push button's focus frame on the screen yet, so Action
+  // -2 has nothing to put back.
+  if (action == -2) return;
+  if (fields.size() < 2 || state.PageStart < 0 || static_cast<size_t>(state.PageStart) >= fields.size())
+    return;
+  const auto h = static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
+  Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
+         {}};
+  EditorState& ed = ctx.editor;
+
+  if (action < 2) Initialise(c);
+  if (ed.lastField <= state.PageStart) return;  // a page without fields
+  if (action < 3) {
+    state.PrevField = 0;
+    action = 3;
+    SetCursorHeight(c);
+  }
+  if (state.CurField != state.PrevField && EnterField(c)) return;
+  ed.leaveRequested = false;
+  ReadInput(c);
+  if (state.ListOpen == 0 && ed.pixelFields) PixelFieldMouse(c);
+  if ((state.MousePresses != 0 || ed.clickPending) && !ed.mouseCaptured) TextFieldMouse(c);
+  state.KeyCode = KeyCode(c.key);
+  if (state.KeyCode != 0 && state.ListOpen == 0 && ed.mode == EditMode::Plain &&
+      !(state.MouseButtons != 0 && KeyIsDown(ctx) != 0)) {
+    HideCursor(c);
+    if (Dispatch(c)) return;
+    ed.firstKeyClears = false;
+  }
+  NormaliseCursor(c);
+  if ((state.CurField != state.PrevField || ed.leaveRequested) && LeaveField(c)) return;
+  CheckPage(c.nav);
+}
+
+}  // namespace dvx

@@ -1,0 +1,23 @@
+#pragma once
+// EditForm, the form editing engine. A host calls it over and over; each
+// call handles at most one event (a key, a mouse press or release, a blink
+// of the cursor) and returns, never waiting. Between calls the host reads
+// EditState (KeyCode, CurField, PrevField, Changed), may change values and
+// redraw them with PrintFields, and waits with WaitForEvent after a call
+// that found no input.
+//
+// Action: 1 or below starts the form (every field is prepared and the page
+// drawn; -1 first forgets the screen the focus marks were saved from), -2
+// only puts back what a push button's focus frame covers and returns, 2
+// enters CurField again without drawing the page, 3 and above goes on.
+// EditForm leaves it at 3, and sets it to 1 when it moves to another page.
+#include <cstdint>
+
+#include "editor/editor_context.h"
+#include "forms/fielddef.h"
+
+namespace dvx {
+
+void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int16_t& action);
+
+}  // namespace dvx

@@ -1,0 +1,64 @@
+#pragma once
+// What EditForm keeps from one call to the next; only the engine touches it.
+#include <cstdint>
+#include <string>
+
+namespace dvx {
+
+// What a typed key is checked against and converted by.
+enum class InputClass {
+  None,  // nothing can be typed (a field its control has not taken, a page of no-stop fields)
+  Free,
+  Proper,
+  Upper,
+  IntegerChars,
+  RealChars,
+  MoneyChars,
+  TwoChoice,
+  List,
+  Button20,
+  Button21,
+};
+
+// Who has the keyboard while a field has the focus.
+enum class EditMode {
+  Plain,      // EditForm's own key map
+  Notes,      // the notes editor
+  Scrolling,  // the scrolling one-line input
+  ScrollBar,  // the field's scroll bar
+};
+
+struct EditorState {
+  EditMode mode = EditMode::Plain;
+  int16_t displayKind = 0;  // Kind, or the result kind of a calculated field
+  InputClass inputClass = InputClass::None;
+  std::string editMask;    // one byte a position; kLiteral marks a separator
+  std::string savedValue;  // the text on entry, given back when a value is refused
+  int16_t savedCursor = 1;
+  bool firstKeyClears = false;
+
+  int16_t startCol = 1;
+  int16_t fieldAttr = 0;     // background * 256 + the field's colour
+  int16_t cursorColour = 0;  // XOR colour-op word
+
+  // The text cursor: where it was drawn, and whether it shows now.
+  int16_t cursorShown = 0;
+  int16_t cursorX = 0;
+  int16_t cursorY = 0;
+  int16_t cursorHeight = 2;
+  int16_t drawnHeight = 2;
+
+  int lastField = 0;         // of the current page
+  bool pixelFields = false;  // the form has fields of kind 20 and above
+  int16_t textRows = 25;
+
+  // The message the engine counts as shown (help or a refusal), and its row.
+  std::string messageText;
+  int16_t messageRow = 0;
+
+  bool mouseCaptured = false;  // a pixel-placed field was pressed and the button is still down
+  bool leaveRequested = false;
+  bool clickPending = false;
+};
+
+}  // namespace dvx

@@ -1,0 +1,24 @@
+#pragma once
+// The texts and places of the messages a field shows: a refused value and
+// its help.
+#include <cstdint>
+#include <string>
+
+#include "forms/fielddef.h"
+
+namespace dvx {
+
+// "Value out of range!" or "Invalid Date!" with the refused text; the range
+// follows on a second line for a value out of range, written as the field's
+// kind writes it (dates as dates).
+std::string RefusalText(int16_t storeResult, const std::string& refused, const FieldDef& field);
+
+// The text row a field's message window starts at: two rows below a
+// text-placed field; for a pixel-placed one near the bottom of the screen
+// when it sits in the upper half, else row 5.
+int16_t MessageRow(const FieldDef& field, size_t helpLength, int screenHeight, int textRows);
+
+// F1 on a field without help.
+inline constexpr const char* kNoHelp = "No help for this field.";
+
+}  // namespace dvx

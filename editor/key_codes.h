@@ -1,0 +1,31 @@
+#pragma once
+// The key codes EditForm acts on: the character code of an ordinary key,
+// minus the scan code of an extended one.
+#include <cstdint>
+
+namespace dvx::key_code {
+
+inline constexpr int16_t Backspace = 8;
+inline constexpr int16_t Tab = 9;
+inline constexpr int16_t Enter = 13;
+inline constexpr int16_t Escape = 27;
+inline constexpr int16_t FirstPrintable = 32;
+inline constexpr int16_t LastPrintable = 254;
+inline constexpr int16_t ShiftTab = -15;
+inline constexpr int16_t F1 = -59;
+inline constexpr int16_t F2 = -60;
+inline constexpr int16_t F10 = -68;
+inline constexpr int16_t Home = -71;
+inline constexpr int16_t Up = -72;
+inline constexpr int16_t PgUp = -73;
+inline constexpr int16_t Left = -75;
+inline constexpr int16_t Right = -77;
+inline constexpr int16_t End = -79;
+inline constexpr int16_t Down = -80;
+inline constexpr int16_t PgDn = -81;
+inline constexpr int16_t Ins = -82;
+inline constexpr int16_t Del = -83;
+inline constexpr int16_t CtrlEnd = -117;
+inline constexpr int16_t CtrlHome = -119;
+
+}  // namespace dvx::key_code
