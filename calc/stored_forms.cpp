@@ -53,11 +53,13 @@ double RoundHalfEven(double value) { return std::nearbyint(value); }
 bool FitsStoredType(int k, double value) {
   if (IsIntegerStored(k)) {
     double v = std::floor(value);
-    return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
+    return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max() &&
+           v != kBlankInteger;
   }
   if (k == kind::Long) {
     double v = RoundHalfEven(value);
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max() &&
+           v != kBlankLong;
   }
   if (k == kind::Single) return std::fabs(value) <= std::numeric_limits<float>::max();
   if (k == kind::Double || k == kind::Currency) return std::isfinite(value);

@@ -29,8 +29,9 @@ bool IsDateKind(int k);
 // Whether `value` can be stored in the type of kind `k` once rounded as
 // that kind rounds: 2-byte integers (8, 13, 14, 22, 23) take its floor,
 // longs (9) its nearest integer, ties to even; singles (10) must stay
-// within the single range, doubles (11, 12) be finite. Other kinds store
-// no number, so every value fits.
+// within the single range, doubles (11, 12) be finite. The blank sentinel
+// of an integer or a long is no value: stored, it would read back blank.
+// Other kinds store no number, so every value fits.
 bool FitsStoredType(int k, double value);
 
 // Stores `value` in the field's area by kind `k`: the 2-byte floor for 8,

@@ -111,6 +111,11 @@ TEST(StoreFieldValue, ValuesBeyondTheStoredTypeAreRefused) {
       {kind::Integer, "-32769", store_result::ValueRefused},
       {kind::Integer, "32767.9", store_result::Stored},
       {kind::Integer, "-32768", store_result::Stored},
+      // The blank sentinels typed as numbers would read back blank.
+      {kind::Integer, "-32767", store_result::ValueRefused},
+      {kind::Integer, "-32766.5", store_result::ValueRefused},
+      {kind::Long, "-2147483647", store_result::ValueRefused},
+      {kind::Long, "-2147483646", store_result::Stored},
       {kind::Long, "2147483648", store_result::ValueRefused},
       {kind::Long, "2147483647.4", store_result::Stored},
       {kind::Long, "2147483647.5", store_result::ValueRefused},

@@ -22,6 +22,7 @@ void AddEvalCommand(CLI::App& app, Runner& run);
 void AddBuildCommand(CLI::App& app, Runner& run);
 void AddDecompileCommand(CLI::App& app, Runner& run);
 void AddViewCommand(CLI::App& app, Runner& run);
+void AddRunCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 

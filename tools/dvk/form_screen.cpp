@@ -6,28 +6,43 @@
 
 namespace dvk {
 
-std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& form,
-                            dvx::Adapter adapter) {
-  std::string library = libraryName, member = form + ".FRM";
-  const std::string where = form + " in " + libraryName;
+std::string LoadForms(dvx::Context& ctx, const std::string& libraryName,
+                      const std::vector<std::string>& forms, LoadedForm& loaded) {
+  // Each form's header and fields, sized first, then loaded in turn.
+  std::vector<int16_t> counts;
+  size_t total = 0;
+  for (const std::string& form : forms) {
+    std::string library = libraryName, member = form + ".FRM";
+    const int16_t count = dvx::FormFieldCount(ctx, library, member);
+    counts.push_back(count);
+    total += static_cast<size_t>(std::max<int16_t>(count, 0)) + 1;
+  }
+  loaded.fields.assign(total, dvx::FieldDef{});
+  loaded.values = dvx::FormValues(static_cast<int>(total) - 1);
+  int start = 0;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    std::string library = libraryName, member = forms[i] + ".FRM";
+    int16_t error = 0;
+    dvx::LoadForm(ctx, library, member, start, loaded.fields, loaded.values, error);
+    if (error == dvx::error::MemberNotFound) return "no form " + forms[i] + " in " + libraryName;
+    // `library` now names the file the name stands for.
+    if (error != 0) return LibraryErrorText(library, member, error);
+    start += std::max<int16_t>(counts[i], 0) + 1;
+  }
+  return "";
+}
 
-  int16_t count = dvx::FormFieldCount(ctx, library, member);
-  dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
-  dvx::FormValues values(count);
-  int16_t error = 0;
-  dvx::LoadForm(ctx, library, member, 0, fields, values, error);
-  if (error == dvx::error::MemberNotFound) return "no form " + where;
-  // `library` now names the file the name stands for.
-  if (error != 0) return LibraryErrorText(library, member, error);
-
+std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& form,
+                              LoadedForm& loaded, dvx::Adapter adapter) {
+  std::string library = libraryName;
   std::string image = form + ".PCX";
-  int16_t top = 0, page = 0;
-  dvx::ShowFormImage(ctx, library, image, fields, top, 0, page, error);
+  int16_t top = 0, page = 0, error = 0;
+  dvx::ShowFormImage(ctx, library, image, loaded.fields, top, 0, page, error);
   switch (error) {
     case 0:
       return "";
     case dvx::error::MemberNotFound:
-      return "no picture " + image + " for " + where;
+      return "no picture " + image + " for " + form + " in " + libraryName;
     case dvx::error::MonitorCannotShowForm:
       return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + form;
     case dvx::error::PictureUnreadable:
@@ -35,6 +50,13 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& libraryName, c
     default:
       return LibraryErrorText(library, image, error);
   }
+}
+
+std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const std::string& form,
+                            dvx::Adapter adapter) {
+  LoadedForm loaded;
+  std::string error = LoadForms(ctx, library, {form}, loaded);
+  return error.empty() ? ShowLoadedPicture(ctx, library, form, loaded, adapter) : error;
 }
 
 }  // namespace dvk

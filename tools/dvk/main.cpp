@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   dvk::AddBuildCommand(app, run);
   dvk::AddDecompileCommand(app, run);
   dvk::AddViewCommand(app, run);
+  dvk::AddRunCommand(app, run);
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
   // CLI11 would only say that a command is required.

@@ -1,0 +1,323 @@
+// dvk run LIB FORM [PAGE...]: the generic host. It loads the form and the
+// further page members, shows the picture, presets values and choice lists,
+// and runs EditForm until Escape, the window is closed or the script ends;
+// then it prints every field's text and the value stored for it.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "calc/dates.h"
+#include "calc/number_text.h"
+#include "calc/stored_forms.h"
+#include "calc/text_helpers.h"
+#include "calc/values.h"
+#include "device/backend.h"
+#include "device/cp437.h"
+#include "device/headless/headless_backend.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "device/sdl/sdl_backend.h"
+#include "editor/editform.h"
+#include "editor/field_entry.h"
+#include "editor/key_codes.h"
+#include "tools/dvk/adapter_option.h"
+#include "tools/dvk/command.h"
+#include "tools/dvk/form_screen.h"
+
+namespace dvk {
+namespace {
+
+using Json = nlohmann::json;
+
+struct RunOptions {
+  std::string library;
+  std::string form;
+  std::vector<std::string> pages;
+  dvx::Adapter adapter = dvx::Adapter::VgaColour;
+  bool headless = false;
+  std::string script;
+  std::string valuesFile;
+  std::string choicesFile;
+  std::string today;
+  bool noMouse = false;
+  bool json = false;
+};
+
+// The settings a host makes before its first form: list and message
+// colours, raised edges, list rows.
+void StartUpSettings(dvx::Context& ctx) {
+  using namespace dvx::setting;
+  const std::pair<int, int32_t> settings[] = {
+      {ListColours, 0x0700}, {ListHighlight, 0x000F}, {ListBarFace, 7},
+      {ListBarLight, 15},    {ListBarDark, 8},        {FieldColouredLists, -1},
+      {MessageFrame, 0},     {MessageFill, 7},        {LightEdge, 15},
+      {DarkEdge, 8},         {ListTrack, 7},          {ListRows, 7},
+  };
+  for (auto [index, value] : settings) ctx.settings[index] = value;
+}
+
+bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = std::string(option) + ": cannot read " + file;
+    return false;
+  }
+  json = Json::parse(in, nullptr, false);
+  if (json.is_discarded()) {
+    error = std::string(option) + ": " + file + " is not JSON";
+    return false;
+  }
+  return true;
+}
+
+// A field named in --values: its number as a string, or its name on any page.
+int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
+  const int last = static_cast<int>(fields.size()) - 1;
+  if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
+    const int n = key.size() <= 5 ? std::stoi(key) : 0;
+    return n >= 1 && n <= last && fields[static_cast<size_t>(n)].Kind != dvx::kind::PageHeader ? n : 0;
+  }
+  std::string name = dvx::Utf8ToCp437(key);
+  dvx::UpperCase(name);
+  for (int i = 1; i <= last; ++i) {
+    const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
+    if (f.Kind != dvx::kind::PageHeader && f.TrimmedName() == name) return i;
+  }
+  return 0;
+}
+
+bool PresetValues(const Json& json, LoadedForm& form, std::string& error) {
+  if (!json.is_object()) {
+    error = "--values: not a JSON object of field names and values";
+    return false;
+  }
+  for (const auto& [key, value] : json.items()) {
+    const int i = FieldOf(form.fields, key);
+    if (i == 0) {
+      error = "--values: no field " + key;
+      return false;
+    }
+    dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
+    std::string text;
+    if (value.is_boolean()) {
+      text = value.get<bool>() ? "X" : " ";
+    } else if (value.is_number()) {
+      text = dvx::BareNumberText(value.get<double>());
+    } else if (value.is_string()) {
+      text = dvx::Utf8ToCp437(value.get<std::string>());
+    } else if (!value.is_null()) {
+      error = "--values: " + key + ": a value is a number, a text, true, false or null";
+      return false;
+    }
+    std::string& cell = form.values(i, dvx::column::Text);
+    cell = text;
+    if (f.Kind == dvx::kind::ScrollText) {
+      cell.resize(static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)), ' ');
+    } else if (f.Kind != dvx::kind::Notes && f.Kind != dvx::kind::Box && f.Kind != dvx::kind::Button) {
+      dvx::PrepareFieldText(f, cell);
+    }
+    if (dvx::StoreFieldValue(i, form.values, form.fields) != dvx::store_result::Stored) {
+      error = "--values: " + key + ": the form refuses " + value.dump();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PresetChoices(const Json& json, dvx::ChoiceLists& lists, std::string& error) {
+  size_t rows = 0;
+  bool good = json.is_array();
+  for (const Json& column : json) {
+    good = good && column.is_array();
+    if (!good) break;
+    rows = std::max(rows, column.size());
+    for (const Json& entry : column) good = good && entry.is_string();
+  }
+  if (!good) {
+    error = "--choices: not a JSON array of columns, each an array of texts";
+    return false;
+  }
+  if (json.empty() || rows == 0) return true;
+  lists.Redim(static_cast<int>(rows) - 1, static_cast<int>(json.size()) - 1);
+  for (size_t c = 0; c < json.size(); ++c)
+    for (size_t r = 0; r < json[c].size(); ++r)
+      lists(static_cast<int>(r), static_cast<int>(c)) = dvx::Utf8ToCp437(json[c][r].get<std::string>());
+  return true;
+}
+
+// A number as JSON gives it back: the engine's digits, not a float's.
+Json NumberValue(double v) { return std::strtod(dvx::NumberText(v).c_str(), nullptr); }
+
+// The value stored for a field in the record: a number, a text, a check
+// box's state, or null when blank or when the kind stores nothing.
+Json StoredValue(const dvx::FormValues& values, const dvx::FieldDef& f) {
+  const int16_t k = dvx::ResolvedKind(f);
+  switch (k) {
+    case dvx::kind::Integer:
+    case dvx::kind::HScrollBar:
+    case dvx::kind::VScrollBar: {
+      const int16_t v = dvx::StoredInteger(values, f);
+      return v == dvx::kBlankInteger ? Json() : Json(v);
+    }
+    case dvx::kind::Long: {
+      const int32_t v = dvx::StoredLong(values, f);
+      return v == dvx::kBlankLong ? Json() : Json(v);
+    }
+    case dvx::kind::Single: {
+      const float v = dvx::StoredSingle(values, f);
+      return v <= dvx::kBlankSingle ? Json() : Json(std::strtod(dvx::NumberText(v).c_str(), nullptr));
+    }
+    case dvx::kind::Double:
+    case dvx::kind::Currency: {
+      const double v = dvx::StoredDouble(values, f);
+      return v <= dvx::kBlankDouble ? Json() : NumberValue(v);
+    }
+    case dvx::kind::Date:
+    case dvx::kind::EuroDate: {
+      const int16_t d = dvx::StoredInteger(values, f);
+      if (d <= dvx::kBlankDay) return Json();
+      return k == dvx::kind::Date ? dvx::DaysToDate(d) : dvx::DaysToEuroDate(d);
+    }
+    case dvx::kind::Box:
+      return f.MinValue == 0 ? Json() : Json(dvx::StoredText(values, f) == "X");
+    case dvx::kind::Notes:
+    case dvx::kind::Button:
+      return Json();
+    default: {
+      const std::string text = dvx::StoredText(values, f);
+      return dvx::IsBlank(text) ? Json() : Json(dvx::Cp437ToUtf8(dvx::TrimBlanks(text)));
+    }
+  }
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
+                 const dvx::EditState& state) {
+  const int last = dvx::LastFieldIndex(form.fields);
+  if (!options.json) {
+    for (int i = 1; i <= last; ++i) {
+      const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
+      if (f.Kind == dvx::kind::PageHeader || f.TrimmedName().empty()) continue;
+      std::cout << dvx::Cp437ToUtf8(f.TrimmedName()) << ": "
+                << dvx::Cp437ToUtf8(dvx::TrimBlanks(form.values(i, dvx::column::Text))) << '\n';
+    }
+    return;
+  }
+  Json fields = Json::array();
+  for (int i = 1; i <= last; ++i) {
+    const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
+    if (f.Kind == dvx::kind::PageHeader) continue;
+    fields.push_back({{"number", i},
+                      {"name", dvx::Cp437ToUtf8(f.TrimmedName())},
+                      {"kind", f.Kind},
+                      {"text", dvx::Cp437ToUtf8(form.values(i, dvx::column::Text))},
+                      {"value", StoredValue(form.values, f)}});
+  }
+  Json out = {{"form", options.form}, {"formChanged", state.FormChanged},
+              {"beeps", ctx.beeps},   {"curField", state.CurField},
+              {"fields", fields},     {"record", Hex(form.values(0, dvx::column::Text))}};
+  std::cout << out.dump(2) << '\n';
+}
+
+// Whether the call just made found nothing to do, so the host may wait.
+bool FoundNoInput(dvx::Context& ctx, const dvx::EditState& state, int16_t action) {
+  return state.KeyCode == 0 && state.MousePresses == 0 && state.CurField == state.PrevField && action == 3 &&
+         dvx::KeyPeek(ctx) == 0;
+}
+
+int Run(const RunOptions& options) {
+  dvx::Script script;
+  std::string error;
+  if (options.headless && !dvx::LoadScript(options.script, script, error)) return Fail(error);
+  Json valuesJson, choicesJson;
+  if (!options.valuesFile.empty() && !ReadJson(options.valuesFile, "--values", valuesJson, error))
+    return Fail(error);
+  if (!options.choicesFile.empty() && !ReadJson(options.choicesFile, "--choices", choicesJson, error))
+    return Fail(error);
+
+  auto ctx = std::make_unique<dvx::Context>();
+  if (!options.today.empty()) {
+    const int16_t day = dvx::DateToDays(options.today);
+    if (day == dvx::kBadDay || dvx::DaysToDate(day) != options.today)
+      return Fail("--today: not a date in MM-DD-YYYY: " + options.today);
+    ctx->evaluator.today = dvx::BareNumberText(static_cast<double>(day));
+  }
+  SetUpAdapter(*ctx, options.adapter);
+  StartUpSettings(*ctx);
+  std::vector<std::string> members{options.form};
+  members.insert(members.end(), options.pages.begin(), options.pages.end());
+  LoadedForm form;
+  error = LoadForms(*ctx, options.library, members, form);
+  if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
+  if (!error.empty()) return Fail(error);
+  if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
+    return Fail(error);
+  if (!options.valuesFile.empty() && !PresetValues(valuesJson, form, error)) return Fail(error);
+
+  std::shared_ptr<dvx::HeadlessBackend> headless;
+  if (options.headless) {
+    headless = dvx::ConnectHeadless(*ctx, std::move(script));
+    if (options.noMouse) ctx->mouse.attached = false;
+  } else if (!dvx::ConnectWindow(*ctx, {.mouse = !options.noMouse}, error)) {
+    return Fail(error);
+  }
+  int16_t present = 0;
+  dvx::MouseReset(*ctx, present);
+  ctx->settings[dvx::setting::MousePresent] = present;
+  dvx::InstallKeyHook(*ctx);
+  dvx::MouseShow(*ctx);
+
+  dvx::EditState state{};
+  int16_t action = 1;
+  for (;;) {
+    dvx::EditForm(*ctx, form.values, form.fields, state, action);
+    if (state.KeyCode == dvx::key_code::Escape) break;
+    if (FoundNoInput(*ctx, state, action)) {
+      if (ctx->stopRequested) break;
+      dvx::WaitForEvent(*ctx);
+    }
+  }
+  dvx::RemoveKeyHook(*ctx);
+  if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
+  PrintResult(*ctx, options, form, state);
+  return 0;
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app, Runner& run) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* command = app.add_subcommand(
+      "run", "fill in a form in a window (or headless from a script) and print what was entered");
+  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
+  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
+  AddAdapterOption(*command, options->adapter);
+  CLI::Option* headless =
+      command->add_flag("--headless", options->headless, "no window: input comes from --script");
+  CLI::Option* script =
+      command->add_option("--script", options->script, "the script a headless run follows (see the README)");
+  headless->needs(script);
+  script->needs(headless);
+  command->add_option("--values", options->valuesFile, "a JSON object of preset values by field name");
+  command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
+  command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
+  command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
+  command->add_flag("--json", options->json, "print the result as one JSON object");
+  command->callback([&run, options] { run = [options] { return Run(*options); }; });
+}
+
+}  // namespace dvk
