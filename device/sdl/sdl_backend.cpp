@@ -19,6 +19,7 @@
 #include "device/frame.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
+#include "device/sdl/bell.h"
 #include "device/sdl/pointer.h"
 #include "device/sdl/sdl_keys.h"
 #include "device/sdl/window_layout.h"
@@ -43,6 +44,7 @@ class SdlBackend : public Backend {
   uint32_t Ticks(DeviceContext& ctx) override;
   void Present(DeviceContext& ctx) override;
   void WaitForEvent(DeviceContext& ctx) override;
+  void Ring(DeviceContext&) override { bell_.Ring(); }
 
  private:
   void Handle(DeviceContext& ctx, const SDL_Event& event);
@@ -72,6 +74,7 @@ class SdlBackend : public Backend {
 
   IndexedFrame frame_;
   std::vector<uint32_t> argb_;
+  Bell bell_;
 };
 
 SdlBackend::~SdlBackend() {
