@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/dates.h"
+#include "calc/dvxcalc.h"
 #include "calc/number_text.h"
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
@@ -90,7 +91,9 @@ int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
   return 0;
 }
 
-bool PresetValues(const Json& json, LoadedForm& form, std::string& error) {
+// Each preset value is stored as the user's would be, and what is
+// calculated from it follows.
+bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::string& error) {
   if (!json.is_object()) {
     error = "--values: not a JSON object of field names and values";
     return false;
@@ -124,6 +127,7 @@ bool PresetValues(const Json& json, LoadedForm& form, std::string& error) {
       error = "--values: " + key + ": the form refuses " + value.dump();
       return false;
     }
+    dvx::CalcFields(ctx, 0, i, form.values, form.fields);
   }
   return true;
 }
@@ -204,6 +208,12 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+// A text without the blanks that pad it on either side.
+std::string Trimmed(const std::string& text) {
+  const std::string right = dvx::TrimBlanks(text);
+  return right.substr(std::min(right.find_first_not_of(' '), right.size()));
+}
+
 void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
                  const dvx::EditState& state) {
   const int last = dvx::LastFieldIndex(form.fields);
@@ -212,7 +222,7 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
       const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
       if (f.Kind == dvx::kind::PageHeader || f.TrimmedName().empty()) continue;
       std::cout << dvx::Cp437ToUtf8(f.TrimmedName()) << ": "
-                << dvx::Cp437ToUtf8(dvx::TrimBlanks(form.values(i, dvx::column::Text))) << '\n';
+                << dvx::Cp437ToUtf8(Trimmed(form.values(i, dvx::column::Text))) << '\n';
     }
     return;
   }
@@ -265,7 +275,7 @@ int Run(const RunOptions& options) {
   if (!error.empty()) return Fail(error);
   if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
     return Fail(error);
-  if (!options.valuesFile.empty() && !PresetValues(valuesJson, form, error)) return Fail(error);
+  if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
   if (options.headless) {
