@@ -7,10 +7,6 @@
 // connection, as a keyboard's event would come), so it also counts the X
 // server's delivery and SDL's reading of it. Both need a display (DISPLAY
 // set, e.g. under Xvfb); without one they are skipped.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +18,12 @@
 #include "device/keyboard.h"
 #include "device/sdl/sdl_backend.h"
 #include "device/video_mode.h"
+
+// After the engine's headers: Xlib defines names such as BadName as macros.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace dvx {
 namespace {
