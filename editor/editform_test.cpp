@@ -240,6 +240,80 @@ TEST(EditForm, APhoneFieldStartsAtTwoAndInsertsInsideItsSegment) {
   EXPECT_EQ(s.form.Text(1), "(912) 456-7890");
 }
 
+TEST(EditForm, BackspaceAndDeleteByModeAndInsToggles) {
+  EditorScreen s(EditorForm({{{.row = 2, .left = 10, .right = 14}}}));
+  s.form.Text(1) = "abcde";
+  s.Start();
+  s.Press("End");
+  s.Press("Left");
+  EXPECT_EQ(s.state.CursorPos, 4);
+  s.Press("Backspace");  // overwrite: the character before the cursor becomes a blank
+  EXPECT_EQ(s.form.Text(1), "ab de");
+  EXPECT_EQ(s.ctx.editor.cursorHeight, 2);
+  s.Press("Ins");
+  EXPECT_EQ(s.state.InsertMode, -1);
+  EXPECT_EQ(s.ctx.editor.cursorHeight, test::kCell);
+  s.Press("Backspace");  // insert: the rest closes up
+  EXPECT_EQ(s.form.Text(1), "a de ");
+  s.Press("Del");
+  EXPECT_EQ(s.form.Text(1), "ade  ");
+  EXPECT_EQ(s.state.Changed, -1);
+  s.Press("Home");
+  s.Call("Backspace");  // before the first character: the field before (none here)
+  EXPECT_EQ(s.form.Text(1), "ade  ");
+}
+
+TEST(EditForm, UpFromAPagesFirstFieldGoesToThePreviousPagesLast) {
+  EditorScreen s(EditorForm({
+      {{.row = 2}, {.row = 3}},
+      {{.row = 2}, {.row = 3}},
+  }));
+  s.state.PageStart = 3;
+  s.state.CurField = 4;
+  s.Start();
+  s.Call("Up");
+  EXPECT_EQ(s.action, 1);
+  EXPECT_EQ(s.state.PageStart, 0);
+  EXPECT_EQ(s.state.CurField, 2);
+}
+
+TEST(EditForm, APressOnAPixelFieldCapturesTheMouseUntilTheRelease) {
+  EditorScreen s(EditorForm({{
+      {.row = 2},
+      {.kind = kind::Box, .row = 100, .left = 100, .right = 120, .bottom = 120},
+      {.kind = kind::Box, .row = 100, .left = 200, .right = 220, .skip = -1, .bottom = 120},
+  }}));
+  s.Start();
+  MouseMovedTo(s.ctx, 110, 110);
+  MouseButtonChanged(s.ctx, button::Left, true);
+  s.Call();
+  EXPECT_EQ(s.state.CurField, 2);
+  EXPECT_TRUE(s.ctx.editor.mouseCaptured);
+  s.Call();
+  EXPECT_EQ(s.state.PrevField, 2);
+  MouseButtonChanged(s.ctx, button::Left, false);
+  s.Call();
+  EXPECT_FALSE(s.ctx.editor.mouseCaptured);
+  // A no-stop box takes nothing; the press outside every text field commits.
+  s.Click(210, 110);
+  EXPECT_EQ(s.state.CurField, 2);
+  EXPECT_FALSE(s.ctx.editor.mouseCaptured);
+}
+
+TEST(EditForm, AChoiceFieldNoListNamesPassesItsKeyToTheNextField) {
+  EditorScreen s(EditorForm({{
+      {.kind = kind::Choice, .row = 2},
+      {.row = 3},
+  }}));
+  s.ctx.choiceLists.Redim(2, 0);
+  s.ctx.choiceLists(0, 0) = "7, 9";
+  s.ctx.choiceLists(1, 0) = "Red";
+  s.Start();
+  s.Type("q");
+  EXPECT_EQ(s.state.CurField, 2);
+  EXPECT_EQ(s.form.Text(2), "q" + std::string(9, ' '));
+}
+
 TEST(EditForm, ActionMinusTwoDrawsNothing) {
   EditorScreen s(ThreeFields());
   s.Start();

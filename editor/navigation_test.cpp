@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/control_fields.h"
 #include "editor/editor_test_support.h"
 
 namespace dvx {
@@ -163,6 +164,26 @@ TEST(HitTest, TheFirstFieldInFieldOrderDecidesEvenWhenItDoesNotStop) {
   // A text field that does not stop is passed over.
   EXPECT_EQ(TextFieldAt(m.nav, 2, 15), 4);
   EXPECT_EQ(TextFieldAt(m.nav, 3, 15), 0);
+}
+
+TEST(HitTest, ANotesFieldCoversItsRows) {
+  Mover m(EditorForm({{{.kind = kind::Notes, .row = 5, .left = 10, .right = 40, .bottom = 9}}}));
+  EXPECT_EQ(TextFieldAt(m.nav, 9, 40), 1);
+  EXPECT_EQ(TextFieldAt(m.nav, 10, 40), 0);
+  EXPECT_EQ(TextFieldAt(m.nav, 4, 10), 0);
+}
+
+TEST(ChoiceColumn, TheFirstColumnWhoseRowZeroNamesTheField) {
+  ChoiceLists lists;
+  lists.Redim(1, 2);
+  lists(0, 0) = "25, 26";
+  lists(0, 1) = " 3,27";
+  lists(0, 2) = "27";
+  EXPECT_EQ(ChoiceColumnOf(lists, 26), 0);
+  EXPECT_EQ(ChoiceColumnOf(lists, 27), 1);
+  EXPECT_EQ(ChoiceColumnOf(lists, 3), 1);
+  EXPECT_EQ(ChoiceColumnOf(lists, 2), -1);
+  EXPECT_EQ(ChoiceColumnOf(lists, 5), -1);
 }
 
 }  // namespace
