@@ -57,7 +57,10 @@ struct EditorState {
   int16_t messageRow = 0;
 
   bool mouseCaptured = false;  // a pixel-placed field was pressed and the button is still down
+  // The field is left although CurField did not change: a press outside
+  // every field, or a control that gave up the focus.
   bool leaveRequested = false;
+  // A control reported a press outside itself: the text fields are hit-tested.
   bool clickPending = false;
 };
 
