@@ -158,6 +158,7 @@ printf '[1, 2]' > bad.json
 refused "--choices: not a JSON array of columns, each an array of texts" run "$lib" ORDER --headless --script esc.txt --choices bad.json
 refused "--today: not a date in MM-DD-YYYY: 02-30-2020" run "$lib" ORDER --headless --script esc.txt --today 02-30-2020
 refused "no form NOPE in $lib" run "$lib" NOPE --headless --script esc.txt
+refused "the ega adapter cannot show CONTACT" run "$lib" CONTACT --adapter ega --headless --script esc.txt
 refused "no form NOPE in $lib" run "$lib" ORDER NOPE --headless --script esc.txt
 out=$("$dvk" run "$lib" ORDER --headless --script esc.txt --values unknown.json 2>/dev/null)
 [ -z "$out" ] || fail "a failed run printed '$out'"
