@@ -34,9 +34,6 @@ class Backend {
   // Shows the visible page (or the text screen) and the pointer, but only
   // when the display's revision or the pointer changed since the last time.
   virtual void Present(DeviceContext& ctx);
-  // Rings the bell: counts it in DeviceContext::beeps and lets the backend
-  // sound it.
-  void Beep(DeviceContext& ctx);
 
   // Presents, then returns when new input has arrived or the next tick has
   // begun. The base class lets one virtual tick pass.
