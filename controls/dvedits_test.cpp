@@ -74,7 +74,8 @@ class NotesEditorTest : public ::testing::Test {
 
 TEST_F(NotesEditorTest, StartWrapsTheTextAndShowsItInTheWindow) {
   // A first paragraph, two marks, a second paragraph and a mark.
-  Start(Lines({"The quick brown fox jumps over the lazy dog." + kMark + kMark + "A second one." + kMark}, 60));
+  Start(
+      Lines({"The quick brown fox jumps over the lazy dog." + kMark + kMark + "A second one." + kMark}, 60));
   EXPECT_EQ(Text(), (Strings{"The quick brown fox", "jumps over the lazy", "dog.", "", "A second one."}));
   EXPECT_EQ(action, 3);
   EXPECT_EQ(rec.BoxRow, 3);
@@ -261,7 +262,8 @@ TEST_F(NotesEditorTest, WithoutWrappingRightScrollsSidewaysUpTo255) {
 
 TEST_F(NotesEditorTest, ArrowScrollsMoveThePixelsAsARedrawWouldDrawThem) {
   NoteLines text = Lines({});
-  for (int k = 1; k <= 12; ++k) text[static_cast<size_t>(k)] = "line " + std::to_string(k) + " with some words in it";
+  for (int k = 1; k <= 12; ++k)
+    text[static_cast<size_t>(k)] = "line " + std::to_string(k) + " with some words in it";
   Start(text, 0);
   for (int i = 0; i < 6; ++i) Press("Down");
   for (int i = 0; i < 25; ++i) Press("Right");
@@ -281,7 +283,147 @@ TEST_F(NotesEditorTest, ArrowScrollsMoveThePixelsAsARedrawWouldDrawThem) {
   draw = 5;
   NotesEditor(fresh, lines, key, draw, same);
   for (int row = 3; row < 8; ++row)
-    for (int col = 11; col < 31; ++col) ASSERT_EQ(CellPixels(ctx, row, col), CellPixels(fresh, row, col)) << row << "," << col;
+    for (int col = 11; col < 31; ++col)
+      ASSERT_EQ(CellPixels(ctx, row, col), CellPixels(fresh, row, col)) << row << "," << col;
+}
+
+TEST_F(NotesEditorTest, APressInTheWindowPlacesTheCursorAndKeepsTheKeyTyped) {
+  test::AttachMouse(ctx);
+  Start(Lines({"first line", "second line"}), 0);
+  StuffKeys(ctx, "z");
+  MouseMovedTo(ctx, 14 * 8 + 3, 3 * 16 + 5);  // row 4, column 15
+  MouseButtonChanged(ctx, button::Left, true);
+  MouseButtonChanged(ctx, button::Left, false);
+  key.clear();
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(rec.CurLine, 2);
+  EXPECT_EQ(rec.CurCol, 5);
+  EXPECT_EQ(rec.Presses, 0);
+  EXPECT_EQ(rec.ClickRow, 4);
+  EXPECT_EQ(rec.ClickCol, 15);
+  EXPECT_EQ(key, std::string("\0\3", 2));
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(rec.Unhandled, -1);
+  EXPECT_EQ(key, "z");  // the key read with the click comes next
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(lines[2], "secoznd line");
+}
+
+TEST_F(NotesEditorTest, APressOutsideOnlyReportsWhereAndADragFollowsThePointer) {
+  test::AttachMouse(ctx);
+  Start(Lines({"text"}), 0);
+  MouseMovedTo(ctx, 2 * 8, 20 * 16);  // row 21, column 3
+  MouseButtonChanged(ctx, button::Left, true);
+  key.clear();
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(rec.Presses, 1);
+  EXPECT_EQ(rec.ClickRow, 21);
+  EXPECT_EQ(rec.ClickCol, 3);
+  EXPECT_EQ(rec.CurLine, 1);
+  EXPECT_EQ(rec.CurCol, 1);
+  EXPECT_TRUE(key.empty());
+  // Held and moved: the position follows, no press is counted.
+  MouseMovedTo(ctx, 30 * 8, 4 * 16);
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(rec.Presses, 0);
+  EXPECT_EQ(rec.ClickRow, 5);
+  EXPECT_EQ(rec.ClickCol, 31);
+}
+
+TEST_F(NotesEditorTest, TheModalRunEditsUntilEscape) {
+  LocateCursor(ctx, 3, 11);
+  lines = Lines({"notes"});
+  rec.Rows = 5;
+  rec.Width = 20;
+  rec.WrapWidth = 19;
+  rec.Colors = kWhiteOnBlue;
+  rec.CurCol = 6;
+  StuffKeys(ctx, " more" + Key("Escape"));
+  action = 0;
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(action, 0);
+  EXPECT_EQ(lines[1], "notes more");
+  EXPECT_EQ(ctx.notes.cursor.shown, 0);
+}
+
+TEST_F(NotesEditorTest, FinishTakesTheCursorOffAndForgetsTheDeletedLine) {
+  Start(Lines({"a", "b"}), 0);
+  Press("Ctrl+Y");
+  key.clear();
+  ctx.clock.ticks = 3;
+  NotesEditor(ctx, lines, key, action, rec);
+  ctx.clock.ticks = 4;
+  NotesEditor(ctx, lines, key, action, rec);  // the tick count passed a multiple of 4
+  ASSERT_EQ(ctx.notes.cursor.shown, -1);
+  action = 5;
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(action, 1);
+  EXPECT_EQ(ctx.notes.cursor.shown, 0);
+  EXPECT_TRUE(ctx.notes.deletedLine.empty());
+  EXPECT_EQ(CellPixels(ctx, 3, 11), [] {
+    test::ControlsTestContext other;
+    DrawText(other, 1, 1, "b", kWhiteOnBlue);
+    return CellPixels(other, 1, 1);
+  }());
+}
+
+// Texts stored by the editor come back as the same lines and the same text.
+TEST(NotesText, SurvivesEditingStoringAndLoading) {
+  const std::string mark(1, kParagraphMark);
+  for (const std::string& text :
+       std::vector<std::string>{std::string(), "One paragraph of several words that wraps over a few lines.",
+                                "First." + mark + mark + "Second paragraph, longer than one line." + mark,
+                                "abc" + mark + mark + mark, std::string(19, 'a') + " " + std::string(19, 'b'),
+                                std::string(45, 'x'), "  Indented" + mark + "  and again" + mark}) {
+    test::ControlsTestContext ctx;
+    auto load = [&ctx](const std::string& stored, NoteRec& rec) {
+      NoteLines lines = NoteLinesFor(ctx, stored, 19);
+      rec = NoteRec{};
+      rec.Rows = 5;
+      rec.Width = 20;
+      rec.WrapWidth = 19;
+      std::string key;
+      int16_t action = 1;
+      LocateCursor(ctx, 3, 11);
+      NotesEditor(ctx, lines, key, action, rec);
+      action = 5;
+      NotesEditor(ctx, lines, key, action, rec);
+      return lines;
+    };
+    NoteRec rec;
+    NoteLines once = load(text, rec);
+    const std::string stored = NoteLinesText(once, rec.LastLine);
+    NoteLines twice = load(stored, rec);
+    EXPECT_EQ(twice, once) << text;
+    EXPECT_EQ(NoteLinesText(twice, rec.LastLine), stored) << text;
+    // Nothing but the line ends changed: the same characters in the same order.
+    auto letters = [](std::string t) {
+      std::erase_if(t, [](char c) { return c == ' ' || c == kParagraphMark; });
+      return t;
+    };
+    EXPECT_EQ(letters(stored), letters(text)) << text;
+  }
+  const std::string paragraphs = "First." + mark + mark + "Second." + mark;
+  test::ControlsTestContext ctx;
+  NoteLines lines = NoteLinesFor(ctx, paragraphs, 19);
+  NoteRec rec;
+  rec.WrapWidth = 19;
+  rec.Width = 20;
+  rec.Rows = 5;
+  std::string key;
+  int16_t action = 1;
+  NotesEditor(ctx, lines, key, action, rec);
+  EXPECT_EQ(NoteLinesText(lines, rec.LastLine), paragraphs);
+}
+
+TEST(NotesText, TheLineCapacityFollowsTheFreeMemory) {
+  test::ControlsTestContext ctx;
+  EXPECT_GE(NoteLineCapacity(ctx, 0, 29), 25 * 100);  // a hundred pages by default
+  ctx.freeMemory = 20000;
+  EXPECT_EQ(NoteLineCapacity(ctx, 580, 29), (9000 + 580) / 29);
+  ctx.freeMemory = 0;
+  EXPECT_EQ(NoteLineCapacity(ctx, 0, 29), 25);
+  EXPECT_EQ(NoteLinesFor(ctx, "text", 29).size(), 26u);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(JoinBlanks, DependOnHowThePieceEnds) {
     std::string_view piece;
     int blanks;
   };
-  for (const Case& c : {Case{"end.", 2}, {"what?", 2}, {"so!", 2}, {"a,", 1}, {"word", 1}, {"word ", 0}, {"", 0}})
+  for (const Case& c :
+       {Case{"end.", 2}, {"what?", 2}, {"so!", 2}, {"a,", 1}, {"word", 1}, {"word ", 0}, {"", 0}})
     EXPECT_EQ(JoinBlanks(c.piece), c.blanks) << c.piece;
 }
 
@@ -71,38 +72,87 @@ auto All() {
 INSTANTIATE_TEST_SUITE_P(
     Table, Wrapping,
     ::testing::Values(
-        WrapCase{"SplitsAtTheLastBlankThatFits", Lines({"aaa bbb ccc ddd"}), 10, WrapFrom(1), {"aaa bbb", "ccc ddd"}},
-        WrapCase{"AWordLongerThanTheWidthIsCut", Lines({"abcdefghijklmno"}), 10, WrapFrom(1), {"abcdefghij", "klmno"}},
+        WrapCase{"SplitsAtTheLastBlankThatFits",
+                 Lines({"aaa bbb ccc ddd"}),
+                 10,
+                 WrapFrom(1),
+                 {"aaa bbb", "ccc ddd"}},
+        WrapCase{"AWordLongerThanTheWidthIsCut",
+                 Lines({"abcdefghijklmno"}),
+                 10,
+                 WrapFrom(1),
+                 {"abcdefghij", "klmno"}},
         WrapCase{"BlanksAtTheSplitGo", Lines({"aaa bbb   ccc"}), 10, WrapFrom(1), {"aaa bbb", "ccc"}},
         WrapCase{"AMarkEndsALine", Lines({"ab" + kMark + "cd"}), 10, WrapFrom(1), {"ab", "cd"}},
-        WrapCase{"TwoMarksLeaveAnEmptyLine", Lines({"ab" + kMark + kMark + "cd"}), 10, WrapFrom(1), {"ab", "", "cd"}},
+        WrapCase{"TwoMarksLeaveAnEmptyLine",
+                 Lines({"ab" + kMark + kMark + "cd"}),
+                 10,
+                 WrapFrom(1),
+                 {"ab", "", "cd"}},
         WrapCase{"AMarkAtTheEndJustGoes", Lines({"ab" + kMark}), 10, WrapFrom(1), {"ab"}},
         // Typing pushes the last word into the paragraph's next line, which
         // pushes its own on; the empty line after gets a new line before it.
-        WrapCase{"OverflowRunsDownTheParagraph", Lines({"aaa bbb cc", "ddd eee ff", "", "x"}), 10, TypeAt(1, 1, 'Z'),
+        WrapCase{"OverflowRunsDownTheParagraph",
+                 Lines({"aaa bbb cc", "ddd eee ff", "", "x"}),
+                 10,
+                 TypeAt(1, 1, 'Z'),
                  {"Zaaa bbb", "cc ddd eee", "ff", "", "x"}},
-        WrapCase{"AnIndentedLineIsNotJoined", Lines({"aaa bbb cc", "  ddd"}), 10, TypeAt(1, 1, 'Z'),
+        WrapCase{"AnIndentedLineIsNotJoined",
+                 Lines({"aaa bbb cc", "  ddd"}),
+                 10,
+                 TypeAt(1, 1, 'Z'),
                  {"Zaaa bbb", "cc", "  ddd"}},
-        WrapCase{"TheTailGoesInFrontOfTheNextLine", Lines({"aaa bbb cc.", "ddd"}), 10, WrapFrom(1),
+        WrapCase{"TheTailGoesInFrontOfTheNextLine",
+                 Lines({"aaa bbb cc.", "ddd"}),
+                 10,
+                 WrapFrom(1),
                  {"aaa bbb", "cc.  ddd"}},
-        WrapCase{"ExactlyOneWordFittingIsPulledUp", Lines({"aaa bb", "ccc ddd eee"}), 10, PullFrom(1),
+        WrapCase{"ExactlyOneWordFittingIsPulledUp",
+                 Lines({"aaa bb", "ccc ddd eee"}),
+                 10,
+                 PullFrom(1),
                  {"aaa bb ccc", "ddd eee"}},
-        WrapCase{"TwoWordsFittingPullNothingUp", Lines({"aaa", "bb cc dd eeeeee"}), 10, PullFrom(1),
+        WrapCase{"TwoWordsFittingPullNothingUp",
+                 Lines({"aaa", "bb cc dd eeeeee"}),
+                 10,
+                 PullFrom(1),
                  {"aaa", "bb cc dd eeeeee"}},
-        WrapCase{"BelowTheFirstLineAnythingThatFitsComesUp", Lines({"aaa bbb cc", "d", "ee ff"}), 10, PullFrom(1),
+        WrapCase{"BelowTheFirstLineAnythingThatFitsComesUp",
+                 Lines({"aaa bbb cc", "d", "ee ff"}),
+                 10,
+                 PullFrom(1),
                  {"aaa bbb cc", "d ee ff"}},
         WrapCase{"ANewParagraphIsNotPulled", Lines({"aaa", " bbb"}), 10, PullFrom(1), {"aaa", " bbb"}},
-        WrapCase{"WrapAllRunsOverEveryParagraph", Lines({"one two three four five", "", "six seven eight nine"}),
-                 10, All(), {"one two", "three four", "five", "", "six seven", "eight nine"}},
+        WrapCase{"WrapAllRunsOverEveryParagraph",
+                 Lines({"one two three four five", "", "six seven eight nine"}),
+                 10,
+                 All(),
+                 {"one two", "three four", "five", "", "six seven", "eight nine"}},
         // At the array's end nothing moves and nothing is lost, the mark
         // included, and the caller hears of it.
-        WrapCase{"NoLineLeftKeepsTheText", Lines({"aaa bbb", "ccc ddd eee fff"}, 2), 10, WrapFrom(2),
-                 {"aaa bbb", "ccc ddd eee fff"}, note_status::OutOfLines},
-        WrapCase{"NoLineLeftKeepsTheMark", Lines({"ab" + kMark + "cd"}, 1), 10, WrapFrom(1), {"ab" + kMark + "cd"},
+        WrapCase{"NoLineLeftKeepsTheText",
+                 Lines({"aaa bbb", "ccc ddd eee fff"}, 2),
+                 10,
+                 WrapFrom(2),
+                 {"aaa bbb", "ccc ddd eee fff"},
                  note_status::OutOfLines},
-        WrapCase{"TheArraysLastLineTakesATail", Lines({"aaa bbb ccc", ""}, 2), 10, WrapFrom(1), {"aaa bbb", "ccc"}},
-        WrapCase{"AFullArrayKeepsTheOverlongLine", Lines({"aaa bbb cc", " x"}, 2), 10, TypeAt(1, 1, 'Z'),
-                 {"Zaaa bbb cc", " x"}, note_status::OutOfLines}),
+        WrapCase{"NoLineLeftKeepsTheMark",
+                 Lines({"ab" + kMark + "cd"}, 1),
+                 10,
+                 WrapFrom(1),
+                 {"ab" + kMark + "cd"},
+                 note_status::OutOfLines},
+        WrapCase{"TheArraysLastLineTakesATail",
+                 Lines({"aaa bbb ccc", ""}, 2),
+                 10,
+                 WrapFrom(1),
+                 {"aaa bbb", "ccc"}},
+        WrapCase{"AFullArrayKeepsTheOverlongLine",
+                 Lines({"aaa bbb cc", " x"}, 2),
+                 10,
+                 TypeAt(1, 1, 'Z'),
+                 {"Zaaa bbb cc", " x"},
+                 note_status::OutOfLines}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Wrapping, AGrownWidthJudgesTheFirstPullAtTheOldWidth) {
@@ -117,7 +167,8 @@ TEST(Wrapping, AGrownWidthJudgesTheFirstPullAtTheOldWidth) {
     // Under the old width only "bbb" fitted, one word, so the whole line
     // that fits the new width comes up; at an unchanged width two words
     // pull nothing onto the first line.
-    EXPECT_EQ(Used(lines, rec.LastLine), (remembered == 10 ? Strings{"aaa bbb ccc"} : Strings{"aaa", "bbb ccc"}));
+    EXPECT_EQ(Used(lines, rec.LastLine),
+              (remembered == 10 ? Strings{"aaa bbb ccc"} : Strings{"aaa", "bbb ccc"}));
   }
 }
 
