@@ -1,6 +1,7 @@
 #include "controls/note_wrap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace dvx {
 namespace {
@@ -25,28 +26,37 @@ std::string_view PieceThatFits(std::string_view line, int room) {
   return end == std::string_view::npos ? std::string_view{} : piece.substr(0, end + 1);
 }
 
-// Where line splits (1-based: the first character of the tail), taking out
-// a paragraph mark that ends the part which fits; markRemoved says so.
-size_t SplitPoint(std::string& line, int wrapWidth, bool& markRemoved) {
+// Where a line without a mark in reach splits (1-based: the first character
+// of the tail): after the last blank at or before wrapWidth + 1 and the
+// blanks that follow it, or at wrapWidth + 1 when there is none.
+size_t BlankSplit(std::string_view line, int wrapWidth) {
   const auto limit = static_cast<size_t>(wrapWidth) + 1;
-  const size_t mark = line.find(kParagraphMark);
-  markRemoved = mark != std::string::npos && mark + 1 <= limit;
-  if (markRemoved) {
-    line.erase(mark, 1);
-    return mark + 1;
-  }
   const size_t blank = line.rfind(' ', limit - 1);
-  if (blank == std::string::npos) return limit;
+  if (blank == std::string_view::npos) return limit;
   size_t s = blank + 1;
   while (s <= line.size() && line[s - 1] == ' ') ++s;
   return s;
 }
 
-// A wrap that cannot move text keeps the line whole: a mark taken out goes
-// back, so the paragraph break is not lost either.
-void CannotMove(std::string& line, NoteRec& rec, bool markRemoved, size_t s) {
-  if (markRemoved) line.insert(s - 1, 1, kParagraphMark);
-  rec.Status = note_status::OutOfLines;
+// Where line splits, taking out a paragraph mark that ends the part which
+// fits; markRemoved says so.
+size_t SplitPoint(std::string& line, int wrapWidth, bool& markRemoved) {
+  const size_t mark = line.find(kParagraphMark);
+  markRemoved = mark != std::string::npos && mark + 1 <= static_cast<size_t>(wrapWidth) + 1;
+  if (!markRemoved) return BlankSplit(line, wrapWidth);
+  line.erase(mark, 1);
+  return mark + 1;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+// A line that is empty or begins with a mark or a blank: a wrapped tail
+// goes before it on a line of its own.
+bool StartsParagraph(std::string_view line) {
+  return line.empty() || line[0] == kParagraphMark || line[0] == ' ';
 }
 
 // The cursor goes along with the text moved from line k to line k + 1.
@@ -57,6 +67,63 @@ void FollowTail(NoteLines& lines, NoteRec& rec, int k, size_t s) {
   rec.CurLine = static_cast<int16_t>(std::min(k + 1, Capacity(lines)));
   if (rec.CurLine >= rec.FirstLine + rec.Rows)
     rec.FirstLine = static_cast<int16_t>(rec.CurLine - rec.Rows + 1);
+}
+
+// Splits line k again and again while every tail goes to a new line of its
+// own (the line after it starts a paragraph): the pieces are cut in one pass
+// over the line and put into the array at once, so a long stored text wraps
+// in time proportional to its length. Returns the line to go on from, or 0
+// when the wrap is over.
+int SplitIntoNewLines(NoteLines& lines, NoteRec& rec, NotesState& state, int k) {
+  const int capacity = Capacity(lines);
+  const auto wrapWidth = static_cast<size_t>(rec.WrapWidth);
+  const std::string source = std::move(lines[static_cast<size_t>(k)]);
+  int room = k + 1 <= rec.LastLine ? capacity - rec.LastLine : capacity - k;
+  std::vector<std::string> heads;
+  std::string rest;
+  size_t offset = 0;
+  size_t mark = source.find(kParagraphMark);
+  int goOn = 0;
+  for (int line = k;; ++line) {
+    const std::string_view text = std::string_view(source).substr(offset);
+    const size_t markAt = mark == std::string::npos ? std::string_view::npos : mark - offset;
+    if (text.size() <= wrapWidth && markAt == std::string_view::npos) {
+      rest = text;
+      break;
+    }
+    const bool markSplits = markAt != std::string_view::npos && markAt + 1 <= wrapWidth + 1;
+    const size_t length = text.size() - (markSplits ? 1 : 0);
+    const size_t s = markSplits ? markAt + 1 : BlankSplit(text, rec.WrapWidth);
+    if (s > length) {  // nothing moves: the line keeps its text, a mark at its end gone
+      rest = markSplits ? std::string(text.substr(0, markAt)) : std::string(text);
+      goOn = line + 1;
+      break;
+    }
+    if (room == 0 || line + 1 > capacity) {  // no line for the tail: nothing moves, nothing is lost
+      rest = text;
+      rec.Status = note_status::OutOfLines;
+      break;
+    }
+    heads.push_back(Trimmed(text.substr(0, s - 1)));
+    --room;
+    FollowTail(lines, rec, line, s);
+    offset += markSplits ? s : s - 1;
+    if (markSplits) mark = source.find(kParagraphMark, offset);
+  }
+  const auto added = static_cast<int>(heads.size());
+  if (added > 0) {
+    if (k + 1 <= rec.LastLine) {
+      std::move_backward(lines.begin() + k + 1, lines.begin() + rec.LastLine + 1,
+                         lines.begin() + rec.LastLine + 1 + added);
+      rec.LastLine = static_cast<int16_t>(rec.LastLine + added);
+    } else {
+      rec.LastLine = static_cast<int16_t>(k + added);
+    }
+    std::move(heads.begin(), heads.end(), lines.begin() + k);
+    state.redraw = true;
+  }
+  lines[static_cast<size_t>(k + added)] = std::move(rest);
+  return goOn;
 }
 
 }  // namespace
@@ -111,26 +178,21 @@ void WrapLine(NoteLines& lines, NoteRec& rec, NotesState& state, int k) {
     }
     std::string& line = lines[static_cast<size_t>(k)];
     if (static_cast<int>(line.size()) <= wrapWidth && line.find(kParagraphMark) == std::string::npos) return;
+    if (k + 1 > capacity || StartsParagraph(lines[static_cast<size_t>(k + 1)])) {
+      k = SplitIntoNewLines(lines, rec, state, k);
+      if (k == 0) return;
+      --k;  // the loop goes on with that line
+      continue;
+    }
+    // The tail goes in front of the next line of the paragraph.
     bool markRemoved = false;
     const size_t s = SplitPoint(line, wrapWidth, markRemoved);
     if (s > line.size()) continue;  // nothing to move: a mark at the very end went
-    if (k + 1 > capacity) {
-      CannotMove(line, rec, markRemoved, s);
-      return;
-    }
     std::string tail = line.substr(s - 1);
     std::string& next = lines[static_cast<size_t>(k + 1)];
-    if (next.empty() || next[0] == kParagraphMark || next[0] == ' ') {
-      if (!InsertTextLine(lines, rec, k + 1, std::move(tail))) {
-        CannotMove(lines[static_cast<size_t>(k)], rec, markRemoved, s);
-        return;
-      }
-    } else {
-      next = tail + std::string(static_cast<size_t>(JoinBlanks(tail)), ' ') + next;
-    }
-    std::string& head = lines[static_cast<size_t>(k)];
-    head.resize(s - 1);
-    TrimTrailing(head);
+    next = tail + std::string(static_cast<size_t>(JoinBlanks(tail)), ' ') + next;
+    line.resize(s - 1);
+    TrimTrailing(line);
     state.redraw = true;
     FollowTail(lines, rec, k, s);
   }
