@@ -31,7 +31,6 @@ int16_t LastNonEmptyLine(const NoteLines& lines) {
 
 void Start(ControlsContext& ctx, NoteRec& rec) {
   NotesState& st = ctx.notes;
-  rec.TabWidth = std::max<int16_t>(rec.TabWidth, 1);
   st.insert = rec.InsertFlag == 0 || rec.InsertFlag == -1 ? -1 : 1;
   rec.BoxRow = static_cast<int16_t>(ctx.display.cursorRow + 1);
   rec.BoxCol = static_cast<int16_t>(ctx.display.cursorCol + 1);
@@ -50,7 +49,6 @@ void Start(ControlsContext& ctx, NoteRec& rec) {
 void Prepare(ControlsContext& ctx, NoteLines& lines, NoteRec& rec, int16_t action) {
   NotesState& st = ctx.notes;
   rec.LastLine = LastNonEmptyLine(lines);
-  rec.CurLine = std::min<int16_t>(rec.CurLine, static_cast<int16_t>(Capacity(lines)));
   if (rec.WrapWidth != 0) {
     rec.WrapWidth = std::clamp(rec.WrapWidth, kMinWrap, kMaxWrap);
     if (action == 4) {
@@ -67,9 +65,17 @@ void Prepare(ControlsContext& ctx, NoteLines& lines, NoteRec& rec, int16_t actio
   rec.CurCol = std::clamp(rec.CurCol, rec.FirstCol, static_cast<int16_t>(rec.FirstCol + rec.Width - 1));
 }
 
+// Whatever the caller left in the record, the cursor stays on a line of the
+// array and within the longest line.
+void KeepCursorInArray(const NoteLines& lines, NoteRec& rec) {
+  rec.CurLine = static_cast<int16_t>(std::clamp<int>(rec.CurLine, 1, Capacity(lines)));
+  rec.CurCol = static_cast<int16_t>(std::clamp<int>(rec.CurCol, 1, kMaxNoteLine));
+  rec.TabWidth = std::max<int16_t>(rec.TabWidth, 1);
+}
+
 // A press in the window moves the cursor there; a held button only reports
 // where the pointer is.
-void PollMouse(ControlsContext& ctx, NoteRec& rec, std::string& key) {
+void PollMouse(ControlsContext& ctx, const NoteLines& lines, NoteRec& rec, std::string& key) {
   int16_t buttons = 0, count = 0, x = 0, y = 0;
   MousePressInfo(ctx, 1, buttons, count, x, y);
   rec.Presses = count;
@@ -83,6 +89,7 @@ void PollMouse(ControlsContext& ctx, NoteRec& rec, std::string& key) {
   HideEditCursor(ctx, ctx.notes.cursor);
   rec.CurLine = static_cast<int16_t>(rec.ClickRow - rec.BoxRow + rec.FirstLine);
   rec.CurCol = static_cast<int16_t>(rec.ClickCol - rec.BoxCol + rec.FirstCol);
+  KeepCursorInArray(lines, rec);
   rec.Presses = 0;
   // A key read in the same poll goes back to the keyboard for the next
   // call, so the click never swallows what was typed.
@@ -145,6 +152,7 @@ void NotesEditor(ControlsContext& ctx, NoteLines& lines, std::string& key, int16
     return;
   }
   if (action == 0 || action == 1) Start(ctx, rec);
+  KeepCursorInArray(lines, rec);
   if (action == 0 || action == 1 || action == 2 || action == 4) Prepare(ctx, lines, rec, action);
   for (;;) {
     if (action != 2) Blink(ctx, rec);
@@ -161,13 +169,13 @@ void NotesEditor(ControlsContext& ctx, NoteLines& lines, std::string& key, int16
       break;
     }
     key = ReadKey(ctx);
-    PollMouse(ctx, rec, key);
+    PollMouse(ctx, lines, rec, key);
     if (action == 3) break;
     while (key.empty() && !ctx.stopRequested) {
       WaitForEvent(ctx);
       Blink(ctx, rec);
       key = ReadKey(ctx);
-      PollMouse(ctx, rec, key);
+      PollMouse(ctx, lines, rec, key);
     }
     if (key.empty()) {
       Finish(ctx, action);

@@ -367,6 +367,20 @@ TEST_F(NotesEditorTest, FinishTakesTheCursorOffAndForgetsTheDeletedLine) {
   }());
 }
 
+TEST_F(NotesEditorTest, ARecordLeftAtZerosStillEditsSafely) {
+  lines = Lines({"abc"}, 3);
+  rec = NoteRec{};
+  rec.TabWidth = 0;
+  rec.CurLine = 0;
+  rec.CurCol = 0;
+  action = 3;
+  for (std::string_view name :
+       {"x", "Tab", "Shift+Tab", "Backspace", "Del", "Enter", "Ctrl+Y", "End", "Ctrl+PgDn"})
+    Press(name);
+  EXPECT_GE(rec.CurLine, 1);
+  EXPECT_GE(rec.CurCol, 1);
+}
+
 // Texts stored by the editor come back as the same lines and the same text.
 TEST(NotesText, SurvivesEditingStoringAndLoading) {
   const std::string mark(1, kParagraphMark);

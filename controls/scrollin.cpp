@@ -87,7 +87,7 @@ void Open(ControlsContext& ctx, std::string& text, ScrollInputBox& box) {
   st = ScrollInputState{};
   st.row = static_cast<int16_t>(ctx.display.cursorRow + 1);
   st.start = static_cast<int16_t>(ctx.display.cursorCol + 1);
-  st.end = static_cast<int16_t>(st.start + box.Width - 1);
+  st.end = static_cast<int16_t>(st.start + std::max<int16_t>(box.Width, 1) - 1);
   box.CursorCol = st.start;
   Fit(text, box.MaxLen);
   st.entryText = text;
