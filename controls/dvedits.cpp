@@ -59,7 +59,6 @@ void Prepare(ControlsContext& ctx, NoteLines& lines, NoteRec& rec, int16_t actio
     }
     st.wrapWidth = rec.WrapWidth;
   }
-  st.blankLine.assign(static_cast<size_t>(rec.Width), ' ');
   st.redraw = true;
   rec.CurLine = std::clamp(rec.CurLine, rec.FirstLine, static_cast<int16_t>(rec.FirstLine + rec.Rows - 1));
   rec.CurCol = std::clamp(rec.CurCol, rec.FirstCol, static_cast<int16_t>(rec.FirstCol + rec.Width - 1));
@@ -101,14 +100,9 @@ void PollMouse(ControlsContext& ctx, const NoteLines& lines, NoteRec& rec, std::
   key.assign(kClickKey);
 }
 
-void Forget(NotesState& st) {
-  st.deletedLine.clear();
-  st.blankLine.clear();
-}
-
 void Finish(ControlsContext& ctx, int16_t& action) {
   HideEditCursor(ctx, ctx.notes.cursor);
-  Forget(ctx.notes);
+  ctx.notes.deletedLine.clear();
   action = 1;
 }
 
@@ -159,7 +153,7 @@ void NotesEditor(ControlsContext& ctx, NoteLines& lines, std::string& key, int16
     rec.Unhandled = 0;
     if (!ActOnKey(ctx, lines, key, action, rec)) {
       HideEditCursor(ctx, st.cursor);
-      Forget(st);
+      st.deletedLine.clear();
       key.clear();
       break;
     }

@@ -14,7 +14,6 @@ struct NotesState {
   int16_t printable = 32;  // codes from here on are typed; 0 for one key after Ctrl+P
   EditCursor cursor;
   std::string deletedLine;  // the undelete buffer
-  std::string blankLine;    // Width blanks, for redrawing
   bool redraw = false;      // a full redraw of the window is requested
 };
 

@@ -134,7 +134,6 @@ void LeftButtonDown(ControlsContext& ctx, ScrollInputBox& box) {
   if (st.edgeScrolling && (col == st.end || col == st.start)) {
     box.CursorCol = static_cast<int16_t>(col == st.end ? col + 1 : col - 1);
     st.scrollStep = 1;
-    st.edgeTick = now;
   }
   st.buttonHeld = true;
 }

@@ -18,7 +18,6 @@ struct ScrollInputState {
   bool buttonHeld = false;
   uint32_t pressTick = 0;
   bool edgeScrolling = false;
-  uint32_t edgeTick = 0;
   int16_t scrollStep = 1;  // characters the window moves when the cursor leaves the box
   bool outsidePress = false;
 };
