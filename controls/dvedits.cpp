@@ -29,6 +29,14 @@ int16_t LastNonEmptyLine(const NoteLines& lines) {
   return 0;
 }
 
+// Whatever the caller left in the record, the cursor stays on a line of the
+// array and within the longest line.
+void KeepCursorInArray(const NoteLines& lines, NoteRec& rec) {
+  rec.CurLine = static_cast<int16_t>(std::clamp<int>(rec.CurLine, 1, Capacity(lines)));
+  rec.CurCol = static_cast<int16_t>(std::clamp<int>(rec.CurCol, 1, kMaxNoteLine));
+  rec.TabWidth = std::max<int16_t>(rec.TabWidth, 1);
+}
+
 void Start(ControlsContext& ctx, NoteRec& rec) {
   NotesState& st = ctx.notes;
   st.insert = rec.InsertFlag == 0 || rec.InsertFlag == -1 ? -1 : 1;
@@ -60,16 +68,11 @@ void Prepare(ControlsContext& ctx, NoteLines& lines, NoteRec& rec, int16_t actio
     st.wrapWidth = rec.WrapWidth;
   }
   st.redraw = true;
-  rec.CurLine = std::clamp(rec.CurLine, rec.FirstLine, static_cast<int16_t>(rec.FirstLine + rec.Rows - 1));
-  rec.CurCol = std::clamp(rec.CurCol, rec.FirstCol, static_cast<int16_t>(rec.FirstCol + rec.Width - 1));
-}
-
-// Whatever the caller left in the record, the cursor stays on a line of the
-// array and within the longest line.
-void KeepCursorInArray(const NoteLines& lines, NoteRec& rec) {
-  rec.CurLine = static_cast<int16_t>(std::clamp<int>(rec.CurLine, 1, Capacity(lines)));
-  rec.CurCol = static_cast<int16_t>(std::clamp<int>(rec.CurCol, 1, kMaxNoteLine));
-  rec.TabWidth = std::max<int16_t>(rec.TabWidth, 1);
+  rec.CurLine =
+      std::max(rec.FirstLine, std::min(rec.CurLine, static_cast<int16_t>(rec.FirstLine + rec.Rows - 1)));
+  rec.CurCol =
+      std::max(rec.FirstCol, std::min(rec.CurCol, static_cast<int16_t>(rec.FirstCol + rec.Width - 1)));
+  KeepCursorInArray(lines, rec);
 }
 
 // A press in the window moves the cursor there; a held button only reports
