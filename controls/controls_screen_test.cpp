@@ -2,8 +2,6 @@
 // pixel with screenshots checked by eye (controls/testdata).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "controls/controls_test_support.h"
 #include "controls/dvedits.h"
 #include "controls/scrollin.h"
@@ -16,20 +14,6 @@ namespace dvx {
 namespace {
 
 using test::Key;
-
-// The screen saved next to the test's build files, then compared with the
-// checked copy by colour index.
-void ExpectScreenLike(DeviceContext& ctx, const std::string& name) {
-  const std::string made = std::string(DVX_BINARY_DIR) + "/controls/" + name;
-  std::string error;
-  ASSERT_TRUE(SaveScreenPng(ctx, made, error)) << error;
-  PngImage want, got;
-  ASSERT_TRUE(ReadPng(std::string(DVX_SOURCE_DIR) + "/controls/testdata/" + name, want, error)) << error;
-  ASSERT_TRUE(ReadPng(made, got, error)) << error;
-  EXPECT_EQ(got.width, want.width);
-  EXPECT_EQ(got.height, want.height);
-  EXPECT_TRUE(got.indices == want.indices) << "compare " << made;
-}
 
 TEST(ControlsScreen, ANotesWindowAndAScrollingFieldOnAForm) {
   test::ControlsTestContext ctx;
@@ -79,7 +63,10 @@ TEST(ControlsScreen, ANotesWindowAndAScrollingFieldOnAForm) {
   ASSERT_EQ(box.Action, 4);
 
   EXPECT_EQ(rec.FirstLine, 2);
-  ExpectScreenLike(ctx, "notes_and_scrolling.png");
+  const std::string made = std::string(DVX_BINARY_DIR) + "/controls/notes_and_scrolling.png";
+  std::string error;
+  ASSERT_TRUE(SaveScreenPng(ctx, made, error)) << error;
+  test::ExpectPngLike(made, "notes_and_scrolling.png");
 }
 
 }  // namespace

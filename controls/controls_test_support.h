@@ -1,11 +1,14 @@
 #pragma once
 // A controls context in the 640 x 480 mode with its cell height recorded, as
-// a host leaves it after showing a form, and key strings by name.
+// a host leaves it after showing a form; key strings by name; screenshots.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "controls/controls_context.h"
 #include "device/keys.h"
+#include "device/png.h"
 #include "device/video_mode.h"
 
 namespace dvx::test {
@@ -29,6 +32,19 @@ inline void AttachMouse(DeviceContext& ctx) {
   ctx.mouse.attached = true;
   int16_t present = 0;
   MouseReset(ctx, present);
+}
+
+// A screenshot compared by colour index with the copy checked by eye in
+// controls/testdata.
+inline void ExpectPngLike(const std::string& made, const std::string& name) {
+  PngImage want, got;
+  std::string error;
+  ASSERT_TRUE(ReadPng(std::string(DVX_SOURCE_DIR) + "/controls/testdata/" + name, want, error)) << error;
+  ASSERT_TRUE(ReadPng(made, got, error)) << error;
+  ASSERT_FALSE(want.indices.empty()) << name << " is not a palette PNG";
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_TRUE(got.indices == want.indices) << "compare " << made << " with " << name;
 }
 
 }  // namespace dvx::test
