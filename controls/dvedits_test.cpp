@@ -216,6 +216,31 @@ TEST_F(NotesEditorTest, WordMovesStopOnWordsAndPastTheLastOne) {
   EXPECT_EQ(rec.CurCol, 7);
 }
 
+TEST_F(NotesEditorTest, LineAndPageMovesKeepTheCursorInTheWindow) {
+  NoteLines text = Lines({});
+  for (int k = 1; k <= 12; ++k) text[static_cast<size_t>(k)] = " line " + std::to_string(k);
+  Start(text);
+  struct Step {
+    std::string_view key;
+    int16_t line, col, firstLine;
+  };
+  const Step steps[] = {
+      {"Ctrl+End", 5, 1, 1},   {"Ctrl+Home", 1, 1, 1}, {"PgDn", 6, 1, 6}, {"PgUp", 1, 1, 1},
+      {"Ctrl+PgDn", 12, 9, 8}, {"Ctrl+PgUp", 1, 1, 1}, {"Down", 2, 1, 1}, {"Left", 1, 19, 1},
+      {"Right", 2, 1, 1},      {"End", 2, 9, 1},       {"Up", 1, 9, 1},
+  };
+  for (const Step& step : steps) {
+    Press(step.key);
+    EXPECT_EQ(rec.CurLine, step.line) << step.key;
+    EXPECT_EQ(rec.CurCol, step.col) << step.key;
+    EXPECT_EQ(rec.FirstLine, step.firstLine) << step.key;
+  }
+  // The last pages: the window stops with the array's last line at its bottom.
+  for (int i = 0; i < 10; ++i) Press("PgDn");
+  EXPECT_EQ(rec.FirstLine, 40 - 5 + 1);
+  EXPECT_EQ(rec.CurLine, 36);
+}
+
 TEST_F(NotesEditorTest, TypingStopsAtTheLongestLine) {
   Start(Lines({std::string(255, 'x')}), 0);
   At(1, 256);
