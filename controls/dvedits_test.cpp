@@ -128,6 +128,31 @@ TEST_F(NotesEditorTest, BackspaceAtTheStartJoinsWithTheBlanksTheEndAsks) {
   }
 }
 
+TEST_F(NotesEditorTest, DeleteAtTheEndJoinsTheNextLineAndOverwriteEnterOnlyMoves) {
+  Start(Lines({"first", " second part"}, 60));
+  At(1, 7);
+  Press("Del");
+  EXPECT_EQ(Text(), (Strings{"first second part"}));
+  EXPECT_EQ(ctx.notes.deletedLine, "");  // the joined line was the last one: not kept
+  Press("Ins");
+  At(1, 7);
+  Press("Enter");
+  EXPECT_EQ(Text(), (Strings{"first second part"}));
+  EXPECT_EQ(rec.CurLine, 2);
+  EXPECT_EQ(rec.CurCol, 1);
+}
+
+TEST_F(NotesEditorTest, ATabPastTheWrapWidthIsIgnored) {
+  Start(Lines({"abc"}, 60));
+  At(1, 17);
+  Press("Tab");  // the next stop, 25, lies past column 19
+  EXPECT_EQ(rec.CurCol, 17);
+  At(1, 2);
+  Press("Tab");
+  EXPECT_EQ(lines[1], "a       bc");
+  EXPECT_EQ(rec.CurCol, 9);
+}
+
 TEST_F(NotesEditorTest, HomeTogglesBetweenTheTextAndColumnOne) {
   Start(Lines({"    indented"}, 60));
   At(1, 8);
