@@ -11,21 +11,10 @@ int16_t IsBlank(std::string_view text) {
   return -1;
 }
 
-void CapitalizeWords(std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((i == 0 || text[i - 1] == ' ') && text[i] >= 'a' && text[i] <= 'z')
-      text[i] = static_cast<char>(text[i] - 32);
-  }
-}
-
 std::string TrimBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return std::string(text.substr(0, end));
-}
-
-void UpperCase(std::string& text) {
-  for (char& c : text) c = static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 32 : 0));
 }
 
 void PutLeft(std::string& text, std::string_view value) {

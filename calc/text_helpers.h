@@ -1,24 +1,20 @@
 #pragma once
-// Small text routines the value conversions, the editor and the controls
-// share. Texts are code page 437 bytes; only the letters a to z have case.
+// Small text routines the value conversions and the editor share (letter
+// case is device/text_case.h, where the controls reach it too). Texts are
+// code page 437 bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "device/text_case.h"
 
 namespace dvx {
 
 // -1 when every character is a blank or a NUL (also for empty text), else 0.
 int16_t IsBlank(std::string_view text);
 
-// Raises each letter a to z that starts the text or follows a blank; a
-// letter after a hyphen or a point stays as it is.
-void CapitalizeWords(std::string& text);
-
 // The text without its trailing blanks and NULs.
 std::string TrimBlanks(std::string_view text);
-
-// Letters a to z raised, every other byte kept.
-void UpperCase(std::string& text);
 
 // Puts `value` into `text` left-justified at the text's current length:
 // blank padded on the right, or cut.

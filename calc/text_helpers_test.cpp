@@ -12,15 +12,6 @@ TEST(TextHelpers, IsBlank) {
   EXPECT_EQ(IsBlank("  x"), 0);
 }
 
-TEST(TextHelpers, CapitalizeWords) {
-  std::string t = "mary-ann o'neil";
-  CapitalizeWords(t);
-  EXPECT_EQ(t, "Mary-ann O'neil");
-  t = "a.b c  d \x84x";
-  CapitalizeWords(t);
-  EXPECT_EQ(t, "A.b C  D \x84x");
-}
-
 TEST(TextHelpers, TrimBlanksRemovesTrailingBlanksAndNuls) {
   EXPECT_EQ(TrimBlanks(std::string_view(" ab \0 \0", 7)), " ab");
   EXPECT_EQ(TrimBlanks("   "), "");
