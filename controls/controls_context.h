@@ -1,10 +1,15 @@
 #pragma once
 // The controls layer's part of the Context: the working state of each
 // control. The device is a virtual base, shared with the forms side.
+#include "controls/list_box_state.h"
+#include "controls/scroll_bar_state.h"
 #include "device/device_context.h"
 
 namespace dvx {
 
-struct ControlsContext : virtual DeviceContext {};
+struct ControlsContext : virtual DeviceContext {
+  ScrollBarState scrollBars;
+  ListBoxState listBox;
+};
 
 }  // namespace dvx
