@@ -36,6 +36,8 @@ SavedArea SavedAreaOf(int16_t column, int16_t width, int16_t y1, int16_t y2) {
   return {W(column - 2), W(y1 - 1), W(std::max<int>(width, 0) + 6), W(y2 - y1 + 3)};
 }
 
-bool ListNeedsBar(int16_t y1, int16_t y2, int16_t count, int16_t rows) { return y2 - y1 > 48 && count > rows; }
+bool ListNeedsBar(int16_t y1, int16_t y2, int16_t count, int16_t rows) {
+  return y2 - y1 > 48 && count > rows;
+}
 
 }  // namespace dvx

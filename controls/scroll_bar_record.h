@@ -16,7 +16,7 @@ struct ScrollBar {
   int16_t PageStep = 0;  // change of value for a page step
   int16_t LineStep = 0;  // change of value for an arrow or line key
   int32_t Value = 0;
-  float Scale = 0;  // value units per pixel of thumb travel
+  float Scale = 0;      // value units per pixel of thumb travel
   double MinValue = 0;  // value at the left or top
   double MaxValue = 0;  // value at the right or bottom
   // 1 when the bar has just become active; the first pass makes it 3.

@@ -17,9 +17,9 @@ struct ScrollColourSet {
 };
 
 struct ScrollMotion {
-  bool captured = false;  // a press inside the bar is being followed
-  bool dragging = false;  // the thumb is held
-  int16_t dragOffset = 0;  // pointer minus Thumb at the grab
+  bool captured = false;     // a press inside the bar is being followed
+  bool dragging = false;     // the thumb is held
+  int16_t dragOffset = 0;    // pointer minus Thumb at the grab
   int16_t pressedArrow = 0;  // 0 none, 1 the start arrow, 2 the end arrow
   bool pagingBack = false;
   bool pagingForward = false;

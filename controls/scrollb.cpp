@@ -176,8 +176,8 @@ void PageTo(const Bar& b, int along, bool forward) {
   if (forward ? m.pagingBack : m.pagingForward) return;
   const int64_t target = ValueForThumb(b.record, b.span, along - 8);
   const int64_t value = b.record.Value;
-  const int64_t paged = forward ? std::min(value + b.record.PageStep, target)
-                                : std::max(value - b.record.PageStep, target);
+  const int64_t paged =
+      forward ? std::min(value + b.record.PageStep, target) : std::max(value - b.record.PageStep, target);
   b.record.Value = RoundToLong(static_cast<double>(paged));
   (forward ? m.pagingForward : m.pagingBack) = true;
   m.captured = true;
