@@ -123,12 +123,14 @@ void GiveUpFocus(Call& c) {
   c.action = list_action::Done;
 }
 
-void Open(Call& c, int16_t cursorRow, int16_t cursorCol) {
+void Open(Call& c) {
   ListBoxState& s = c.list;
   const ListPlacement previous = s.place;
   s = ListBoxState{};
   s.count = W(static_cast<int>(c.items.size()));
   s.hotKeyCount = W(static_cast<int>(c.hotKeys.size()));
+  // The print cursor is 0-based.
+  const auto cursorRow = W(c.ctx.display.cursorRow + 1), cursorCol = W(c.ctx.display.cursorCol + 1);
   s.place = PlaceList(cursorRow, cursorCol, c.rows, LastFilled(c.items), c.width, s.hotKeyCount != 0,
                       c.CellHeight(), W(c.ctx.settings[setting::TextRows]));
   if (c.action == list_action::Reopen) {
@@ -397,11 +399,10 @@ void RunModal(Call& c) {
 }  // namespace
 
 void ListBox(ControlsContext& ctx, std::span<const std::string> items, int16_t& selection, int16_t width,
-             int16_t& rows, std::string& key, std::span<const int16_t> hotKeys, int16_t& action,
-             int16_t cursorRow, int16_t cursorCol) {
+             int16_t& rows, std::string& key, std::span<const int16_t> hotKeys, int16_t& action) {
   Call c{ctx, ctx.listBox, items, selection, width, rows, key, hotKeys, action};
   if (action < list_action::Poll) {
-    Open(c, cursorRow, cursorCol);
+    Open(c);
     if (action == list_action::DrawOnly) return;
     if (action != list_action::Modal) action = list_action::Poll;
   } else if (action == list_action::Close && ctx.listBox.save != ListSave::None) {

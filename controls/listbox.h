@@ -42,16 +42,15 @@ inline constexpr int16_t Recount = 6;         // the items changed: count them a
 // (empty, one character, or character 0 and a scan code), Enter after a
 // double click, Escape after the right button, the hot key's letter. hotKeys:
 // the character codes of the form's hot keys, or none. action: list_action.
-// An opening action puts the list's top-left cell at (cursorRow, cursorCol),
-// 1-based text cells; the other actions do not read them.
+// An opening action puts the list's top-left cell at the print cursor
+// (LocateCursor, device/text_screen.h), which the caller places first.
 //
 // An empty list (no items) draws its frame and chooses nothing. A background
 // that cannot be saved where asked (the memory buffer needs ctx.freeMemory,
 // the off-screen area holds a limited number of bytes) is saved in the other
 // place; with neither the bell rings and the list opens without a save.
 void ListBox(ControlsContext& ctx, std::span<const std::string> items, int16_t& selection, int16_t width,
-             int16_t& rows, std::string& key, std::span<const int16_t> hotKeys, int16_t& action,
-             int16_t cursorRow, int16_t cursorCol);
+             int16_t& rows, std::string& key, std::span<const int16_t> hotKeys, int16_t& action);
 
 // The dotted frame around a row: four lines of pattern 5555h just inside the
 // rectangle (x, y)-(x + w, y + h), corners left out.
