@@ -20,8 +20,8 @@ int16_t HighlightColour(const DeviceContext& ctx) { return W(ctx.settings[settin
 void DrawListItem(DeviceContext& ctx, const ListBoxState& list, std::span<const std::string> items,
                   int16_t width, int16_t item, int16_t row, int16_t colour) {
   if (row < 1) return;
-  const std::string_view choice =
-      item >= 1 && static_cast<size_t>(item) <= items.size() ? items[static_cast<size_t>(item - 1)] : "";
+  std::string_view choice;
+  if (item >= 1 && static_cast<size_t>(item) <= items.size()) choice = items[static_cast<size_t>(item - 1)];
   const size_t cells = static_cast<size_t>(std::max<int>(width, 0));
   std::string text(1, ' ');
   text += choice.substr(0, cells);

@@ -21,7 +21,8 @@ TEST(PlaceList, SitsAtTheCellOrMovesUpOffTheScreensEdges) {
       {"no rows wanted still shows one", 5, 10, 0, 4, 12, false, 30, {5, 5, 10, 1, 64, 64, 167, 79}},
   };
   for (const auto& c : cases) {
-    const ListPlacement p = PlaceList(c.row, c.col, c.wanted, c.filled, c.width, c.fullHeight, 16, c.textRows);
+    const ListPlacement p =
+        PlaceList(c.row, c.col, c.wanted, c.filled, c.width, c.fullHeight, 16, c.textRows);
     EXPECT_EQ(p.top, c.want.top) << c.what;
     EXPECT_EQ(p.bottom, c.want.bottom) << c.what;
     EXPECT_EQ(p.column, c.want.column) << c.what;

@@ -57,9 +57,9 @@ TEST_F(ScrollBarTest, KeysStepTheValueAndTheClampsHoldIt) {
     const char* key;
     int32_t from, to;
   } cases[] = {
-      {"Left", 50, 47},      {"Right", 50, 53},     {"PgUp", 50, 40},      {"PgDn", 50, 60},
-      {"Ctrl+Left", 50, 40}, {"Ctrl+Right", 50, 60}, {"Home", 50, 0},       {"End", 50, 150},
-      {"Left", 1, 0},        {"PgDn", 145, 150},    {"Up", 50, 50},        {"a", 50, 50},
+      {"Left", 50, 47},      {"Right", 50, 53},      {"PgUp", 50, 40}, {"PgDn", 50, 60},
+      {"Ctrl+Left", 50, 40}, {"Ctrl+Right", 50, 60}, {"Home", 50, 0},  {"End", 50, 150},
+      {"Left", 1, 0},        {"PgDn", 145, 150},     {"Up", 50, 50},   {"a", 50, 50},
   };
   for (const auto& c : cases) {
     bar.Value = c.from;
