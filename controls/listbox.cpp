@@ -232,7 +232,7 @@ void Release(Call& c) {
   ListBoxState& s = c.list;
   s.pressArmed = false;
   const uint32_t now = Ticks(c.ctx);
-  if (now - s.lastReleaseTick < kDoubleClickTicks) c.key = "\r";
+  if (now - s.lastReleaseTick < kDoubleClickTicks) c.key.assign(1, static_cast<char>(key_code::Enter));
   s.lastReleaseTick = now;
 }
 
@@ -346,7 +346,9 @@ void ShowSelection(Call& c) {
     s.lastVisible = c.selection;
     scrolled = true;
   }
-  if (c.selection <= c.FirstVisible()) {
+  // Above the rows shown: it becomes the top row. (The top row itself
+  // needs no scrolling.)
+  if (c.selection < c.FirstVisible()) {
     s.lastVisible = W(c.selection + c.rows - 1);
     scrolled = true;
   }
@@ -372,7 +374,7 @@ void Pass(Call& c) {
   c.key = ReadKey(c.ctx);
   int16_t x = 0, y = 0, buttons = 0;
   ReadPointer(c, x, y, buttons);
-  if ((buttons & button::Right) != 0) c.key = "\x1b";
+  if ((buttons & button::Right) != 0) c.key.assign(1, static_cast<char>(key_code::Escape));
   if (buttons == button::Left && Press(c, x, y) == Outcome::Return) return;
   if (buttons == 0 && s.pressArmed) Release(c);
   if (s.hasBar) Bar(c, x, y, buttons);
@@ -388,7 +390,7 @@ void RunModal(Call& c) {
     if (c.action != list_action::Modal) return;
     if (c.ctx.stopRequested) {
       // The window closed or the script ended: the list is cancelled.
-      c.key = "\x1b";
+      c.key.assign(1, static_cast<char>(key_code::Escape));
       c.action = list_action::Done;
       return;
     }
