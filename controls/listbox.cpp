@@ -111,8 +111,12 @@ void EraseNoSelectionFrame(Call& c) {
   c.list.noSelectionFrame = false;
 }
 
+void ShowSelection(Call& c);
+
 // The chosen row keeps its highlight but loses its dotted frame.
 void GiveUpFocus(Call& c) {
+  // A choice made in this pass is shown first, so its row is known.
+  ShowSelection(c);
   if (c.selection >= 1 && c.selection <= c.list.count) {
     DrawChosenRow(c.ctx, c.list, c.items, c.width, c.selection, c.list.previousRow,
                   Background(HighlightColour(c.ctx)));
@@ -179,7 +183,10 @@ void Recount(Call& c) {
   s.count = W(static_cast<int>(c.items.size()));
   c.rows = RowsInUse(c.items, c.rows);
   if (c.selection > s.count) c.selection = s.count;
+  // The rows shown start at item 1 or later, however many there now are.
+  s.lastVisible = std::min<int16_t>(s.count, std::max(s.lastVisible, c.rows));
   s.noSelectionFrame = false;
+  DrawListRows(c.ctx, s, c.items, c.width, c.rows, 0);
   s.previousSelection = c.selection;
   s.previousRow = W(s.place.top + c.selection - c.FirstVisible());
   if (c.selection != 0)

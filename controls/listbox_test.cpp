@@ -58,6 +58,12 @@ class ListBoxTest : public ::testing::Test {
     Call();  // the press
     Call();  // its release
   }
+  bool RowHasText(int row) {
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+      for (int x = 72; x < 160; ++x)
+        if (Pixel(ctx, x, y) != Pixel(ctx, 66, 16 * (row - 1) + 3)) return true;
+    return false;
+  }
   // The background under the blank that starts the nth screen row.
   int16_t RowBackground(int row) { return Pixel(ctx, 66, 16 * (row - 1) + 3); }
 
@@ -339,12 +345,16 @@ TEST_F(ListBoxTest, RecountShowsTheItemsAnew) {
   hotKeys = {'Q'};
   Open(list_action::Open);
   EXPECT_EQ(rows, 3);
+  EXPECT_FALSE(RowHasText(10));
   items = Numbered(6);
   rows = 7;
   action = list_action::Recount;
   Call();
   EXPECT_EQ(rows, 6);
   EXPECT_EQ(action, list_action::Poll);
+  EXPECT_EQ(RowBackground(5), kHighBack);  // item 1 still chosen, in its row
+  EXPECT_EQ(RowBackground(6), kListBack);
+  EXPECT_TRUE(RowHasText(10));  // item 6 is shown
   Type("End");
   EXPECT_EQ(selection, 6);
   EXPECT_EQ(RowBackground(10), kHighBack);
