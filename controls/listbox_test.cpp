@@ -324,6 +324,25 @@ TEST(ListBoxModal, RunsUntilDoneWaitingForInput) {
   EXPECT_EQ(Ticks(ctx), 4u);  // the wait passed, nothing beyond it
 }
 
+TEST(ListBoxModal, ADoubleClickByScriptAccepts) {
+  ControlsScreen ctx;
+  Script script;
+  std::string error;
+  // Row 7 of the list at (5, 10) is item 3; the second click comes 3 ticks on.
+  ASSERT_TRUE(ParseScript("click 100 104\nwait 3\nclick 100 104\nwait 100\n", script, error)) << error;
+  ConnectHeadless(ctx, script);
+  int16_t present = 0;
+  MouseReset(ctx, present);
+  std::vector<std::string> items = Numbered(10);
+  int16_t selection = 1, rows = 5, action = list_action::Modal;
+  std::string key;
+  LocateCursor(ctx, 5, 10);
+  ListBox(ctx, items, selection, 12, rows, key, {}, action);
+  EXPECT_EQ(action, list_action::Done);
+  EXPECT_EQ(selection, 3);
+  EXPECT_EQ(key, "\r");
+}
+
 TEST(ListBoxModal, AnEndedScriptCancelsTheList) {
   ControlsScreen ctx;
   Script script;
