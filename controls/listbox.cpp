@@ -346,7 +346,8 @@ void ShowSelection(Call& c) {
   }
   if (s.count == 0) return;
   c.selection = std::clamp<int16_t>(c.selection, 1, s.count);
-  if (c.selection == s.previousSelection) return;
+  // A pass with no rows (the closing call of a list that saved nothing) shows nothing.
+  if (c.selection == s.previousSelection || c.rows < 1) return;
   s.bar.Value = c.selection;
   bool scrolled = false;
   if (c.selection > s.lastVisible) {

@@ -292,6 +292,17 @@ TEST(ListBoxClose, PutsBackEveryPixelUnderTheList) {
   }
 }
 
+TEST_F(ListBoxTest, ClosingWithoutASavedBackgroundIsAPass) {
+  Open(list_action::Open);
+  const std::vector<int16_t> shown = ScreenPixels(ctx);
+  rows = 0;
+  action = list_action::Close;
+  StuffKeys(ctx, KeyOf("Down"));
+  Call();
+  EXPECT_EQ(selection, 2);
+  EXPECT_EQ(ScreenPixels(ctx), shown);  // with no rows nothing is drawn, above the list or anywhere
+}
+
 TEST(ListBoxClose, WithNowhereToSaveTheBellRingsAndTheListStillOpens) {
   ControlsScreen ctx;
   ctx.freeMemory = 100;
