@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "controls/hidden_pointer.h"
+#include "controls/listbox.h"
 #include "device/draw.h"
 
 namespace dvx {
 namespace {
 
 int16_t W(int value) { return static_cast<int16_t>(value); }
-
-constexpr uint16_t kDotted = 0x5555;
 
 }  // namespace
 
@@ -55,14 +54,6 @@ void DrawChosenRow(DeviceContext& ctx, const ListBoxState& list, std::span<const
   const int h = ctx.settings[setting::CharHeight];
   DrawFocusFrame(ctx, list.place.x1, W(h * (row - 1)), W(list.place.x2 - list.place.x1), W(h - 1),
                  frameColour);
-}
-
-void DrawFocusFrame(DeviceContext& ctx, int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) {
-  HiddenPointer hidden(ctx);
-  DrawStyledLine(ctx, W(x + 1), y, W(x + w - 1), y, colour, kDotted);
-  DrawStyledLine(ctx, W(x + 1), W(y + h), W(x + w - 1), W(y + h), colour, kDotted);
-  DrawStyledLine(ctx, x, W(y + 1), x, W(y + h - 1), colour, kDotted);
-  DrawStyledLine(ctx, W(x + w), W(y + 1), W(x + w), W(y + h - 1), colour, kDotted);
 }
 
 }  // namespace dvx

@@ -24,10 +24,9 @@ void DrawListItem(DeviceContext& ctx, const ListBoxState& list, std::span<const 
 // Every visible item in the list colours, except the one on `skipRow`.
 void DrawListRows(DeviceContext& ctx, const ListBoxState& list, std::span<const std::string> items,
                   int16_t width, int16_t rows, int16_t skipRow);
-// The chosen item in the highlight colours, framed in `frameColour`.
+// The chosen item in the highlight colours, framed (DrawFocusFrame) in
+// `frameColour`.
 void DrawChosenRow(DeviceContext& ctx, const ListBoxState& list, std::span<const std::string> items,
                    int16_t width, int16_t item, int16_t row, int16_t frameColour);
-
-void DrawFocusFrame(DeviceContext& ctx, int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour);
 
 }  // namespace dvx

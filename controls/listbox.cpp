@@ -21,6 +21,7 @@ constexpr uint32_t kDoubleClickTicks = 6;
 constexpr uint32_t kLongAgo = 1000;
 // The letters of the scan codes 16 to 50, for the Alt+letter hot keys.
 constexpr std::string_view kLetterRows = "QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+constexpr uint16_t kDottedLine = 0x5555;
 
 int16_t W(int value) { return static_cast<int16_t>(value); }
 
@@ -426,6 +427,14 @@ void ListBox(ControlsContext& ctx, std::span<const std::string> items, int16_t& 
   } else {
     Pass(c);
   }
+}
+
+void DrawFocusFrame(DeviceContext& ctx, int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) {
+  HiddenPointer hidden(ctx);
+  DrawStyledLine(ctx, W(x + 1), y, W(x + w - 1), y, colour, kDottedLine);
+  DrawStyledLine(ctx, W(x + 1), W(y + h), W(x + w - 1), W(y + h), colour, kDottedLine);
+  DrawStyledLine(ctx, x, W(y + 1), x, W(y + h - 1), colour, kDottedLine);
+  DrawStyledLine(ctx, W(x + w), W(y + 1), W(x + w), W(y + h - 1), colour, kDottedLine);
 }
 
 }  // namespace dvx

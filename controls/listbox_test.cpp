@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/controls_test_support.h"
+#include "device/display_test_support.h"
 #include "device/headless/headless_backend.h"
 #include "device/keyboard.h"
 #include "device/text_screen.h"
@@ -76,6 +77,15 @@ class ListBoxTest : public ::testing::Test {
   std::vector<int16_t> hotKeys;
   int16_t action = 0;
 };
+
+TEST(DrawFocusFrame, DotsEveryOtherPixelInsideTheCorners) {
+  ControlsScreen ctx;
+  DrawFocusFrame(ctx, 10, 10, 8, 4, 9);
+  // Pattern 5555h from each line's first pixel: 0, 1, 0, 1, ...
+  const testing::Points want = {{12, 10}, {14, 10}, {16, 10}, {12, 14},
+                                {14, 14}, {16, 14}, {10, 12}, {18, 12}};
+  EXPECT_EQ(testing::LitPixels(ctx), want);
+}
 
 TEST_F(ListBoxTest, ABoxOfTheRowsItsItemsNeedUnlessItHasHotKeys) {
   items = {"One", "Two", "Three", "", "", "", ""};
