@@ -1,7 +1,7 @@
 #include "compiler/control_looks.h"
 
-#include "compiler/scroll_bar_shape.h"
 #include "compiler/source_kinds.h"
+#include "controls/scroll_bar_draw.h"
 #include "device/draw.h"
 #include "device/fonts.h"
 
@@ -78,7 +78,7 @@ void DrawTextOver(DeviceContext& ctx, int16_t x, int16_t y, std::string_view tex
   }
 }
 
-void DrawControlLooks(DeviceContext& ctx, const CompiledForm& form) {
+void DrawControlLooks(ControlsContext& ctx, const CompiledForm& form) {
   const int16_t h = form.screen.cellHeight;
   // Wells first, then their insides again: a bevel that reaches into a
   // neighbour's cells would be painted over by its text at run time anyway.
@@ -97,8 +97,12 @@ void DrawControlLooks(DeviceContext& ctx, const CompiledForm& form) {
       } else if (r.Kind == kind::Button) {
         DrawPushButton(ctx, r, f.look, h);
       } else {
-        DrawScrollBarShape(ctx, r.LeftCol, r.Row, r.RightCol, r.Bottom, r.Kind == kind::VScrollBar,
-                           {f.look.light, f.look.face, f.look.dark, f.look.track});
+        // The bar as the control draws it, less the thumb the engine puts on.
+        const int16_t orientation =
+            (r.Kind == kind::VScrollBar ? bar_orientation::Vertical : bar_orientation::Horizontal) +
+            bar_orientation::WithoutThumb;
+        DrawScrollBar(ctx, r.LeftCol, r.Row, r.RightCol, r.Bottom, orientation, f.look.light, f.look.face,
+                      f.look.dark, f.look.track);
       }
     }
   }

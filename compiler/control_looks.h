@@ -5,12 +5,13 @@
 // Each is the look the engine expects to find when it reads colours back
 // from the picture (buttons, scroll bars) and draws over it.
 #include "compiler/compiled_form.h"
+#include "controls/controls_context.h"
 #include "device/device_context.h"
 
 namespace dvx {
 
 // Draws the looks of every field of every page whose look is wanted.
-void DrawControlLooks(DeviceContext& ctx, const CompiledForm& form);
+void DrawControlLooks(ControlsContext& ctx, const CompiledForm& form);
 
 // A bevelled panel: filled with face, an optional outline, then `bevel`
 // rings of light above and left and dark below and right (sunken swaps them).

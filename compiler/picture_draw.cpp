@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "compiler/control_looks.h"
+#include "controls/controls_context.h"
 #include "device/draw.h"
 #include "device/files.h"
 #include "device/frame.h"
@@ -113,6 +114,10 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
   return false;
 }
 
+// The machine the picture is drawn on: the forms side for pictures and
+// files, the controls side for the scroll bars' own drawing.
+struct PictureContext : FormsContext, ControlsContext {};
+
 void DrawStepOn(DeviceContext& ctx, const DrawStep& s) {
   auto [x1, y1, x2, y2] = s.rect;
   switch (s.shape) {
@@ -152,7 +157,7 @@ bool DrawFormPicture(const CompiledForm& form, const std::string& sourceDir, std
   const PictureSource& picture = form.picture;
   const std::string basePath =
       picture.base.empty() ? std::string() : (std::filesystem::path(sourceDir) / picture.base).string();
-  FormsContext ctx;
+  PictureContext ctx;
   SelectAdapter(ctx, Adapter::VgaColour);
   SetVideoMode(ctx, form.screen.mode);
   if (form.screen.cellHeight == 8) SetTextRows(ctx, form.screen.mode == video_mode::Vga ? 60 : 43);

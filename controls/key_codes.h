@@ -1,0 +1,27 @@
+#pragma once
+// The key codes (device/keys.h: the character code, or minus the scan code
+// of an extended key) that the controls act on.
+#include <cstdint>
+
+namespace dvx::key_code {
+inline constexpr int16_t Tab = 9;
+inline constexpr int16_t Enter = 13;
+inline constexpr int16_t Escape = 27;
+inline constexpr int16_t Space = 32;
+inline constexpr int16_t ShiftTab = -15;
+inline constexpr int16_t Home = -71;
+inline constexpr int16_t Up = -72;
+inline constexpr int16_t PgUp = -73;
+inline constexpr int16_t Left = -75;
+inline constexpr int16_t Right = -77;
+inline constexpr int16_t End = -79;
+inline constexpr int16_t Down = -80;
+inline constexpr int16_t PgDn = -81;
+inline constexpr int16_t CtrlLeft = -115;
+inline constexpr int16_t CtrlRight = -116;
+inline constexpr int16_t CtrlUp = -141;
+inline constexpr int16_t CtrlDown = -145;
+// Alt with a letter: minus the letter key's scan code, Q (16) to M (50).
+inline constexpr int16_t AltFirst = -16;
+inline constexpr int16_t AltLast = -50;
+}  // namespace dvx::key_code
