@@ -16,7 +16,7 @@ namespace {
 using test::Key;
 
 TEST(ControlsScreen, ANotesWindowAndAScrollingFieldOnAForm) {
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   FillBox(ctx, 0, 0, 639, 479, 7);
   DrawText(ctx, 2, 3, "Notes", 0 + 256 * 7);
   DrawText(ctx, 12, 3, "Web address", 0 + 256 * 7);

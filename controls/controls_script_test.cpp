@@ -25,7 +25,7 @@ void Connect(test::ControlsScreen& ctx, std::string_view text) {
 }
 
 TEST(ControlsScript, ANoteTypedWrappedClickedIntoAndLineDeleted) {
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   const std::string shot = std::string(DVX_BINARY_DIR) + "/controls/notes_script.png";
   Connect(ctx,
           "type \"A note typed in its window wraps at the edge.\"\n"
@@ -59,7 +59,7 @@ TEST(ControlsScript, ANoteTypedWrappedClickedIntoAndLineDeleted) {
 }
 
 TEST(ControlsScript, AScrollingFieldTypedIntoAndScrolledByTheHeldButton) {
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   Connect(ctx,
           "type \"0123456789abcdefghijklmnopqrstuvwxyz\"\n"
           "key Home\n"

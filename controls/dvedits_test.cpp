@@ -65,7 +65,7 @@ class NotesEditorTest : public ::testing::Test {
     rec.CurCol = static_cast<int16_t>(col);
   }
   Strings Text() const { return Used(lines, rec.LastLine); }
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   NoteLines lines;
   NoteRec rec;
   std::string key;
@@ -84,7 +84,7 @@ TEST_F(NotesEditorTest, StartWrapsTheTextAndShowsItInTheWindow) {
   EXPECT_EQ(rec.Status, note_status::Done);
   // Row 3, column 11 shows "T" in white on blue; row 6 (the empty line) is blue.
   EXPECT_EQ(GetPixel(ctx, 80, 32), 1);
-  test::ControlsScreen other(video_mode::Vga, false);
+  test::ControlsScreen other{video_mode::Vga, false};
   DrawText(other, 1, 1, "T", kWhiteOnBlue);
   EXPECT_EQ(CellPixels(ctx, 3, 11), CellPixels(other, 1, 1));
   EXPECT_EQ(CellPixels(ctx, 6, 11), std::string(128, 'b'));
@@ -325,7 +325,7 @@ TEST_F(NotesEditorTest, ArrowScrollsMoveThePixelsAsARedrawWouldDrawThem) {
   action = 5;
   NotesEditor(ctx, lines, key, action, rec);  // the cursor off the screen
   // The same window drawn whole on a fresh screen.
-  test::ControlsScreen fresh(video_mode::Vga, false);
+  test::ControlsScreen fresh{video_mode::Vga, false};
   NoteRec same = rec;
   LocateCursor(fresh, 3, 11);
   int16_t draw = 1;
@@ -468,7 +468,7 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
     EXPECT_EQ(letters(stored), letters(text)) << text;
   }
   const std::string paragraphs = "First." + mark + mark + "Second." + mark;
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   NoteLines lines = NoteLinesFor(ctx, paragraphs, 19);
   NoteRec rec;
   rec.WrapWidth = 19;
@@ -481,7 +481,7 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
 }
 
 TEST(NotesText, TheLineCapacityFollowsTheFreeMemory) {
-  test::ControlsScreen ctx(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
   EXPECT_GE(NoteLineCapacity(ctx, 0, 29), 25 * 100);  // a hundred pages by default
   ctx.freeMemory = 20000;
   EXPECT_EQ(NoteLineCapacity(ctx, 580, 29), (9000 + 580) / 29);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "controls/hidden_pointer.h"
-#include "controls/key_codes.h"
 #include "controls/list_drawing.h"
 #include "controls/scrollb.h"
 #include "device/backend.h"
 #include "device/draw.h"
+#include "device/key_codes.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"

@@ -12,7 +12,7 @@ namespace dvx {
 namespace {
 
 using test::ControlsScreen;
-using test::KeyOf;
+using test::Key;
 using test::LeftDown;
 using test::LeftUp;
 using test::MoveTo;

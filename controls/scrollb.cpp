@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "controls/hidden_pointer.h"
-#include "controls/key_codes.h"
 #include "device/draw.h"
+#include "device/key_codes.h"
 #include "device/keys.h"
 #include "device/mouse.h"
 

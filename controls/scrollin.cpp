@@ -6,33 +6,13 @@
 #include "device/backend.h"
 #include "device/clock.h"
 #include "device/draw.h"
+#include "device/key_codes.h"
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/text_case.h"
 
 namespace dvx {
 namespace {
-
-// Key codes the input acts on.
-namespace code {
-inline constexpr int16_t Backspace = 8;
-inline constexpr int16_t Enter = 13;
-inline constexpr int16_t Escape = 27;
-inline constexpr int16_t AltR = -19;
-inline constexpr int16_t AltC = -46;
-inline constexpr int16_t Up = -72;
-inline constexpr int16_t PgUp = -73;
-inline constexpr int16_t Home = -71;
-inline constexpr int16_t Left = -75;
-inline constexpr int16_t Right = -77;
-inline constexpr int16_t End = -79;
-inline constexpr int16_t Down = -80;
-inline constexpr int16_t PgDn = -81;
-inline constexpr int16_t Ins = -82;
-inline constexpr int16_t Del = -83;
-inline constexpr int16_t CtrlLeft = -115;
-inline constexpr int16_t CtrlRight = -116;
-}  // namespace code
 
 // A button held this many ticks on an edge column starts scrolling.
 constexpr uint32_t kEdgeDelayTicks = 2;
@@ -120,7 +100,7 @@ void LeftButtonDown(ControlsContext& ctx, ScrollInputBox& box) {
   const int row = box.MouseY / TextCellHeight(ctx) + 1;
   if (row != st.row || col < st.start || col > st.end) {
     st.outsidePress = true;
-    box.Key = code::Enter;
+    box.Key = key_code::Enter;
     return;
   }
   HideEditCursor(ctx, st.cursor);
@@ -205,62 +185,62 @@ void KeepCursorInBox(ControlsContext& ctx, std::string& text, ScrollInputBox& bo
 bool ActOnKey(ControlsContext& ctx, std::string& text, ScrollInputBox& box) {
   ScrollInputState& st = ctx.scrollInput;
   switch (box.Key) {
-    case code::Backspace:
+    case key_code::Backspace:
       Backspace(ctx, text, box);
       break;
-    case code::Escape:
+    case key_code::Escape:
       st.colour = box.NormalColour;
       text = st.entryText;
       DrawInputBox(ctx, text, box);
       st.outsidePress = false;
       box.Action = 4;
       return false;
-    case code::AltR:
+    case key_code::AltR:
       text = st.entryText;
       DrawInputBox(ctx, text, box);
       box.Changed = 0;
       break;
-    case code::AltC:
+    case key_code::AltC:
       text.assign(text.size(), ' ');
       box.Changed = -1;
       DrawInputBox(ctx, text, box);
       break;
-    case code::Left:
-    case code::Right:
-      box.CursorCol = static_cast<int16_t>(box.CursorCol + (box.Key == code::Right ? 1 : -1));
+    case key_code::Left:
+    case key_code::Right:
+      box.CursorCol = static_cast<int16_t>(box.CursorCol + (box.Key == key_code::Right ? 1 : -1));
       st.scrollStep = 1;
       break;
-    case code::Home:
+    case key_code::Home:
       box.First = 1;
       box.CursorCol = st.start;
       st.scrollStep = 1;
       DrawInputBox(ctx, text, box);
       break;
-    case code::End:
+    case key_code::End:
       End(ctx, text, box);
       break;
-    case code::Up:
-    case code::PgUp:
-    case code::Down:
-    case code::PgDn:
-    case code::Enter:
+    case key_code::Up:
+    case key_code::PgUp:
+    case key_code::Down:
+    case key_code::PgDn:
+    case key_code::Enter:
       Leave(ctx, text, box);
       return false;
-    case code::Ins:
+    case key_code::Ins:
       box.Insert = box.Insert != 0 ? 0 : -1;
       CursorHeightFor(ctx, box);
       break;
-    case code::Del: {
+    case key_code::Del: {
       const int index = Index(ctx, box);
       if (index >= 1) RemoveFilling(text, static_cast<size_t>(index - 1));
       DrawInputBox(ctx, text, box);
       box.Changed = -1;
       break;
     }
-    case code::CtrlLeft:
-    case code::CtrlRight:
+    case key_code::CtrlLeft:
+    case key_code::CtrlRight:
       box.CursorCol =
-          static_cast<int16_t>(box.CursorCol + (box.Key == code::CtrlRight ? 1 : -1) * (box.Width - 1));
+          static_cast<int16_t>(box.CursorCol + (box.Key == key_code::CtrlRight ? 1 : -1) * (box.Width - 1));
       st.scrollStep = static_cast<int16_t>(box.Width - 1);
       break;
     default:

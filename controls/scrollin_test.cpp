@@ -82,8 +82,8 @@ class ScrollInputTest : public ::testing::Test {
     return true;
   }
 
-  test::ControlsScreen ctx(video_mode::Vga, false);
-  test::ControlsScreen scratch(video_mode::Vga, false);
+  test::ControlsScreen ctx{video_mode::Vga, false};
+  test::ControlsScreen scratch{video_mode::Vga, false};
   std::string text;
   std::string key;
   ScrollInputBox box;

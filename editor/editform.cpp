@@ -10,13 +10,13 @@
 #include "device/backend.h"
 #include "device/cursor.h"
 #include "device/draw.h"
+#include "device/key_codes.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "editor/control_fields.h"
 #include "editor/field_entry.h"
 #include "editor/field_messages.h"
-#include "editor/key_codes.h"
 #include "editor/navigation.h"
 
 namespace dvx {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "calc/stored_forms.h"
+#include "device/key_codes.h"
 #include "editor/editor_test_support.h"
 #include "editor/field_messages.h"
-#include "editor/key_codes.h"
 
 namespace dvx {
 namespace {

@@ -24,7 +24,7 @@
 #include "device/sdl/sdl_backend.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
-#include "editor/key_codes.h"
+#include "device/key_codes.h"
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
