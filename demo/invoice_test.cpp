@@ -56,6 +56,12 @@ class Invoice : public ::testing::Test {
   int Named(std::string_view name) const { return FindField(name, fields); }
   std::string Text(int field) { return values(field, column::Text); }
   std::string Text(std::string_view name) { return Text(Named(name)); }
+  // The text without the blanks that pad it to the field's width.
+  std::string Shown(int field) {
+    std::string text = TrimBlanks(Text(field));
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  }
+  std::string Shown(std::string_view name) { return Shown(Named(name)); }
 
   // Types `text` into a field, then Tab: EditForm stores the field and
   // recalculates, returns with the focus moved on, and the host reacts.
@@ -130,7 +136,7 @@ TEST_F(Invoice, FillsTheThreeChoiceLists) {
 
 TEST_F(Invoice, PresetsDateTaxRateAndNotes) {
   EXPECT_EQ(Text(invoice.invDate), kToday);
-  EXPECT_EQ(Text(invoice.taxRate), "   8");
+  EXPECT_EQ(Shown(invoice.taxRate), "8");
   const std::string notes =
       "This is a test of the Notes field type.  We are presetting some text in here to show that it will be "
       "unwrapped and displayed properly when the form is first entered.\x14\x14"
@@ -188,17 +194,22 @@ TEST(InvoiceSetUp, RefusesAFormThatIsNoInvoice) {
 
 TEST_F(Invoice, ChoosingAProductPricesTheLineAndMovesToTheNext) {
   Choose(1, "0110   Alder Toolkit");
-  EXPECT_EQ(Text(Unit(1)), "EA    ");
-  EXPECT_EQ(Text(Qty(1)), "     1");
-  EXPECT_EQ(Text(Price(1)), "      $199.00");
-  EXPECT_EQ(Text(Amount(1)), "        $199.00");
+  EXPECT_EQ(Shown(Unit(1)), "EA");
+  EXPECT_EQ(Shown(Qty(1)), "1");
+  EXPECT_EQ(Shown(Price(1)), "$199.00");
+  EXPECT_EQ(Shown(Amount(1)), "$199.00");
+  // Each text keeps its field's width.
+  for (int f = Unit(1); f <= Amount(1); ++f) {
+    const FieldDef& d = fields[static_cast<size_t>(f)];
+    EXPECT_EQ(Text(f).size(), static_cast<size_t>(d.RightCol - d.LeftCol + 1)) << d.TrimmedName();
+  }
   EXPECT_EQ(state.CurField, Descr(2));
   // One unit earns no discount; the rate stays blank.
-  EXPECT_EQ(Text("DISCRATE"), "    ");
-  EXPECT_EQ(Text("SUBTOTAL"), "        $199.00");
-  EXPECT_EQ(Text("DISCOUNT"), "          $0.00");
-  EXPECT_EQ(Text("TAX"), "         $15.92");
-  EXPECT_EQ(Text("TOTAL"), "        $214.92");
+  EXPECT_EQ(Shown("DISCRATE"), "");
+  EXPECT_EQ(Shown("SUBTOTAL"), "$199.00");
+  EXPECT_EQ(Shown("DISCOUNT"), "$0.00");
+  EXPECT_EQ(Shown("TAX"), "$15.92");
+  EXPECT_EQ(Shown("TOTAL"), "$214.92");
 }
 
 TEST_F(Invoice, PricesEveryProductByItsCode) {
@@ -208,45 +219,45 @@ TEST_F(Invoice, PricesEveryProductByItsCode) {
     const char* price;
   };
   const Case cases[] = {
-      {"1000   Brisk Runtime", "EA    ", "      $129.00"},
-      {"0270   Panel Designer", "EA    ", "      $149.00"},
-      {"0700   Alder Math", "EA    ", "      $149.00"},
-      {"1001   Brisk Runtime Lite", "EA    ", "       $99.00"},
-      {"0500   Launcher Kit", "EA    ", "       $59.00"},
-      {"2001   Update plan for Alder", "YEAR  ", "       $69.00"},
-      {"2000   Update plan for Brisk", "YEAR  ", "       $69.00"},
+      {"1000   Brisk Runtime", "EA", "$129.00"},
+      {"0270   Panel Designer", "EA", "$149.00"},
+      {"0700   Alder Math", "EA", "$149.00"},
+      {"1001   Brisk Runtime Lite", "EA", "$99.00"},
+      {"0500   Launcher Kit", "EA", "$59.00"},
+      {"2001   Update plan for Alder", "YEAR", "$69.00"},
+      {"2000   Update plan for Brisk", "YEAR", "$69.00"},
   };
   for (const Case& c : cases) {
     PutLeft(values(Descr(1), column::Text), c.entry);
     PriceLine(ctx, Descr(1), values, fields);
-    EXPECT_EQ(Text(Unit(1)), c.unit) << c.entry;
-    EXPECT_EQ(Text(Price(1)), c.price) << c.entry;
-    EXPECT_EQ(Text(Amount(1)), "  " + Text(Price(1))) << c.entry;
+    EXPECT_EQ(Shown(Unit(1)), c.unit) << c.entry;
+    EXPECT_EQ(Shown(Price(1)), c.price) << c.entry;
+    EXPECT_EQ(Shown(Amount(1)), Shown(Price(1))) << c.entry;
   }
 }
 
 TEST_F(Invoice, DiscountFollowsTheUnitsOnTheInvoice) {
   Choose(1, "0110   Alder Toolkit");
   Choose(2, "1000   Brisk Runtime");
-  EXPECT_EQ(Text("DISCRATE"), "   5");
+  EXPECT_EQ(Shown("DISCRATE"), "5");
   // 199 + 129 = 328, 5% off is 16.40, 8% tax on 311.60 is 24.928.
-  EXPECT_EQ(Text("SUBTOTAL"), "        $328.00");
-  EXPECT_EQ(Text("DISCOUNT"), "         $16.40");
-  EXPECT_EQ(Text("TAX"), "         $24.93");
-  EXPECT_EQ(Text("TOTAL"), "        $336.53");
+  EXPECT_EQ(Shown("SUBTOTAL"), "$328.00");
+  EXPECT_EQ(Shown("DISCOUNT"), "$16.40");
+  EXPECT_EQ(Shown("TAX"), "$24.93");
+  EXPECT_EQ(Shown("TOTAL"), "$336.53");
 
   Enter(Qty(2), "2");
-  EXPECT_EQ(Text("DISCRATE"), "  10");
+  EXPECT_EQ(Shown("DISCRATE"), "10");
   EXPECT_EQ(state.CurField, Price(2));  // a quantity moves the cursor nowhere
   Choose(3, "0500   Launcher Kit");
   Enter(Qty(1), "2");
   Enter(Qty(3), "2");
-  EXPECT_EQ(Text("DISCRATE"), "  15");
+  EXPECT_EQ(Shown("DISCRATE"), "15");
   // 2 x 199 + 2 x 129 + 2 x 59 = 774, 15% off is 116.10, tax on 657.90 is 52.632.
-  EXPECT_EQ(Text("SUBTOTAL"), "        $774.00");
-  EXPECT_EQ(Text("DISCOUNT"), "        $116.10");
-  EXPECT_EQ(Text("TAX"), "         $52.63");
-  EXPECT_EQ(Text("TOTAL"), "        $710.53");
+  EXPECT_EQ(Shown("SUBTOTAL"), "$774.00");
+  EXPECT_EQ(Shown("DISCOUNT"), "$116.10");
+  EXPECT_EQ(Shown("TAX"), "$52.63");
+  EXPECT_EQ(Shown("TOTAL"), "$710.53");
 }
 
 TEST_F(Invoice, OnlyDescriptionsAndQuantitiesUpdateTheRate) {
@@ -258,33 +269,33 @@ TEST_F(Invoice, OnlyDescriptionsAndQuantitiesUpdateTheRate) {
   Leave(Unit(1), -1);
   Leave(Price(1), -1);
   Leave(Amount(1), -1);
-  EXPECT_EQ(Text("DISCRATE"), "    ");
+  EXPECT_EQ(Shown("DISCRATE"), "");
   Leave(Qty(1), -1);
-  EXPECT_EQ(Text("DISCRATE"), "  10");
+  EXPECT_EQ(Shown("DISCRATE"), "10");
 }
 
 TEST_F(Invoice, TheXEntryClearsALineAndTheRateStays) {
   Choose(1, "0110   Alder Toolkit");
   Choose(2, "0410   Chart Library");
-  ASSERT_EQ(Text("DISCRATE"), "   5");
+  ASSERT_EQ(Shown("DISCRATE"), "5");
   Choose(1, "X" + std::string(26, ' '));
-  EXPECT_EQ(Text(Unit(1)), "      ");
-  EXPECT_EQ(Text(Qty(1)), "      ");
-  EXPECT_EQ(Text(Price(1)), "             ");
-  EXPECT_EQ(Text(Amount(1)), "          $0.00");
+  EXPECT_EQ(Shown(Unit(1)), "");
+  EXPECT_EQ(Shown(Qty(1)), "");
+  EXPECT_EQ(Shown(Price(1)), "");
+  EXPECT_EQ(Shown(Amount(1)), "$0.00");
   // One unit is left; the rate keeps its last value.
-  EXPECT_EQ(Text("DISCRATE"), "   5");
-  EXPECT_EQ(Text("SUBTOTAL"), "        $149.00");
-  EXPECT_EQ(Text("DISCOUNT"), "          $7.45");
+  EXPECT_EQ(Shown("DISCRATE"), "5");
+  EXPECT_EQ(Shown("SUBTOTAL"), "$149.00");
+  EXPECT_EQ(Shown("DISCOUNT"), "$7.45");
 }
 
 TEST_F(Invoice, AnUnknownDescriptionBlanksTheLine) {
   Choose(1, "1200   Picture Studio");
   Choose(1, "Consulting, one day");
-  EXPECT_EQ(Text(Unit(1)), "      ");
-  EXPECT_EQ(Text(Qty(1)), "      ");
-  EXPECT_EQ(Text(Price(1)), "             ");
-  EXPECT_EQ(Text("SUBTOTAL"), "          $0.00");
+  EXPECT_EQ(Shown(Unit(1)), "");
+  EXPECT_EQ(Shown(Qty(1)), "");
+  EXPECT_EQ(Shown(Price(1)), "");
+  EXPECT_EQ(Shown("SUBTOTAL"), "$0.00");
   EXPECT_EQ(state.CurField, Descr(2));
 }
 
@@ -294,8 +305,8 @@ TEST_F(Invoice, AnUnchangedDescriptionDoesNothing) {
   PutLeft(values(Descr(1), column::Text), "2000   Update plan for Brisk");
   const std::string record = values(0, column::Text);
   Leave(Descr(1), 0);
-  EXPECT_EQ(Text(Unit(1)), "EA    ");
-  EXPECT_EQ(Text(Price(1)), "      $149.00");
+  EXPECT_EQ(Shown(Unit(1)), "EA");
+  EXPECT_EQ(Shown(Price(1)), "$149.00");
   EXPECT_EQ(values(0, column::Text), record);
   EXPECT_EQ(state.CurField, Unit(1));
   // Nor does a changed description the focus has not left.
@@ -307,14 +318,14 @@ TEST_F(Invoice, AnUnchangedDescriptionDoesNothing) {
 
 TEST_F(Invoice, TheTenthLineSendsTheCursorPastTheItems) {
   Choose(10, "1100   Source Indexer");
-  EXPECT_EQ(Text(Price(10)), "       $59.00");
+  EXPECT_EQ(Shown(Price(10)), "$59.00");
   EXPECT_EQ(state.CurField, invoice.lastLineField + 1);
   // Fields after the items are none of the host's business.
   Enter(invoice.discRate, "20");
   EXPECT_EQ(state.CurField, invoice.discRate + 1);
-  EXPECT_EQ(Text("DISCOUNT"), "         $11.80");
+  EXPECT_EQ(Shown("DISCOUNT"), "$11.80");
   Enter(invoice.taxRate, "0");
-  EXPECT_EQ(Text("TOTAL"), "         $47.20");
+  EXPECT_EQ(Shown("TOTAL"), "$47.20");
 }
 
 TEST_F(Invoice, PricingDrawsTheLineOnThePicture) {
