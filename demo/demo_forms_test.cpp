@@ -7,6 +7,9 @@
 #include <string>
 
 #include "calc/calc_context.h"
+#include "device/adapter.h"
+#include "device/video_mode.h"
+#include "forms/form_image.h"
 #include "forms/libfile.h"
 
 namespace dvx {
@@ -108,6 +111,34 @@ TEST(InvoiceForm, HasTheFormulasOfAnInvoice) {
     EXPECT_EQ(f.Decimals, 2) << name;
   }
   ExpectHelpForEveryField(form, "DINVOICE");
+}
+
+// ShowFormImage's error for the form's picture on each adapter: the
+// showcase needs VGA, the invoice EGA or VGA.
+TEST(DemoForms, ShowOnTheAdaptersTheyAreMadeFor) {
+  struct Case {
+    const char* form;
+    Adapter adapter;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"DEMOALL", Adapter::VgaColour, 0},
+      {"DEMOALL", Adapter::EgaColour, error::MonitorCannotShowForm},
+      {"DEMOALL", Adapter::Cga, error::MonitorCannotShowForm},
+      {"DINVOICE", Adapter::VgaColour, 0},
+      {"DINVOICE", Adapter::EgaColour, 0},
+      {"DINVOICE", Adapter::Mono, error::MonitorCannotShowForm},
+  };
+  for (const Case& c : cases) {
+    LoadedForm form = Load(c.form);
+    CalcContext ctx;
+    SelectAdapter(ctx, c.adapter);
+    ctx.settings[setting::MonitorType] = MonitorTypeOf(DetectVideo(ctx), 0);
+    std::string library = kLibrary, image = std::string(c.form) + ".PCX";
+    int16_t top = 0, page = 0, error = -1;
+    ShowFormImage(ctx, library, image, form.fields, top, 0, page, error);
+    EXPECT_EQ(error, c.error) << c.form << " on adapter " << static_cast<int>(c.adapter);
+  }
 }
 
 }  // namespace
