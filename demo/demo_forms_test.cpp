@@ -1,6 +1,6 @@
 // The two forms of the demonstration as the build makes them: the fields
-// the demonstration program relies on, every kind on the showcase, and
-// help for every field.
+// the demonstration program relies on, every kind on the showcase, help
+// for every field, and the adapters each form shows on.
 #include <gtest/gtest.h>
 
 #include <set>
