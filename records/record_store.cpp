@@ -87,12 +87,23 @@ bool ReadRecord(SqlRow row, FormValues& values, const FieldDefs& fields, RecordI
     return false;
   read.id = std::strtoll(row[0]->c_str(), nullptr, 10);
   std::string record = row[1].value_or("");
-  // A record saved before the form changed its length keeps its bytes as
-  // far as the form now reaches.
+  const size_t saved = record.size();
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
   record.resize(length, ' ');
   values(0, column::Text) = std::move(record);
+  // A record saved before fields were added at the end of the form holds
+  // nothing for them: they are blank, numbers and dates as their sentinels.
+  const int last = LastFieldIndex(fields);
+  for (int i = 1; i <= last && i < static_cast<int>(fields.size()); ++i) {
+    const FieldDef& f = fields[static_cast<size_t>(i)];
+    if (f.Kind == kind::PageHeader || f.DataLen <= 0 ||
+        static_cast<size_t>(f.DataPos + f.DataLen - 1) <= saved)
+      continue;
+    std::string& text = values(i, column::Text);
+    text.assign(text.size(), ' ');
+    StoreFieldValue(i, values, fields);
+  }
   UnpackOtherTexts(row[2].value_or(""), values, fields);
   FormatFields(1, 0, values, fields);
   info = read;
