@@ -160,7 +160,7 @@ class PostgresConnection final : public SqlConnection {
   }
 
   std::string_view BeginWrite() const override { return "BEGIN"; }
-  std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
+  std::string Placeholder(int n) const override { return std::string(1, '$').append(std::to_string(n)); }
   std::string_view TypeName(SqlType type) const override { return kTypeNames[static_cast<size_t>(type)]; }
 
   bool LockTable(std::string_view table, std::string& message) override {

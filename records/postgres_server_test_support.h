@@ -22,7 +22,9 @@ namespace dvx::test {
 
 class PostgresServer {
  public:
-  PostgresServer() { Start(); }
+  // A server for tests skips syncing to disk; a durable one (for the
+  // benchmarks) syncs every commit as a real one does.
+  explicit PostgresServer(bool durable = false) : durable_(durable) { Start(); }
   ~PostgresServer() {
     if (started_) Run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"});
     if (watchdogInput_ >= 0) ::close(watchdogInput_);  // the watchdog removes the directory
@@ -55,7 +57,8 @@ class PostgresServer {
              "--no-instructions"}) != 0)
       return Fail("initdb failed");
     if (Run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "30", "-o",
-             "-c listen_addresses= -c unix_socket_directories=" + dir_ + " -c fsync=off", "start"}) != 0)
+             "-c listen_addresses= -c unix_socket_directories=" + dir_ + (durable_ ? "" : " -c fsync=off"),
+             "start"}) != 0)
       return Fail("pg_ctl could not start the server (see " + dir_ + "/server.log)");
     started_ = true;
   }
@@ -112,6 +115,7 @@ class PostgresServer {
   std::string dir_;
   std::string asUser_;
   std::string failure_;
+  bool durable_ = false;
   bool started_ = false;
   pid_t watchdog_ = -1;
   int watchdogInput_ = -1;

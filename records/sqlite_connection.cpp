@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 
 namespace dvx {
 namespace {
@@ -20,16 +21,18 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 class SqliteConnection final : public SqlConnection {
  public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close_v2(db_);
+  }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   bool Execute(std::string_view sql, std::span<const SqlValue> params, const SqlRowSink& sink,
                int64_t& changes, std::string& message) override {
     changes = 0;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
-      return Failed(message);
+    sqlite3_stmt* statement = Prepare(sql);
+    if (statement == nullptr) return Failed(message);
     bool ok = Bind(statement, params);
     std::vector<std::optional<std::string>> row(static_cast<size_t>(sqlite3_column_count(statement)));
     int step = SQLITE_DONE;
@@ -40,12 +43,13 @@ class SqliteConnection final : public SqlConnection {
     ok = ok && step == SQLITE_DONE;
     if (ok) changes = sqlite3_changes64(db_);
     if (!ok) Failed(message);
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return ok;
   }
 
   std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
-  std::string Placeholder(int n) const override { return "?" + std::to_string(n); }
+  std::string Placeholder(int n) const override { return std::string(1, '?').append(std::to_string(n)); }
   std::string_view TypeName(SqlType type) const override { return kTypeNames[static_cast<size_t>(type)]; }
   bool LockTable(std::string_view, std::string&) override { return true; }  // BEGIN IMMEDIATE holds the lock
 
@@ -71,6 +75,19 @@ class SqliteConnection final : public SqlConnection {
   }
 
  private:
+  // The store runs the same few statements again and again; each is
+  // compiled once. SQLite compiles one again by itself when the table's
+  // columns have changed.
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+      return nullptr;
+    statements_.emplace(std::string(sql), statement);
+    return statement;
+  }
+
   bool Failed(std::string& message) const {
     message = sqlite3_errmsg(db_);
     return false;
@@ -105,6 +122,7 @@ class SqliteConnection final : public SqlConnection {
   }
 
   sqlite3* db_;
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
 }  // namespace
