@@ -132,12 +132,20 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
   RecordForm bound;
   bound.table = Cp437ToUtf8(base);
   bound.columns = RecordColumns(fields);
-  Transaction transaction(*store.connection);
-  if (!transaction.Begin(message)) return record_status::Failed;
-  if (int16_t status = PrepareTable(*store.connection, bound.table, bound.columns, message);
+  // A table that fits needs no write lock, so records can be listed while
+  // someone else saves; one to create or widen is checked again under it.
+  TableState state;
+  if (int16_t status = CheckTable(*store.connection, bound.table, bound.columns, state, message);
       status != record_status::Done)
     return status;
-  if (!transaction.Commit(message)) return record_status::Failed;
+  if (!state.exists || !state.missing.empty()) {
+    Transaction transaction(*store.connection);
+    if (!transaction.Begin(message)) return record_status::Failed;
+    if (int16_t status = PrepareTable(*store.connection, bound.table, bound.columns, message);
+        status != record_status::Done)
+      return status;
+    if (!transaction.Commit(message)) return record_status::Failed;
+  }
   BuildStatements(*store.connection, bound);
   form = std::move(bound);
   return record_status::Done;

@@ -60,12 +60,13 @@ int16_t Create(SqlConnection& connection, std::string_view table, const std::vec
 
 }  // namespace
 
-int16_t PrepareTable(SqlConnection& connection, std::string_view table,
-                     const std::vector<RecordColumn>& columns, std::string& message) {
+int16_t CheckTable(SqlConnection& connection, std::string_view table,
+                   const std::vector<RecordColumn>& columns, TableState& state, std::string& message) {
   std::vector<SqlColumn> existing;
-  if (!connection.LockTable(table, message) || !connection.ReadColumns(table, existing, message))
-    return record_status::Failed;
-  if (existing.empty()) return Create(connection, table, columns, message);
+  state = {};
+  if (!connection.ReadColumns(table, existing, message)) return record_status::Failed;
+  state.exists = !existing.empty();
+  if (!state.exists) return record_status::Done;
 
   const std::string quotedTable = QuoteIdentifier(table);
   for (const FixedColumn& c : kFixedColumns) {
@@ -77,11 +78,10 @@ int16_t PrepareTable(SqlConnection& connection, std::string_view table,
       return record_status::Mismatch;
     }
   }
-  std::vector<const RecordColumn*> missing;
   for (const RecordColumn& c : columns) {
     const SqlColumn* found = Find(existing, c.name);
     if (found == nullptr) {
-      missing.push_back(&c);
+      state.missing.push_back(&c);
     } else if (!Fits(*found, c.type)) {
       message = "the field " + c.name + " needs a column of type " +
                 std::string(connection.TypeName(c.type)) + ", but the table " + quotedTable + " has " +
@@ -89,7 +89,18 @@ int16_t PrepareTable(SqlConnection& connection, std::string_view table,
       return record_status::Mismatch;
     }
   }
-  for (const RecordColumn* c : missing) {
+  return record_status::Done;
+}
+
+int16_t PrepareTable(SqlConnection& connection, std::string_view table,
+                     const std::vector<RecordColumn>& columns, std::string& message) {
+  TableState state;
+  if (!connection.LockTable(table, message)) return record_status::Failed;
+  if (int16_t status = CheckTable(connection, table, columns, state, message); status != record_status::Done)
+    return status;
+  if (!state.exists) return Create(connection, table, columns, message);
+  const std::string quotedTable = QuoteIdentifier(table);
+  for (const RecordColumn* c : state.missing) {
     if (!Run(connection,
              "ALTER TABLE " + quotedTable + " ADD COLUMN " + QuoteIdentifier(c->name) + " " +
                  std::string(connection.TypeName(c->type)),

@@ -82,10 +82,13 @@ refused 'the field QTY needs a column of type INTEGER, but the table "TINY" has 
   "record_id record_bytes other_texts created_at changed_at NAME QTY " ] || fail "the refused table was changed"
 refused "no member NONE.FRM in TINY.DVK" records TINY.DVK NONE --db r.db
 
-# A file another program holds locked: refused once the wait runs out.
+# A file another program is writing: listing goes on (the store reads
+# what is committed), a change is refused once the wait runs out.
 # The holder's transaction ends, unfinished, when its input does.
 (echo "BEGIN IMMEDIATE; DELETE FROM \"TINY\";"; sleep 7) | sqlite3 r.db &
 sleep 1
+out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' ' ')
+[ "$out" = "id 2 " ] || fail "listing while another program writes gave '$out'"
 refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
 wait
 [ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "the locked store lost record 2"
