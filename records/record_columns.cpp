@@ -1,5 +1,6 @@
 #include "records/record_columns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/dates.h"

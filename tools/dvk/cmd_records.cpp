@@ -178,10 +178,11 @@ void AddRecordsCommand(CLI::App& app, Runner& run) {
       ->required();
   command->add_option("--db", options->db, "a SQLite file or a postgresql:// URL")->required();
   auto* json = command->add_flag("--json", options->json, "print a JSON array of typed values");
-  command->add_flag("--csv", options->csv, "print comma-separated values")->excludes(json);
+  auto* csv = command->add_flag("--csv", options->csv, "print comma-separated values")->excludes(json);
   command->add_option("--delete", options->remove, "delete the record with this id instead of listing")
       ->check(CLI::PositiveNumber)
-      ->excludes(json);
+      ->excludes(json)
+      ->excludes(csv);
   command->callback([&run, options] { run = [options] { return Records(*options); }; });
 }
 
