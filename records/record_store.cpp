@@ -10,6 +10,9 @@
 namespace dvx {
 namespace {
 
+// The longest identifier PostgreSQL keeps whole, in bytes.
+constexpr size_t kLongestTableName = 63;
+
 // A write transaction that is rolled back unless committed, so every way
 // out of a save leaves the table as it was.
 class Transaction {
@@ -131,6 +134,11 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
   }
   RecordForm bound;
   bound.table = Cp437ToUtf8(base);
+  // PostgreSQL would cut a longer name short and then never find the table.
+  if (bound.table.size() > kLongestTableName) {
+    message = "the form name " + bound.table + " is too long for a table name";
+    return record_status::BadName;
+  }
   bound.columns = RecordColumns(fields);
   // A table that fits needs no write lock, so records can be listed while
   // someone else saves; one to create or widen is checked again under it.

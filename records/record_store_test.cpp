@@ -309,6 +309,10 @@ TEST_P(StoreTest, FailuresSayWhyAndChangeNothing) {
   TestForm form = OrderForm();
   RecordForm bound;
   EXPECT_EQ(OpenRecordForm(store_, "", form.fields, bound, message_), record_status::BadName);
+  EXPECT_EQ(OpenRecordForm(store_, std::string(64, 'L'), form.fields, bound, message_),
+            record_status::BadName);
+  EXPECT_EQ(OpenRecordForm(store_, std::string(63, 'L'), form.fields, bound, message_), record_status::Done)
+      << message_;
   Open(store_, bound, form);
   TestForm fresh = OrderForm();
   RecordInfo info;
