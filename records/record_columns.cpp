@@ -1,6 +1,7 @@
 #include "records/record_columns.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "calc/dates.h"
@@ -136,12 +137,63 @@ SqlValue ColumnValue(const RecordColumn& column, const FormValues& values, const
   }
 }
 
+void StoreColumnValue(const RecordColumn& column, std::string_view cell, FormValues& values,
+                      const FieldDefs& fields) {
+  const FieldDef& f = fields[static_cast<size_t>(column.field)];
+  if (IsNotes(f)) return;
+  const int k = ResolvedKind(f);
+  switch (column.type) {
+    case SqlType::Integer:
+    case SqlType::Real:
+    case SqlType::Numeric: {
+      double value = 0;
+      auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+      if (ec == std::errc() && end == cell.data() + cell.size() && FitsStoredType(k, value))
+        StoreNumber(values, f, k, value);
+      return;
+    }
+    case SqlType::Date: {
+      // YYYY-MM-DD as the engine reads dates, MM-DD-YYYY.
+      if (cell.size() != 10) return;
+      const std::string mdy = std::string(cell.substr(5, 2)) + "-" + std::string(cell.substr(8, 2)) + "-" +
+                              std::string(cell.substr(0, 4));
+      const int16_t days = DateToDays(mdy);
+      if (days > kBlankInteger) StoreNumber(values, f, k, days);
+      return;
+    }
+    case SqlType::Boolean:
+      WriteStored(values, f, cell == "1" || cell == "t" || cell == "true" ? "X" : " ");
+      return;
+    default: {
+      std::string text = Utf8ToCp437(cell);
+      text.resize(static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)), ' ');
+      WriteStored(values, f, text);
+    }
+  }
+}
+
+std::string RecordLayout(const FieldDefs& fields) {
+  std::string layout;
+  const int last = fields.empty() ? 0 : LastFieldIndex(fields);
+  for (int i = 1; i <= last && i < static_cast<int>(fields.size()); ++i) {
+    const FieldDef& f = fields[static_cast<size_t>(i)];
+    if (f.Kind == kind::PageHeader) continue;
+    layout += std::to_string(ResolvedKind(f)) + "." + std::to_string(f.DataLen) + " ";
+  }
+  return layout;
+}
+
+bool LayoutKeepsBytes(std::string_view saved, std::string_view current) {
+  return saved.empty() || current.starts_with(saved);
+}
+
 std::string PackOtherTexts(const FormValues& values, const FieldDefs& fields) {
   std::string packed;
   for (size_t i = 1; i < fields.size(); ++i) {
     if (!IsNotes(fields[i])) continue;
     const std::string& text = values(static_cast<int>(i), column::Text);
     PutLittleEndian(packed, static_cast<uint32_t>(i), 2);
+    packed.append(fields[i].Name.begin(), fields[i].Name.end());
     PutLittleEndian(packed, static_cast<uint32_t>(text.size()), 4);
     packed += text;
   }
@@ -151,15 +203,27 @@ std::string PackOtherTexts(const FormValues& values, const FieldDefs& fields) {
 void UnpackOtherTexts(std::string_view packed, FormValues& values, const FieldDefs& fields) {
   for (size_t i = 1; i < fields.size(); ++i)
     if (IsNotes(fields[i])) values(static_cast<int>(i), column::Text).clear();
+  // A named text goes to the notes field of that name wherever the form
+  // now has it, an unnamed one back to its place.
+  auto target = [&fields](uint32_t index, std::string_view name) -> size_t {
+    const bool named = !IsBlank(name);
+    for (size_t i = 1; i < fields.size(); ++i) {
+      const bool same = std::string_view(fields[i].Name.data(), fields[i].Name.size()) == name;
+      if (IsNotes(fields[i]) && (named ? same : i == index && same)) return i;
+    }
+    return 0;
+  };
   // The bytes come from a database anyone may write to: every length is
   // checked against what is there.
+  constexpr size_t kHead = 2 + 8 + 4;
   size_t at = 0;
-  while (packed.size() - at >= 6) {
-    const uint32_t field = GetLittleEndian(packed, at, 2);
-    const uint32_t length = GetLittleEndian(packed, at + 2, 4);
-    at += 6;
+  while (packed.size() - at >= kHead) {
+    const uint32_t index = GetLittleEndian(packed, at, 2);
+    const std::string_view name = packed.substr(at + 2, 8);
+    const uint32_t length = GetLittleEndian(packed, at + 10, 4);
+    at += kHead;
     if (length > packed.size() - at) break;
-    if (field < fields.size() && IsNotes(fields[field]))
+    if (const size_t field = target(index, name); field != 0)
       values(static_cast<int>(field), column::Text) = std::string(packed.substr(at, length));
     at += length;
   }

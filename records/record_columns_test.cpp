@@ -44,15 +44,20 @@ TEST(RecordColumns, DamagedPackedTextsAreReadAsFarAsTheyGo) {
   EXPECT_EQ(back.Text(1), "first");
   EXPECT_EQ(back.Text(3), "third");
 
-  // Cut inside the second text: the first stays, the second is empty; an
-  // entry naming the text field or a field beyond the form is dropped.
+  // Cut inside the second text: the first stays, the second is empty.
   UnpackOtherTexts(packed.substr(0, packed.size() - 2), back.values, back.fields);
   EXPECT_EQ(back.Text(1), "first");
   EXPECT_EQ(back.Text(3), "");
-  const std::string foreign = std::string("\x02\x00\x01\x00\x00\x00z\x63\x00\x01\x00\x00\x00z", 14);
-  UnpackOtherTexts(foreign, back.values, back.fields);
-  EXPECT_EQ(back.Text(2), "    ");
-  EXPECT_EQ(back.Text(1), "");
+
+  // The form redesigned: C moved first, A renamed away, an unnamed notes
+  // field at A's old place. C's text follows its name; A's has no home.
+  TestForm moved({{.kind = kind::Notes, .width = 20, .dataLen = 0, .name = "C"},
+                  {.kind = kind::Text, .width = 4, .dataLen = 4, .name = "B"},
+                  {.kind = kind::Notes, .width = 20, .dataLen = 0, .name = "D"}});
+  UnpackOtherTexts(packed, moved.values, moved.fields);
+  EXPECT_EQ(moved.Text(1), "third");
+  EXPECT_EQ(moved.Text(2), "    ");
+  EXPECT_EQ(moved.Text(3), "");
 }
 
 }  // namespace

@@ -52,60 +52,85 @@ std::string Columns(const RecordForm& form, size_t first, std::string_view separ
   return out;
 }
 
+// The statements' parameters: the record string, the packed texts, the
+// layout, (on insert) the created time, the changed time, then each typed
+// column; an update adds the id and the changed time read at load.
 void BuildStatements(const SqlConnection& c, RecordForm& form) {
   const std::string table = QuoteIdentifier(form.table);
   auto p = [&c](size_t n) { return c.Placeholder(static_cast<int>(n)); };
   form.insertSql = "INSERT INTO " + table + " (" + QuoteIdentifier(kRecordColumn) + ", " +
-                   QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kCreatedColumn) + ", " +
-                   QuoteIdentifier(kChangedColumn) +
-                   Columns(form, 5, ", ", [](size_t, const std::string& name) { return name; }) +
-                   ") VALUES (" + p(1) + ", " + p(2) + ", " + p(3) + ", " + p(4) +
-                   Columns(form, 5, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
+                   QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kLayoutColumn) + ", " +
+                   QuoteIdentifier(kCreatedColumn) + ", " + QuoteIdentifier(kChangedColumn) +
+                   Columns(form, 6, ", ", [](size_t, const std::string& name) { return name; }) +
+                   ") VALUES (" + p(1) + ", " + p(2) + ", " + p(3) + ", " + p(4) + ", " + p(5) +
+                   Columns(form, 6, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
                    ") RETURNING " + QuoteIdentifier(kIdColumn);
   const size_t n = form.columns.size();
   form.updateSql =
       "UPDATE " + table + " SET " + QuoteIdentifier(kRecordColumn) + " = " + p(1) + ", " +
-      QuoteIdentifier(kTextsColumn) + " = " + p(2) + ", " + QuoteIdentifier(kChangedColumn) + " = " + p(3) +
-      Columns(form, 4, ", ", [&p](size_t i, const std::string& name) { return name + " = " + p(i); }) +
-      " WHERE " + QuoteIdentifier(kIdColumn) + " = " + p(4 + n) + " AND " + QuoteIdentifier(kChangedColumn) +
-      " = " + p(5 + n);
+      QuoteIdentifier(kTextsColumn) + " = " + p(2) + ", " + QuoteIdentifier(kLayoutColumn) + " = " + p(3) +
+      ", " + QuoteIdentifier(kChangedColumn) + " = " + p(4) +
+      Columns(form, 5, ", ", [&p](size_t i, const std::string& name) { return name + " = " + p(i); }) +
+      " WHERE " + QuoteIdentifier(kIdColumn) + " = " + p(5 + n) + " AND " + QuoteIdentifier(kChangedColumn) +
+      " = " + p(6 + n);
 }
 
 std::string RecordName(const RecordForm& form, int64_t id) {
   return "record " + std::to_string(id) + " of " + form.table;
 }
 
+// The columns ReadRecord reads, in its order.
 std::string SelectRecords(const RecordForm& form) {
   return "SELECT " + QuoteIdentifier(kIdColumn) + ", " + QuoteIdentifier(kRecordColumn) + ", " +
          QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kCreatedColumn) + ", " +
-         QuoteIdentifier(kChangedColumn) + " FROM " + QuoteIdentifier(form.table);
+         QuoteIdentifier(kChangedColumn) + ", " + QuoteIdentifier(kLayoutColumn) +
+         Columns(form, 0, ", ", [](size_t, const std::string& name) { return name; }) + " FROM " +
+         QuoteIdentifier(form.table);
 }
+constexpr size_t kFirstTypedCell = 6;
 
-// A row of SelectRecords into `values` and `info`; false for a row whose
-// id or times cannot be read.
-bool ReadRecord(SqlRow row, FormValues& values, const FieldDefs& fields, RecordInfo& info) {
-  RecordInfo read;
-  if (!row[0] || !row[3] || !row[4] || !ParseTimestamp(*row[3], read.created) ||
-      !ParseTimestamp(*row[4], read.changed))
-    return false;
-  read.id = std::strtoll(row[0]->c_str(), nullptr, 10);
-  std::string record = row[1].value_or("");
-  const size_t saved = record.size();
-  const size_t length =
-      fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
-  record.resize(length, ' ');
-  values(0, column::Text) = std::move(record);
-  // A record saved before fields were added at the end of the form holds
-  // nothing for them: they are blank, numbers and dates as their sentinels.
+// Fields from byte `from` of the record string on (1-based DataPos counts
+// from 1) are made blank: numbers and dates as their sentinels.
+void BlankFieldsFrom(size_t from, FormValues& values, const FieldDefs& fields) {
   const int last = LastFieldIndex(fields);
   for (int i = 1; i <= last && i < static_cast<int>(fields.size()); ++i) {
     const FieldDef& f = fields[static_cast<size_t>(i)];
     if (f.Kind == kind::PageHeader || f.DataLen <= 0 ||
-        static_cast<size_t>(f.DataPos + f.DataLen - 1) <= saved)
+        static_cast<size_t>(f.DataPos + f.DataLen - 1) <= from)
       continue;
     std::string& text = values(i, column::Text);
     text.assign(text.size(), ' ');
     StoreFieldValue(i, values, fields);
+  }
+}
+
+// A row of SelectRecords into `values` and `info`; false for a row whose
+// id or times cannot be read.
+bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const FieldDefs& fields,
+                RecordInfo& info) {
+  RecordInfo read;
+  if (row.size() < kFirstTypedCell + form.columns.size() || !row[0] || !row[3] || !row[4] ||
+      !ParseTimestamp(*row[3], read.created) || !ParseTimestamp(*row[4], read.changed))
+    return false;
+  read.id = std::strtoll(row[0]->c_str(), nullptr, 10);
+  const size_t length =
+      fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
+  std::string record = row[1].value_or("");
+  const bool keeps = LayoutKeepsBytes(row[5].value_or(""), form.layout);
+  // Fields added at the end since the record was saved hold nothing yet;
+  // a form laid out anew would read every byte at the wrong place, so
+  // then the record is made again from its typed columns.
+  const size_t saved = keeps ? record.size() : 0;
+  record.resize(length, ' ');
+  values(0, column::Text) = std::move(record);
+  if (saved < length) {
+    FormatFields(1, 0, values, fields);  // every text at its width
+    BlankFieldsFrom(saved, values, fields);
+  }
+  if (!keeps) {
+    for (size_t i = 0; i < form.columns.size(); ++i)
+      if (const auto& cell = row[kFirstTypedCell + i])
+        StoreColumnValue(form.columns[i], *cell, values, fields);
   }
   UnpackOtherTexts(row[2].value_or(""), values, fields);
   FormatFields(1, 0, values, fields);
@@ -140,6 +165,7 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
     return record_status::BadName;
   }
   bound.columns = RecordColumns(fields);
+  bound.layout = RecordLayout(fields);
   // A table that fits needs no write lock, so records can be listed while
   // someone else saves; one to create or widen is checked again under it.
   TableState state;
@@ -170,6 +196,7 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
   params.reserve(form.columns.size() + 5);
   params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
   params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
+  params.push_back(SqlValue::Of(SqlType::Text, form.layout));
   if (saved.id == 0) params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(saved.created)));
   params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(saved.changed)));
   for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
@@ -218,7 +245,7 @@ int16_t LoadRecord(RecordStore& store, const RecordForm& form, int64_t id, FormV
           SelectRecords(form) + " WHERE " + QuoteIdentifier(kIdColumn) + " = " + c.Placeholder(1), {&key, 1},
           [&](SqlRow row) {
             found = true;
-            readable = ReadRecord(row, loaded, fields, info);
+            readable = ReadRecord(row, form, loaded, fields, info);
           },
           changes, message))
     return record_status::Failed;
@@ -243,7 +270,7 @@ int16_t ListRecords(RecordStore& store, const RecordForm& form, const FieldDefs&
       SelectRecords(form) + " ORDER BY " + QuoteIdentifier(kIdColumn) + " DESC", {},
       [&](SqlRow row) {
         RecordInfo info;
-        if (ReadRecord(row, values, fields, info)) {
+        if (ReadRecord(row, form, values, fields, info)) {
           visit(info, values);
         } else {
           ++unreadable;

@@ -33,6 +33,7 @@ struct RecordStore {
 struct RecordForm {
   std::string table;  // the form's name in UTF-8
   std::vector<RecordColumn> columns;
+  std::string layout;  // RecordLayout of the form
   std::string insertSql;
   std::string updateSql;
 };

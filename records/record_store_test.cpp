@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "calc/calc_test_support.h"
+#include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "device/temp_dir_test_support.h"
@@ -181,6 +182,41 @@ TEST_P(StoreTest, FieldsAddedToTheFormBecomeColumns) {
   EXPECT_EQ(grown.Text(2), "    ");
 }
 
+// A field put in before the others moves every byte after it: the old
+// record is made again from its typed columns, not read at the wrong places.
+TEST_P(StoreTest, RecordOfAnEarlierLayoutComesBackFromItsColumns) {
+  TestForm before({{.kind = kind::Text, .width = 5, .dataLen = 5, .name = "NAME"},
+                   {.kind = kind::Integer, .width = 4, .dataLen = 2, .name = "QTY"},
+                   {.kind = kind::Date, .width = 10, .dataLen = 2, .name = "WHEN"},
+                   {.kind = kind::Box, .width = 1, .dataLen = 1, .minValue = -1, .name = "PAID"},
+                   {.kind = kind::Notes, .width = 20, .dataLen = 0, .name = "MEMO"}});
+  Enter(before, {{1, "old"}, {2, "42"}, {3, "02-29-2000"}, {4, "X"}, {5, "kept"}});
+  RecordForm bound;
+  Open(store_, bound, before);
+  RecordInfo saved;
+  ASSERT_EQ(SaveRecord(store_, bound, before.values, before.fields, saved, message_), record_status::Done);
+
+  TestForm after({{.kind = kind::Long, .width = 6, .dataLen = 4, .name = "CODE"},
+                  {.kind = kind::Text, .width = 8, .dataLen = 8, .name = "NAME"},
+                  {.kind = kind::Integer, .width = 4, .dataLen = 2, .name = "QTY"},
+                  {.kind = kind::Date, .width = 10, .dataLen = 2, .name = "WHEN"},
+                  {.kind = kind::Box, .width = 1, .dataLen = 1, .minValue = -1, .name = "PAID"},
+                  {.kind = kind::Notes, .width = 20, .dataLen = 0, .name = "MEMO"}});
+  RecordForm redesigned;
+  Open(store_, redesigned, after);
+  RecordInfo info;
+  ASSERT_EQ(LoadRecord(store_, redesigned, saved.id, after.values, after.fields, info, message_),
+            record_status::Done)
+      << message_;
+  EXPECT_EQ(after.Text(1), "      ");
+  EXPECT_EQ(StoredLong(after.values, after.fields[1]), kBlankLong);
+  EXPECT_EQ(after.Text(2), "old     ");
+  EXPECT_EQ(after.Text(3), "  42");
+  EXPECT_EQ(after.Text(4), "02-29-2000");
+  EXPECT_EQ(after.Text(5), "X");
+  EXPECT_EQ(after.Text(6), "kept");
+}
+
 TEST_P(StoreTest, ColumnOfAnotherTypeIsRefusedAndNothingWritten) {
   TestForm numbers({{.kind = kind::Integer, .width = 4, .dataLen = 2, .name = "QTY"}});
   RecordForm bound;
@@ -194,7 +230,7 @@ TEST_P(StoreTest, ColumnOfAnotherTypeIsRefusedAndNothingWritten) {
   // The column of EXTRA was not added either.
   std::vector<SqlColumn> columns;
   ASSERT_TRUE(store_.connection->ReadColumns("ORDER", columns, message_));
-  EXPECT_EQ(columns.size(), 6u);
+  EXPECT_EQ(columns.size(), 7u);
 }
 
 TEST_P(StoreTest, TableOfSomethingElseIsRefused) {
@@ -296,7 +332,7 @@ TEST_P(StoreTest, NamesFromTheFileAreQuotedNotRun) {
             std::vector<std::string>{"q|7|8"});
   std::vector<SqlColumn> columns;
   ASSERT_TRUE(store_.connection->ReadColumns("T\"; DROP TABLE \"ORDER\"; --", columns, message_));
-  EXPECT_EQ(columns.size(), 8u);  // the second A"B in another case has no column of its own
+  EXPECT_EQ(columns.size(), 9u);  // the second A"B in another case has no column of its own
 }
 
 TEST_P(StoreTest, FailuresSayWhyAndChangeNothing) {

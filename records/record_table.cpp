@@ -15,10 +15,11 @@ struct FixedColumn {
   SqlType readsAs;  // as the database describes it afterwards
 };
 
-constexpr std::array<FixedColumn, 5> kFixedColumns = {{
+constexpr std::array<FixedColumn, 6> kFixedColumns = {{
     {kIdColumn, SqlType::Identity, SqlType::Integer},
     {kRecordColumn, SqlType::Blob, SqlType::Blob},
     {kTextsColumn, SqlType::Blob, SqlType::Blob},
+    {kLayoutColumn, SqlType::Text, SqlType::Text},
     {kCreatedColumn, SqlType::Timestamp, SqlType::Timestamp},
     {kChangedColumn, SqlType::Timestamp, SqlType::Timestamp},
 }};

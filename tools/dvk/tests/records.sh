@@ -75,11 +75,11 @@ sqlite3 foreign.db 'CREATE TABLE "TINY" (record_id INTEGER, what TEXT)'
 refused 'the table "TINY" is not a table of form records (its column "record_bytes" is missing)' \
   records TINY.DVK TINY --db foreign.db
 sqlite3 typed.db 'CREATE TABLE "TINY" (record_id INTEGER PRIMARY KEY, record_bytes BLOB, other_texts BLOB,
-  created_at TIMESTAMP, changed_at TIMESTAMP, "NAME" TEXT, "QTY" TEXT)'
+  record_layout TEXT, created_at TIMESTAMP, changed_at TIMESTAMP, "NAME" TEXT, "QTY" TEXT)'
 refused 'the field QTY needs a column of type INTEGER, but the table "TINY" has "QTY" as TEXT' \
   records TINY.DVK TINY --db typed.db
 [ "$(sqlite3 typed.db 'SELECT name FROM pragma_table_info("TINY")' | tr '\n' ' ')" = \
-  "record_id record_bytes other_texts created_at changed_at NAME QTY " ] || fail "the refused table was changed"
+  "record_id record_bytes other_texts record_layout created_at changed_at NAME QTY " ] || fail "the refused table was changed"
 refused "no member NONE.FRM in TINY.DVK" records TINY.DVK NONE --db r.db
 
 # A file another program is writing: listing goes on (the store reads
