@@ -25,5 +25,6 @@ void AddViewCommand(CLI::App& app, Runner& run);
 void AddRunCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
+void AddRecordsCommand(CLI::App& app, Runner& run);
 
 }  // namespace dvk

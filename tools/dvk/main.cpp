@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   dvk::AddRunCommand(app, run);
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
+  dvk::AddRecordsCommand(app, run);
   // CLI11 would only say that a command is required.
   auto known = [&app](const std::string& name) {
     for (const CLI::App* command : app.get_subcommands({}))

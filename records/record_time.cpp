@@ -1,0 +1,70 @@
+#include "records/record_time.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace dvx {
+namespace {
+
+constexpr int64_t kMicrosPerSecond = 1'000'000;
+constexpr int64_t kSecondsPerDay = 86'400;
+
+// Floor division, so that instants before 1970 fall on the right day.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+
+bool Digits(std::string_view text, size_t at, size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t NowMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string TimestampText(int64_t microseconds) {
+  using namespace std::chrono;
+  const int64_t seconds = FloorDiv(microseconds, kMicrosPerSecond);
+  const int64_t fraction = microseconds - seconds * kMicrosPerSecond;
+  const int64_t days = FloorDiv(seconds, kSecondsPerDay);
+  const int64_t inDay = seconds - days * kSecondsPerDay;
+  const year_month_day date{sys_days{std::chrono::days{days}}};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d.%06d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
+                static_cast<int>(inDay % 60), static_cast<int>(fraction));
+  return text;
+}
+
+bool ParseTimestamp(std::string_view text, int64_t& microseconds) {
+  using namespace std::chrono;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
+      text[13] != ':' || text[16] != ':' || !Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) ||
+      !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) || !Digits(text, 14, 2, mi) ||
+      !Digits(text, 17, 2, s))
+    return false;
+  int64_t fraction = 0;
+  size_t at = 19;
+  if (at < text.size() && text[at] == '.') {
+    int64_t scale = 100'000;
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+      fraction += (text[at] - '0') * scale;
+  }
+  if (at != text.size()) return false;
+  const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!date.ok() || h > 23 || mi > 59 || s > 59) return false;
+  const int64_t days = sys_days{date}.time_since_epoch().count();
+  microseconds = ((days * 24 + h) * 60 + mi) * 60 * kMicrosPerSecond + s * kMicrosPerSecond + fraction;
+  return true;
+}
+
+}  // namespace dvx

@@ -1,0 +1,150 @@
+#include "records/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cctype>
+#include <map>
+
+namespace dvx {
+namespace {
+
+// How long a writer waits for another one's transaction before giving up
+// with "database is locked".
+constexpr int kBusyMilliseconds = 5000;
+
+constexpr std::array<std::string_view, 9> kTypeNames = {
+    "INTEGER", "REAL",      "NUMERIC",
+    "DATE",    "TEXT",      "BOOLEAN",
+    "BLOB",    "TIMESTAMP", "INTEGER PRIMARY KEY AUTOINCREMENT"};
+
+class SqliteConnection final : public SqlConnection {
+ public:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  ~SqliteConnection() override {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close_v2(db_);
+  }
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  bool Execute(std::string_view sql, std::span<const SqlValue> params, const SqlRowSink& sink,
+               int64_t& changes, std::string& message) override {
+    changes = 0;
+    sqlite3_stmt* statement = Prepare(sql);
+    if (statement == nullptr) return Failed(message);
+    bool ok = Bind(statement, params);
+    std::vector<std::optional<std::string>> row(static_cast<size_t>(sqlite3_column_count(statement)));
+    int step = SQLITE_DONE;
+    while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+      for (size_t i = 0; i < row.size(); ++i) row[i] = Column(statement, static_cast<int>(i));
+      if (sink) sink(row);
+    }
+    ok = ok && step == SQLITE_DONE;
+    if (ok) changes = sqlite3_changes64(db_);
+    if (!ok) Failed(message);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+  }
+
+  std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
+  std::string Placeholder(int n) const override { return std::string(1, '?').append(std::to_string(n)); }
+  std::string_view TypeName(SqlType type) const override { return kTypeNames[static_cast<size_t>(type)]; }
+  bool LockTable(std::string_view, std::string&) override { return true; }  // BEGIN IMMEDIATE holds the lock
+
+  bool ReadColumns(std::string_view table, std::vector<SqlColumn>& columns, std::string& message) override {
+    columns.clear();
+    const SqlValue name = SqlValue::Of(SqlType::Text, std::string(table));
+    int64_t changes = 0;
+    return Execute(
+        "SELECT name, type FROM pragma_table_info(?1)", {&name, 1},
+        [&columns](SqlRow row) {
+          SqlColumn c{row[0].value_or(""), row[1].value_or(""), SqlType::Text, false};
+          std::string upper = c.type;
+          for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+          for (size_t t = 0; t + 1 < kTypeNames.size() && !c.known; ++t) {
+            if (upper == kTypeNames[t]) {
+              c.kind = static_cast<SqlType>(t);
+              c.known = true;
+            }
+          }
+          columns.push_back(std::move(c));
+        },
+        changes, message);
+  }
+
+ private:
+  // The store runs the same few statements again and again; each is
+  // compiled once. SQLite compiles one again by itself when the table's
+  // columns have changed.
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+      return nullptr;
+    statements_.emplace(std::string(sql), statement);
+    return statement;
+  }
+
+  bool Failed(std::string& message) const {
+    message = sqlite3_errmsg(db_);
+    return false;
+  }
+
+  bool Bind(sqlite3_stmt* statement, std::span<const SqlValue> params) const {
+    int rc = SQLITE_OK;
+    for (size_t i = 0; i < params.size() && rc == SQLITE_OK; ++i) {
+      const SqlValue& p = params[i];
+      const int n = static_cast<int>(i + 1);
+      if (p.null) {
+        rc = sqlite3_bind_null(statement, n);
+      } else if (p.type == SqlType::Integer || p.type == SqlType::Boolean) {
+        rc = sqlite3_bind_int64(statement, n, p.integer);
+      } else if (p.type == SqlType::Real || p.type == SqlType::Numeric) {
+        rc = sqlite3_bind_double(statement, n, p.real);
+      } else if (p.type == SqlType::Blob) {
+        rc = sqlite3_bind_blob64(statement, n, p.bytes.data(), p.bytes.size(), SQLITE_TRANSIENT);
+      } else {
+        rc = sqlite3_bind_text64(statement, n, p.bytes.data(), p.bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      }
+    }
+    return rc == SQLITE_OK;
+  }
+
+  static std::optional<std::string> Column(sqlite3_stmt* statement, int i) {
+    if (sqlite3_column_type(statement, i) == SQLITE_NULL) return std::nullopt;
+    const void* bytes = sqlite3_column_blob(statement, i);
+    const int size = sqlite3_column_bytes(statement, i);
+    return bytes == nullptr ? std::string()
+                            : std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  }
+
+  sqlite3* db_;
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, std::string& message) {
+  sqlite3* db = nullptr;
+  const std::string name(path);
+  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyMilliseconds);
+  auto connection = std::make_unique<SqliteConnection>(db);
+  // WAL keeps readers and the one writer apart; FULL syncs the log at every
+  // commit, so a saved record survives a crash. The first statement is also
+  // where a file that is no database is found out.
+  int64_t changes = 0;
+  if (!connection->Execute("PRAGMA journal_mode=WAL", {}, {}, changes, message) ||
+      !connection->Execute("PRAGMA synchronous=FULL", {}, {}, changes, message))
+    return nullptr;
+  return connection;
+}
+
+}  // namespace dvx

@@ -1,0 +1,95 @@
+#!/bin/sh
+# dvk records: the records of a form in a SQLite file, listed as a table,
+# CSV and JSON, newest first, deleted by id; every failure a dvk: message
+# with exit status 1. The records are written into the file with sqlite3,
+# byte by byte, as the store lays them out.
+dvk="$1"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+cd "$tmp" || exit 1
+
+cat > tiny.form.toml <<'TOML'
+[form]
+name = "TINY"
+screen = "vga"
+
+[[page]]
+
+[[page.field]]
+kind = "text"
+name = "NAME"
+row = 2
+col = 2
+width = 10
+
+[[page.field]]
+kind = "integer"
+name = "QTY"
+row = 3
+col = 2
+width = 6
+
+[[page.field]]
+kind = "date"
+name = "WHEN"
+row = 4
+col = 2
+TOML
+"$dvk" build tiny.form.toml -o TINY.DVK || fail "building TINY"
+
+# First use makes the table; there is nothing to list yet.
+out=$("$dvk" records TINY.DVK TINY --db r.db) || fail "listing an empty store"
+[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
+
+# NAME "Ann" and "Émile" (0x90 in code page 437), QTY 12 and blank
+# (-32767), WHEN 01-05-1985 (day 1832) and blank.
+sqlite3 r.db "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\", \"WHEN\")
+  VALUES (X'416E6E202020202020200C002807', X'', '2026-01-02 03:04:05.000000', '2026-01-02 03:04:05.000000', 'Ann', 12, '1985-01-05'),
+         (X'906D696C65202020202001800180', X'', '2026-02-03 04:05:06.500000', '2026-02-03 04:05:07.000000', 'Émile', NULL, NULL)" ||
+  fail "inserting with sqlite3"
+
+expected="id  created              changed              NAME   QTY  WHEN
+2   2026-02-03 04:05:06  2026-02-03 04:05:07  Émile
+1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann    12   01-05-1985"
+out=$("$dvk" records TINY.DVK TINY --db r.db)
+[ "$out" = "$expected" ] || fail "table listing:
+$out"
+
+expected=$(printf 'id,created,changed,NAME,QTY,WHEN\r\n2,2026-02-03 04:05:06,2026-02-03 04:05:07,Émile,,\r\n1,2026-01-02 03:04:05,2026-01-02 03:04:05,Ann,12,01-05-1985\r')
+out=$("$dvk" records tiny tiny.frm --db r.db --csv)
+[ "$out" = "$expected" ] || fail "CSV listing:
+$out"
+
+out=$("$dvk" records TINY.DVK TINY --db r.db --json | tr -d ' \n')
+expected='[{"id":2,"created":"2026-02-03 04:05:06","changed":"2026-02-03 04:05:07","NAME":"Émile","QTY":null,"WHEN":null},{"id":1,"created":"2026-01-02 03:04:05","changed":"2026-01-02 03:04:05","NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}]'
+[ "$out" = "$(printf '%s' "$expected" | tr -d ' ')" ] || fail "JSON listing: $out"
+
+"$dvk" records TINY.DVK TINY --db r.db --delete 1 || fail "deleting record 1"
+refused "there is no record 1 of TINY" records TINY.DVK TINY --db r.db --delete 1
+[ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "record 2 is not all that is left"
+
+# Failures change nothing.
+refused "cannot open the records database: unable to open database file" records TINY.DVK TINY --db no/such/r.db
+echo "not a database at all, just some text that is long enough" > text.db
+refused "cannot open the records database: file is not a database" records TINY.DVK TINY --db text.db
+sqlite3 foreign.db 'CREATE TABLE "TINY" (record_id INTEGER, what TEXT)'
+refused 'the table "TINY" is not a table of form records (its column "record_bytes" is missing)' \
+  records TINY.DVK TINY --db foreign.db
+sqlite3 typed.db 'CREATE TABLE "TINY" (record_id INTEGER PRIMARY KEY, record_bytes BLOB, other_texts BLOB,
+  record_layout TEXT, created_at TIMESTAMP, changed_at TIMESTAMP, "NAME" TEXT, "QTY" TEXT)'
+refused 'the field QTY needs a column of type INTEGER, but the table "TINY" has "QTY" as TEXT' \
+  records TINY.DVK TINY --db typed.db
+[ "$(sqlite3 typed.db 'SELECT name FROM pragma_table_info("TINY")' | tr '\n' ' ')" = \
+  "record_id record_bytes other_texts record_layout created_at changed_at NAME QTY " ] || fail "the refused table was changed"
+refused "no member NONE.FRM in TINY.DVK" records TINY.DVK NONE --db r.db
+
+# A file another program is writing: listing goes on (the store reads
+# what is committed), a change is refused once the wait runs out.
+# The holder's transaction ends, unfinished, when its input does.
+(echo "BEGIN IMMEDIATE; DELETE FROM \"TINY\";"; sleep 7) | sqlite3 r.db &
+sleep 1
+out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' ' ')
+[ "$out" = "id 2 " ] || fail "listing while another program writes gave '$out'"
+refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
+wait
+[ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "the locked store lost record 2"
+exit $failed

@@ -1,0 +1,87 @@
+#!/bin/sh
+# dvk records on a PostgreSQL server of the test's own: initdb and pg_ctl in
+# a scratch folder, a Unix socket there and no network, stopped on every way
+# out by the trap. As root the server runs as an unprivileged user.
+dvk="$1"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+cd "$tmp" || exit 1
+
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ ! -x "$bin/initdb" ]; then
+  echo "SKIP: no PostgreSQL server under /usr/lib/postgresql/*/bin"
+  exit 77
+fi
+pg=$(mktemp -d)
+as=""
+if [ "$(id -u)" = 0 ]; then
+  user=postgres
+  id "$user" >/dev/null 2>&1 || user=nobody
+  chown "$user" "$pg"
+  as="runuser -u $user --"
+fi
+trap '$as "$bin/pg_ctl" -D "$pg/data" -m immediate -w stop >/dev/null 2>&1; rm -rf "$pg" "$tmp"' EXIT
+trap 'exit 1' INT TERM HUP
+$as "$bin/initdb" -D "$pg/data" -A trust -U dvx -E UTF8 --no-sync >/dev/null 2>&1 || { echo "FAIL: initdb"; exit 1; }
+$as "$bin/pg_ctl" -D "$pg/data" -l "$pg/server.log" -w -o "-c listen_addresses= -c unix_socket_directories=$pg -c fsync=off" \
+  start >/dev/null || { echo "FAIL: the server did not start"; cat "$pg/server.log"; exit 1; }
+url="postgresql:///postgres?host=$pg&user=dvx"
+sql() { "$bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 "$url" -c "$1"; }
+
+cat > tiny.form.toml <<'TOML'
+[form]
+name = "TINY"
+screen = "vga"
+
+[[page]]
+
+[[page.field]]
+kind = "text"
+name = "NAME"
+row = 2
+col = 2
+width = 10
+
+[[page.field]]
+kind = "integer"
+name = "QTY"
+row = 3
+col = 2
+width = 6
+TOML
+"$dvk" build tiny.form.toml -o TINY.DVK || fail "building TINY"
+
+out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing an empty store"
+[ "$out" = "id  created  changed  NAME  QTY" ] || fail "empty listing: '$out'"
+[ "$(sql "SELECT data_type FROM information_schema.columns WHERE table_name = 'TINY' AND column_name = 'QTY'")" = integer ] ||
+  fail "QTY is no integer column"
+
+sql "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\")
+  VALUES ('\\x416E6E202020202020200C00', '\\x', '2026-01-02 03:04:05', '2026-01-02 03:04:05', 'Ann', 12),
+         ('\\x426F62202020202020200180', '\\x', '2026-02-03 04:05:06.25', '2026-02-03 04:05:06.25', 'Bob', NULL)" ||
+  fail "inserting with psql"
+expected="id  created              changed              NAME  QTY
+2   2026-02-03 04:05:06  2026-02-03 04:05:06  Bob
+1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann   12"
+out=$("$dvk" records TINY.DVK TINY --db "$url")
+[ "$out" = "$expected" ] || fail "table listing:
+$out"
+out=$("$dvk" records TINY.DVK TINY --db "$url" --json | tr -d ' \n')
+[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","NAME":"Bob","QTY":null},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","NAME":"Ann","QTY":12}]' ] ||
+  fail "JSON listing: $out"
+
+"$dvk" records TINY.DVK TINY --db "$url" --delete 2 || fail "deleting record 2"
+refused "there is no record 2 of TINY" records TINY.DVK TINY --db "$url" --delete 2
+[ "$(sql 'SELECT record_id FROM "TINY"')" = 1 ] || fail "record 1 is not all that is left"
+
+# A server that is not there, and a database that does not exist.
+err=$("$dvk" records TINY.DVK TINY --db "postgresql:///postgres?host=$pg/none&user=dvx" 2>&1 >/dev/null)
+case "$err" in
+  "dvk: cannot open the records database: connection to server on socket"*) ;;
+  *) fail "no server: '$err'" ;;
+esac
+err=$("$dvk" records TINY.DVK TINY --db "postgresql:///nodb?host=$pg&user=dvx" 2>&1 >/dev/null)
+case "$err" in
+  *'database "nodb" does not exist'*) ;;
+  *) fail "no database: '$err'" ;;
+esac
+exit $failed
