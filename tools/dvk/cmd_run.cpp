@@ -19,12 +19,13 @@
 #include "device/backend.h"
 #include "device/cp437.h"
 #include "device/headless/headless_backend.h"
+#include "device/key_codes.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
-#include "device/key_codes.h"
+#include "records/record_session.h"
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
@@ -46,6 +47,8 @@ struct RunOptions {
   std::string today;
   bool noMouse = false;
   bool json = false;
+  std::string db;      // a SQLite file or a postgresql:// URL keeping the record
+  int64_t record = 0;  // the record to open on; 0 for a new one
 };
 
 // The settings a host makes before its first form: list and message
@@ -215,7 +218,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
-                 const dvx::EditState& state) {
+                 const dvx::EditState& state, int64_t id) {
   const int last = dvx::LastFieldIndex(form.fields);
   if (!options.json) {
     for (int i = 1; i <= last; ++i) {
@@ -224,6 +227,7 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
       std::cout << dvx::Cp437ToUtf8(f.TrimmedName()) << ": "
                 << dvx::Cp437ToUtf8(Trimmed(form.values(i, dvx::column::Text))) << '\n';
     }
+    if (id != 0) std::cout << "record: " << id << '\n';
     return;
   }
   Json fields = Json::array();
@@ -239,6 +243,7 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
   Json out = {{"form", options.form}, {"formChanged", state.FormChanged},
               {"beeps", ctx.beeps},   {"curField", state.CurField},
               {"fields", fields},     {"record", Hex(form.values(0, dvx::column::Text))}};
+  if (id != 0) out["id"] = id;
   std::cout << out.dump(2) << '\n';
 }
 
@@ -276,6 +281,10 @@ int Run(const RunOptions& options) {
   if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
+  dvx::RecordSession session;
+  if (!options.db.empty() && dvx::OpenRecordSession(options.db, options.form, form.fields, options.record,
+                                                    form.values, session, error) != dvx::record_status::Done)
+    return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
   if (options.headless) {
@@ -302,7 +311,11 @@ int Run(const RunOptions& options) {
   }
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
-  PrintResult(*ctx, options, form, state);
+  int64_t id = 0;
+  if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
+                                 dvx::record_status::Done)
+    return Fail(error);
+  PrintResult(*ctx, options, form, state, id);
   return 0;
 }
 
@@ -327,6 +340,11 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
   command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
   command->add_flag("--json", options->json, "print the result as one JSON object");
+  auto* db =
+      command->add_option("--db", options->db, "keep the record in a SQLite file or a postgresql:// URL");
+  command->add_option("--record", options->record, "open on the record with this id")
+      ->needs(db)
+      ->check(CLI::PositiveNumber);
   command->callback([&run, options] { run = [options] { return Run(*options); }; });
 }
 

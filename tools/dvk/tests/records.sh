@@ -92,4 +92,15 @@ out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' '
 refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
 wait
 [ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "the locked store lost record 2"
+# dvk run --db: a record typed in is saved on leaving and its id printed;
+# --record opens the form on it again, and leaving it unchanged saves nothing.
+printf 'type "Bea"\nkey Tab\ntype "7"\nkey Tab\nkey Escape\n' > typed.txt
+out=$("$dvk" run TINY.DVK TINY --headless --script typed.txt --db run.db --json) || fail "dvk run --db"
+printf '%s' "$out" | grep -q '"id": 1' || fail "dvk run --db gave no id 1: $out"
+[ "$(sqlite3 run.db 'SELECT "NAME", "QTY" FROM "TINY"')" = "Bea|7" ] || fail "the typed record is not in the store"
+printf 'key Escape\n' > leave.txt
+out=$("$dvk" run TINY.DVK TINY --headless --script leave.txt --db run.db --record 1) || fail "dvk run --record 1"
+printf '%s\n' "$out" | grep -qx "NAME: Bea" || fail "--record 1 did not open on Bea: $out"
+[ "$(sqlite3 run.db 'SELECT count(*) FROM "TINY"')" = 1 ] || fail "an unchanged record was saved again"
+refused "there is no record 5 of TINY" run TINY.DVK TINY --headless --script leave.txt --db run.db --record 5
 exit $failed
