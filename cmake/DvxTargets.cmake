@@ -50,7 +50,7 @@ function(dvx_layer name)
         $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
     endif()
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${DVX_TEST_ENVIRONMENT}")
+                         DISCOVERY_TIMEOUT 60)
   endif()
   if(DVX_BENCH AND benches)
     add_executable(${name}_bench ${benches})

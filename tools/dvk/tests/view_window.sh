@@ -2,7 +2,9 @@
 # dvk view in a real window under Xvfb: keys and a click from xdotool reach
 # it, a screenshot of the window shows the form's picture at 4:3 with the
 # pointer drawn where the mouse is, and Escape ends it with status 0.
-# Skipped only where no X server can be started.
+# Skipped only where no X server can be started. It runs without LSAN_OPTIONS,
+# as a user starts it: the program's own leak suppressions keep the system
+# libraries' leaks (D-Bus, X11) from failing its exit.
 dvk="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/view_form.sh"
 
@@ -29,7 +31,7 @@ export SDL_RENDER_DRIVER
 # pixel IMAGE X Y: the colour there as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 
-"$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
+env -u LSAN_OPTIONS "$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
 view=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
 [ -n "$window" ] || { fail "no window titled Darvex: $(cat "$tmp/view.log")"; exit 1; }
@@ -69,7 +71,7 @@ else
 fi
 
 # Told to quit (as a closed window tells it), it ends normally too.
-"$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
+env -u LSAN_OPTIONS "$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
 view=$!
 timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' >/dev/null
 kill -TERM $view
