@@ -1,9 +1,11 @@
 // dvk eval FORMULA: the value of a formula as a calculated field computes
 // it once its field references have become values, so form authors can try
 // their formulas.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/evaluate.h"
 #include "calc/number_text.h"
@@ -17,11 +19,20 @@ void AddEvalCommand(CLI::App& app, Runner& run) {
   CLI::App* cmd =
       app.add_subcommand("eval", "print the value of a formula, as a calculated field computes it");
   auto formula = std::make_shared<std::string>();
-  cmd->add_option(
-         "FORMULA", *formula,
-         "numbers, operators, functions and quoted texts (write -- before a formula that starts with -)")
-      ->required();
-  cmd->callback([&run, formula] {
+  CLI::Option* given =
+      cmd->add_option("FORMULA", *formula, "numbers, operators, functions and quoted texts, as written");
+  // A formula may start with a minus ("-(3)", "-x+1"): what the parser takes
+  // for an unknown option is the formula.
+  cmd->allow_extras();
+  cmd->callback([&run, cmd, given, formula] {
+    std::vector<std::string> extras = cmd->remaining();
+    // The parser keeps the "--" that may stand before the formula.
+    if (auto mark = std::find(extras.begin(), extras.end(), "--"); mark != extras.end()) extras.erase(mark);
+    if (given->count() + extras.size() != 1) {
+      run = [] { return Fail("eval takes one FORMULA (quote it as one argument)"); };
+      return;
+    }
+    if (!extras.empty()) *formula = extras.front();
     run = [formula] {
       dvx::Context ctx;
       std::string text = dvx::Utf8ToCp437(*formula);
