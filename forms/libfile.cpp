@@ -148,10 +148,13 @@ void ReadOpenFormMember(FormsContext& ctx, const OpenForm& open, FormMemberConte
     ++count;
     return FileErrorFlag(ctx) == 0 && at < memberEnd;
   };
+  member.bytesRead = static_cast<int64_t>(got);
   reading = reading && readMarker();
   while (reading && count < open.size) {
     std::vector<std::string>& lines = marker[0] == 'H' ? member.help : member.formulas;
-    reading = ReadSection(ctx, handle, buffer, open.fieldCount, lines, count) && readMarker();
+    reading = ReadSection(ctx, handle, buffer, open.fieldCount, lines, count);
+    if (reading) member.bytesRead = std::min<int64_t>(FilePosition(ctx, handle), memberEnd) - open.offset;
+    reading = reading && readMarker();
   }
   CloseFile(ctx, handle);
 }
@@ -219,6 +222,28 @@ void ReadMember(FormsContext& ctx, std::string& library, std::string& member, st
     error = FileErrorNumber(ctx);
   }
   if (error == 0 && (size < 0 || extent < size)) error = error::InputPastEnd;
+  CloseFile(ctx, handle);
+}
+
+void ReadFormMemberBytes(FormsContext& ctx, std::string& library, std::string& form,
+                         std::vector<uint8_t>& bytes, int16_t& error) {
+  ReadMember(ctx, library, form, bytes, error);
+  if (error != 0) return;
+  OpenForm open;
+  if (OpenFormMember(ctx, library, form, open) != 0) return;
+  FormMemberContents member;
+  ReadOpenFormMember(ctx, open, member);
+  SetFileError(ctx, 0);
+  if (member.bytesRead <= static_cast<int64_t>(bytes.size())) return;
+  int16_t handle;
+  OpenFile(ctx, library, handle);
+  error = FileErrorNumber(ctx);
+  if (error != 0) return;
+  std::vector<uint8_t> whole(static_cast<size_t>(member.bytesRead));
+  SeekFile(ctx, handle, open.offset);
+  if (FileErrorFlag(ctx) == 0) ReadFarBlock(ctx, handle, whole);
+  error = FileErrorNumber(ctx);
+  if (error == 0) bytes = std::move(whole);
   CloseFile(ctx, handle);
 }
 

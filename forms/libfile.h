@@ -42,6 +42,10 @@ struct FormMemberContents {
   FieldDefs records;  // element 0 the page header; short only after a read error
   std::vector<std::string> help;
   std::vector<std::string> formulas;
+  // How many of the member's bytes the reading used: through the last text
+  // section read, which lies past the recorded size where that size counts
+  // no line ends.
+  int64_t bytesRead = 0;
 };
 
 // Reads the form member `form` as LoadForm reads it (the same errors but
@@ -79,6 +83,12 @@ void LoadMemberArray(FormsContext& ctx, std::string& library, std::string& membe
 // The member's bytes, read like LoadMemberArray reads them.
 void ReadMember(FormsContext& ctx, std::string& library, std::string& member, std::vector<uint8_t>& bytes,
                 int16_t& error);
+
+// A form member's bytes as loading reads them: as ReadMember reads them, and
+// on through the last text section when that ends past the recorded size.
+// The same errors as ReadMember.
+void ReadFormMemberBytes(FormsContext& ctx, std::string& library, std::string& form,
+                         std::vector<uint8_t>& bytes, int16_t& error);
 
 // Every directory entry in order. A directory that ends before its count
 // gives the entries before the end and 62; a negative count gives none and 62.

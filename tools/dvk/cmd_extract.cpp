@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "darvex/context.h"
+#include "forms/ascii_case.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/file_bytes.h"
@@ -26,7 +27,14 @@ int Extract(const ExtractOptions& options) {
   std::string member = MemberName(options.member);
   std::vector<uint8_t> bytes;
   int16_t error = 0;
-  dvx::ReadMember(ctx, library, member, bytes, error);
+  // A form member gives what loading reads, so that packed again it loads the same.
+  std::string upper = member;
+  dvx::UpperCaseAscii(upper);
+  if (upper.ends_with(".FRM")) {
+    dvx::ReadFormMemberBytes(ctx, library, member, bytes, error);
+  } else {
+    dvx::ReadMember(ctx, library, member, bytes, error);
+  }
   // A member that runs past the end of the file still gives what is there.
   if (error != 0 && error != dvx::error::InputPastEnd) return Fail(LibraryErrorText(library, member, error));
   const auto* data = reinterpret_cast<const char*>(bytes.data());

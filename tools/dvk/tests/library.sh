@@ -69,6 +69,17 @@ cmp -s got.pcx demo.pcx || fail "extract to standard output differs"
 "$dvk" extract DEMODVX demo.frm -o got.frm || fail "extract -o exit $?"
 cmp -s got.frm demo.frm || fail "extract -o differs"
 
+# A form member whose directory size counts no line ends (as some writers
+# record it) is extracted as loading reads it, so packed again it loads the same.
+{
+  word 1
+  text 12 DEMO.FRM; long $((frm_size - 8)); long 22
+  cat demo.frm
+} > RUNNING.DVK
+"$dvk" extract RUNNING DEMO.FRM -o running.frm || fail "extract of a running-count member exit $?"
+cmp -s running.frm demo.frm || fail "extract cut a running-count form member short"
+rm -f running.frm RUNNING.DVK
+
 # Pack what was extracted and compare the library byte for byte.
 mkdir sub && cp demo.frm sub/Demo.frm && cp demo.pcx sub/demo.PCX
 "$dvk" pack NEW.DVK sub/Demo.frm sub/demo.PCX || fail "pack exit $?"
