@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "compiler/form_reader.h"
 #include "compiler/picture_draw.h"
 #include "device/files.h"
+#include "device/whole_file.h"
 
 namespace dvx {
 namespace {
@@ -20,19 +19,16 @@ bool AnyText(const std::vector<std::string>& lines) {
 
 bool CompileFormFile(const std::string& path, std::vector<LibraryMember>& members,
                      std::vector<std::string>& messages) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    messages.push_back(path + ": cannot be read");
+  std::string text;
+  if (std::string reason = ReadInputFile(path, text); !reason.empty()) {
+    messages.push_back(path + ": " + reason);
     return false;
   }
   CompiledForm form;
   SourceErrors errors;
   std::vector<uint8_t> picture;
   const std::string dir = std::filesystem::path(path).parent_path().string();
-  if (ReadFormSource(text.str(), form, errors))
-    DrawFormPicture(form, dir.empty() ? "." : dir, picture, errors);
+  if (ReadFormSource(text, form, errors)) DrawFormPicture(form, dir.empty() ? "." : dir, picture, errors);
   for (const SourceError& e : errors.List()) messages.push_back(FormatSourceError(path, e));
   if (!errors.Empty()) return false;
 

@@ -1,8 +1,6 @@
 #include "compiler/picture_draw.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "compiler/control_looks.h"
 #include "controls/controls_context.h"
@@ -11,6 +9,7 @@
 #include "device/frame.h"
 #include "device/png.h"
 #include "device/video_mode.h"
+#include "device/whole_file.h"
 #include "forms/forms_context.h"
 #include "forms/pcx.h"
 #include "forms/pcx_writer.h"
@@ -33,13 +32,6 @@ bool DrawsNothingOver(const CompiledForm& form) {
     for (const CompiledField& f : page.fields)
       if (f.look.draw) return false;
   return true;
-}
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Why OpenImage refused a base PCX: the file could not be read (not there,
@@ -70,16 +62,22 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
   const int line = form.picture.baseLine;
   const std::string name = "base picture " + form.picture.base;
   const int screenHeight = form.screen.heightPx;
+  // Only a regular file: a FIFO would block the engine's open for ever.
+  if (std::string reason = InputFileProblem(path); !reason.empty()) {
+    errors.Add(line, name + " cannot be read: " + reason);
+    return false;
+  }
   if (ext == ".png") {
     PngImage png;
     std::string error;
-    if (!ReadPng(path, png, error)) {
-      errors.Add(line, name + " cannot be read: " + error);
-      return false;
-    }
+    const bool read = ReadPng(path, png, error, kScreenWidthPx, screenHeight);
     if (png.width > kScreenWidthPx || png.height > screenHeight) {
       errors.Add(line, name + " is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
                            ", larger than the 640 x " + std::to_string(screenHeight) + " screen");
+      return false;
+    }
+    if (!read) {
+      errors.Add(line, name + " cannot be read: " + error);
       return false;
     }
     // The source's palette when it gives one, else standard indices where
@@ -166,15 +164,16 @@ bool DrawFormPicture(const CompiledForm& form, const std::string& sourceDir, std
     std::string header(kImageHeaderTextSize, ' ');
     SetImageMember(ctx, 0, 0);
     const std::string name = "base picture " + picture.base;
+    // Read first: only a regular file, so a FIFO cannot block the engine's open.
+    if (std::string reason = ReadInputFile(basePath, pcx); !reason.empty()) {
+      errors.Add(picture.baseLine, name + " cannot be read: " + reason);
+      return false;
+    }
     if (OpenImage(ctx, basePath, header) != -1) {
       errors.Add(picture.baseLine, PcxRefusal(ctx, name));
       return false;
     }
     CloseImage(ctx);
-    if (!ReadFileBytes(basePath, pcx)) {
-      errors.Add(picture.baseLine, name + " cannot be read");
-      return false;
-    }
     return true;
   }
 

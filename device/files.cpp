@@ -224,6 +224,7 @@ int16_t ErrorNumberOfErrno(int error) {
       return TranslateFileCode(file_code::SharingViolation);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the size the system allows a file: as full as a disk
       return error::DiskFull;
     case EEXIST:
       return error::FileAlreadyExists;

@@ -136,7 +136,7 @@ TEST(SaveScreenPng, WritesTheScreenThroughItsPalette) {
     ASSERT_TRUE(SaveScreenPng(ctx, path, error)) << error;
 
     PngImage png;
-    ASSERT_TRUE(ReadPng(path, png, error)) << error;
+    ASSERT_TRUE(ReadPng(path, png, error, 640, 480)) << error;
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, ScreenHeightPx(ctx.display));
     EXPECT_EQ(png.palette.size(), 16u);
@@ -162,7 +162,7 @@ TEST(SaveScreenPng, WritesTheTextScreen) {
   std::string error;
   ASSERT_TRUE(SaveScreenPng(ctx, path, error)) << error;
   PngImage png;
-  ASSERT_TRUE(ReadPng(path, png, error)) << error;
+  ASSERT_TRUE(ReadPng(path, png, error, 640, 480)) << error;
   EXPECT_EQ(png.height, 400);
   EXPECT_EQ(png.rgb[static_cast<size_t>(31 * 640)], (Rgb{255, 255, 85}));  // the bar's bottom line
 }

@@ -2,13 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "device/whole_file.h"
+
 namespace dvx {
-namespace {
-
-// Larger pictures than this are refused rather than allocated.
-constexpr png_uint_32 kMaxSidePx = 8192;
-
-}  // namespace
 
 bool WritePng(const std::string& path, const IndexedFrame& frame, std::string& error) {
   if (frame.width <= 0 || frame.height <= 0 ||
@@ -28,9 +27,22 @@ bool WritePng(const std::string& path, const IndexedFrame& frame, std::string& e
     colourMap[3 * i + 1] = frame.colours[i].green;
     colourMap[3 * i + 2] = frame.colours[i].blue;
   }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, frame.pixels.data(), frame.width, colourMap)) {
+  png_alloc_size_t size = 0;
+  std::vector<uint8_t> bytes;
+  bool encoded = png_image_write_get_memory_size(image, size, 0, frame.pixels.data(), frame.width, colourMap);
+  if (encoded) {
+    bytes.resize(size);
+    encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.pixels.data(), frame.width,
+                                        colourMap);
+  }
+  if (!encoded) {
     error = path + ": " + image.message;
     png_image_free(&image);
+    return false;
+  }
+  bytes.resize(size);
+  if (int failure = ReplaceFile(path, bytes)) {
+    error = path + ": " + FileFailureReason(path, failure);
     return false;
   }
   return true;
@@ -42,16 +54,27 @@ bool SaveScreenPng(const DeviceContext& ctx, const std::string& path, std::strin
   return WritePng(path, frame, error);
 }
 
-bool ReadPng(const std::string& path, PngImage& result, std::string& error) {
+bool ReadPng(const std::string& path, PngImage& result, std::string& error, int largestWidth,
+             int largestHeight) {
+  result = PngImage{};
+  std::vector<uint8_t> file;
+  if (std::string reason = ReadInputFile(path, file); !reason.empty()) {
+    error = path + ": " + reason;
+    return false;
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
     error = path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
-  if (image.width > kMaxSidePx || image.height > kMaxSidePx) {
-    error = path + ": the picture is too large";
+  if (image.width > static_cast<png_uint_32>(largestWidth) ||
+      image.height > static_cast<png_uint_32>(largestHeight)) {
+    result.width = static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX));
+    result.height = static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX));
+    error = path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+            " pixels, larger than " + std::to_string(largestWidth) + " x " + std::to_string(largestHeight);
     png_image_free(&image);
     return false;
   }
@@ -67,7 +90,6 @@ bool ReadPng(const std::string& path, PngImage& result, std::string& error) {
     png_image_free(&image);
     return false;
   }
-  result = PngImage{};
   result.width = static_cast<int>(image.width);
   result.height = static_cast<int>(image.height);
   const size_t count = static_cast<size_t>(image.width) * image.height;

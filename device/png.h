@@ -11,7 +11,8 @@
 namespace dvx {
 
 // Writes the frame as an 8-bit palette PNG of its 16 colours, so that its
-// colour indices survive a round trip.
+// colour indices survive a round trip; through ReplaceFile, so a failed
+// write leaves no truncated file.
 bool WritePng(const std::string& path, const IndexedFrame& frame, std::string& error);
 
 // The visible screen (CaptureFrame) written as PNG.
@@ -27,6 +28,11 @@ struct PngImage {
   std::vector<uint8_t> indices;  // width x height when palette is not empty
 };
 
-bool ReadPng(const std::string& path, PngImage& image, std::string& error);
+// A picture wider than largestWidth or higher than largestHeight (its header
+// says so) is not decoded: false, with only width and height set, so a small
+// file cannot cost the memory of a huge picture. Only a regular file within
+// the input limit is read (whole_file.h).
+bool ReadPng(const std::string& path, PngImage& image, std::string& error, int largestWidth,
+             int largestHeight);
 
 }  // namespace dvx

@@ -23,7 +23,7 @@ TEST_F(Png, PaletteImagesKeepTheirIndices) {
   std::string error;
   ASSERT_TRUE(WritePng(dir / "indices.png", frame, error)) << error;
   PngImage png;
-  ASSERT_TRUE(ReadPng(dir / "indices.png", png, error)) << error;
+  ASSERT_TRUE(ReadPng(dir / "indices.png", png, error, 640, 480)) << error;
   EXPECT_EQ(png.width, 5);
   EXPECT_EQ(png.height, 3);
   EXPECT_EQ(png.indices, frame.pixels);
@@ -42,7 +42,7 @@ TEST_F(Png, TrueColourImagesComeAsRgbOnly) {
   ASSERT_TRUE(png_image_write_to_file(&image, (dir / "rgb.png").c_str(), 0, pixels, 0, nullptr));
   PngImage png;
   std::string error;
-  ASSERT_TRUE(ReadPng(dir / "rgb.png", png, error)) << error;
+  ASSERT_TRUE(ReadPng(dir / "rgb.png", png, error, 640, 480)) << error;
   EXPECT_TRUE(png.palette.empty());
   EXPECT_TRUE(png.indices.empty());
   EXPECT_EQ(png.rgb, (std::vector<Rgb>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}}));
@@ -62,9 +62,24 @@ TEST_F(Png, DamagedFilesAreRefusedWithAMessage) {
   for (const char* name : {"truncated.png", "not.png", "missing.png"}) {
     PngImage png;
     error.clear();
-    EXPECT_FALSE(ReadPng(dir / name, png, error)) << name;
+    EXPECT_FALSE(ReadPng(dir / name, png, error, 640, 480)) << name;
     EXPECT_NE(error.find(name), std::string::npos) << error;
   }
+  // Too wide for the limit: refused from the header, nothing decoded.
+  IndexedFrame wide;
+  wide.width = 8192;
+  wide.height = 2;
+  wide.pixels.assign(8192 * 2, 1);
+  ASSERT_TRUE(WritePng(dir / "wide.png", wide, error)) << error;
+  PngImage png;
+  EXPECT_FALSE(ReadPng(dir / "wide.png", png, error, 640, 480));
+  EXPECT_EQ(png.width, 8192);
+  EXPECT_EQ(png.height, 2);
+  EXPECT_TRUE(png.rgb.empty());
+  EXPECT_EQ(error, dir / "wide.png" + " is 8192 x 2 pixels, larger than 640 x 480");
+  EXPECT_TRUE(ReadPng(dir / "wide.png", png, error, 8192, 2)) << error;
+  EXPECT_EQ(png.rgb.size(), 8192u * 2);
+
   IndexedFrame empty;
   EXPECT_FALSE(WritePng(dir / "empty.png", empty, error));
   EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", frame, error));

@@ -96,10 +96,11 @@ TEST_F(LibraryTest, OpenMemberFailures) {
     const char* member;
     int16_t error;
   };
-  for (const Case& c : {Case{dir / "FORMS", "UPPER.FRM", 0}, Case{dir / "FORMS", "lower.frm", 1},
-                        Case{dir / "FORMS", "NUL.FRM", 1}, Case{dir / "FORMS", "NONE.FRM", 1},
-                        Case{dir / "NOLIB", "UPPER.FRM", 53}, Case{dir / "nodir/FORMS", "UPPER.FRM", 76},
-                        Case{"", "UPPER.FRM", 53}}) {
+  for (const Case& c :
+       {Case{dir / "FORMS", "UPPER.FRM", 0}, Case{dir / "FORMS", "lower.frm", 1},
+        Case{dir / "FORMS", "NUL.FRM", 1}, Case{dir / "FORMS", "NONE.FRM", 1},
+        Case{dir / "NOLIB", "UPPER.FRM", 53}, Case{dir / "nodir/FORMS", "UPPER.FRM", 76},
+        Case{"", "UPPER.FRM", error::BadFilename}, Case{dir / ".dvk", "UPPER.FRM", error::BadFilename}}) {
     std::string library = c.library, member = c.member;
     int32_t size = -5, offset = -5;
     int16_t handle = 0, error = -1;

@@ -21,9 +21,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 std::string LibraryFileName(std::string_view library) {
   size_t slash = library.find_last_of('/');
   size_t base = slash == std::string_view::npos ? 0 : slash + 1;
-  size_t dot = library.find('.', base);
-  std::string name(library.substr(0, dot));
-  return name + ".DVK";
+  size_t dot = library.rfind('.');
+  if (dot == std::string_view::npos || dot < base) dot = library.size();
+  if (dot == base) return "";
+  return std::string(library.substr(0, dot)) + ".DVK";
 }
 
 std::string MatchFileCase(const std::string& path) {

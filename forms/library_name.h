@@ -5,8 +5,10 @@
 
 namespace dvx {
 
-// Cuts the last path component at its first "." and appends ".DVK": the
-// extension given is replaced, a directory such as "my.forms/" is kept.
+// Cuts the last path component at its last "." and appends ".DVK": the
+// extension given is replaced ("v1.2.dvk" is "v1.2.DVK"), a directory such as
+// "my.forms/" is kept. "" when nothing would stand before ".DVK" ("out/",
+// ".dvk"), which no file is opened by.
 std::string LibraryFileName(std::string_view library);
 
 // `path` itself when it exists; otherwise the one entry of its directory

@@ -1,15 +1,9 @@
 #include "forms/library_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "device/files.h"
+#include "device/whole_file.h"
 #include "forms/library_format.h"
 
 namespace dvx {
@@ -32,20 +26,6 @@ int16_t AppendSection(char marker, const std::vector<std::string>& lines, size_t
     out.push_back('\n');
   }
   return 0;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& error) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -77,28 +57,7 @@ int16_t WriteLibrary(const std::string& path, const std::vector<LibraryMember>& 
   std::vector<uint8_t> bytes;
   if (int16_t error = EncodeLibrary(members, bytes)) return error;
   if (path.empty()) return error::BadFilename;
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return ErrorNumberOfErrno(errno, path);
-  int error = 0;
-  // mkstemp makes the file private; a library is as readable as any file.
-  bool written = WriteAll(fd, bytes, error);
-  if (written && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
-    error = errno;
-    written = false;
-  }
-  if (::close(fd) != 0 && written) {
-    error = errno;
-    written = false;
-  }
-  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return ErrorNumberOfErrno(error, path);
-  }
+  if (int error = ReplaceFile(path, bytes)) return ErrorNumberOfErrno(error, path);
   return 0;
 }
 

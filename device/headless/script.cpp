@@ -1,18 +1,19 @@
 #include "device/headless/script.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "device/cp437.h"
 #include "device/keys.h"
 #include "device/mouse.h"
+#include "device/whole_file.h"
 
 namespace dvx {
 namespace {
 
 constexpr uint32_t kLongestWait = 1000000;
 constexpr int kHighestY = 479;  // the pointer stays on whatever screen is shown
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   size_t begin = s.find_first_not_of(" \t\r");
@@ -160,14 +161,14 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
 }
 
 bool LoadScript(const std::string& path, Script& script, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script " + path;
+  std::string text;
+  if (std::string reason = ReadInputFile(path, text); !reason.empty()) {
+    error = path + ": " + reason;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!ParseScript(text.str(), script, error)) {
+  // A byte-order mark, as some editors write at the start of UTF-8 text.
+  if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
+  if (!ParseScript(text, script, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -45,7 +45,9 @@ struct Script {
 // wrong" in error.
 bool ParseScript(std::string_view text, Script& script, std::string& error);
 
-// Reads and parses a script file; errors name the file.
+// Reads and parses a script file (a regular file within the input limit of
+// whole_file.h; a UTF-8 byte-order mark at its start is skipped); errors
+// name the file.
 bool LoadScript(const std::string& path, Script& script, std::string& error);
 
 }  // namespace dvx

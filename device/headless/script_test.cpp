@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/mouse.h"
+#include "device/temp_dir_test_support.h"
 
 namespace dvx {
 namespace {
@@ -95,6 +96,20 @@ TEST(Script, OnlyPointerCommandsMeanAMouse) {
   EXPECT_FALSE(script.usesMouse);
   ASSERT_TRUE(ParseScript("release\n", script, error));
   EXPECT_TRUE(script.usesMouse);
+}
+
+// A file as some editors save UTF-8: a byte-order mark first. A folder is
+// no script.
+TEST(Script, LoadSkipsAByteOrderMarkAndRefusesAFolder) {
+  TempDir dir;
+  WriteBytes(dir / "bom.txt", "\xEF\xBB\xBFkey Tab\n");
+  Script script;
+  std::string error;
+  ASSERT_TRUE(LoadScript(dir / "bom.txt", script, error)) << error;
+  ASSERT_EQ(script.commands.size(), 1u);
+  EXPECT_EQ(script.commands[0].op, ScriptCommand::Op::Key);
+  EXPECT_FALSE(LoadScript(dir.path(), script, error));
+  EXPECT_EQ(error, dir.path() + ": a folder, not a file");
 }
 
 }  // namespace

@@ -13,11 +13,12 @@
 #include "compiler/form_compiler.h"
 #include "darvex/context.h"
 #include "device/files.h"
+#include "device/whole_file.h"
 #include "forms/libfile.h"
-#include "forms/library_name.h"
 #include "forms/library_writer.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/file_bytes.h"
+#include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -34,12 +35,14 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
   std::string name = path;
   std::vector<dvx::DirectoryEntry> entries;
   int16_t error = 0;
+  if (std::string reason = dvx::InputFileProblem(path); !reason.empty()) return Fail(path + ": " + reason);
   dvx::ReadLibraryDirectory(ctx, name, entries, error);
   if (error != 0) return Fail(path + " is no form library: " + std::string(dvx::ErrorMessage(error)));
-  const std::vector<uint8_t> file = ReadFileBytes(path);
+  std::vector<uint8_t> file;
+  if (std::string reason = dvx::ReadInputFile(path, file); !reason.empty()) return Fail(path + ": " + reason);
   for (const dvx::DirectoryEntry& e : entries) {
     if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > static_cast<int64_t>(file.size()))
-      return Fail(path + " is damaged: " + e.name + " reaches past its end");
+      return Fail(path + " is damaged: " + TerminalText(e.name) + " reaches past its end");
     members.push_back(
         {e.name, std::vector<uint8_t>(file.begin() + e.offset, file.begin() + e.offset + e.size)});
   }
@@ -61,7 +64,9 @@ int Build(const BuildOptions& options) {
   for (const std::string& m : messages) std::cerr << m << '\n';
   if (!messages.empty()) return Fail("nothing written: the sources have mistakes");
 
-  const std::string path = dvx::MatchFileCase(dvx::LibraryFileName(options.library));
+  std::string path = options.library;
+  if (std::string problem = LibraryPath(path); !problem.empty()) return Fail(problem);
+  if (std::string problem = OutputIsInput(path, options.sources); !problem.empty()) return Fail(problem);
   std::vector<dvx::LibraryMember> members;
   if (std::filesystem::exists(path)) {
     if (int status = ReadExisting(path, members); status != 0) return status;

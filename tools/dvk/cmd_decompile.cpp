@@ -9,11 +9,13 @@
 
 #include "compiler/form_decompiler.h"
 #include "darvex/context.h"
+#include "device/cp437.h"
 #include "device/files.h"
+#include "device/whole_file.h"
 #include "forms/libfile.h"
-#include "forms/library_name.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/file_bytes.h"
+#include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -25,56 +27,62 @@ struct DecompileOptions {
 };
 
 int Decompile(const DecompileOptions& options) {
-  std::string form = options.form;
-  for (char& c : form) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (form.size() > 4 && form.ends_with(".FRM")) form.resize(form.size() - 4);
+  const std::string formMember = FormMemberName(options.form);
+  const std::string form = formMember.substr(0, formMember.rfind('.'));
+  // The source and the file names hold the form's name in UTF-8.
+  const std::string name = dvx::Cp437ToUtf8(form);
+  const std::string shownForm = TerminalText(form);
 
   dvx::Context ctx;
   std::string library = options.library;
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
   std::vector<dvx::DirectoryEntry> entries;
   int16_t error = 0;
   dvx::ReadLibraryDirectory(ctx, library, entries, error);
-  if (error != 0) return Fail(options.library + ": " + std::string(dvx::ErrorMessage(error)));
-  const std::vector<uint8_t> file = ReadFileBytes(library);
+  if (error != 0) return Fail(library + ": " + std::string(dvx::ErrorMessage(error)));
+  std::vector<uint8_t> file;
+  if (std::string reason = dvx::ReadInputFile(library, file); !reason.empty())
+    return Fail(library + ": " + reason);
   auto find = [&](const std::string& name) {
     for (const dvx::DirectoryEntry& e : entries)
       if (e.name == name && e.offset >= 0 && e.offset <= static_cast<int64_t>(file.size())) return &e;
     return static_cast<const dvx::DirectoryEntry*>(nullptr);
   };
 
-  const dvx::DirectoryEntry* frm = find(form + ".FRM");
-  if (!frm) return Fail("no form " + form + " in " + options.library);
+  const dvx::DirectoryEntry* frm = find(formMember);
+  if (!frm) return Fail("no form " + shownForm + " in " + library);
   dvx::FormMemberContents member;
   std::string memberName = frm->name;
   dvx::ReadFormMember(ctx, library, memberName, member, error);
   if (error == dvx::error::InputPastEnd)
-    return Fail(form + ".FRM in " + options.library + ": the member cannot hold the records its count says");
+    return Fail(shownForm + ".FRM in " + library + ": the member cannot hold the records its count says");
   if (error != 0)
-    return Fail(form + ".FRM in " + options.library + ": " + std::string(dvx::ErrorMessage(error)));
+    return Fail(shownForm + ".FRM in " + library + ": " + std::string(dvx::ErrorMessage(error)));
 
   // The picture goes beside the source as it is; without one the source
   // draws a blank picture.
-  const dvx::DirectoryEntry* pcx = find(form + ".PCX");
-  const std::string pictureFile = pcx ? form + ".pcx" : "";
+  const dvx::DirectoryEntry* pcx = find(PictureMemberName(formMember));
+  const std::string pictureFile = pcx ? name + ".pcx" : "";
   std::string source, problem;
-  if (!dvx::DecompileForm(form, member, pictureFile, source, problem))
-    return Fail("cannot describe " + form + ": " + problem);
+  if (!dvx::DecompileForm(name, member, pictureFile, source, problem))
+    return Fail("cannot describe " + shownForm + ": " + problem);
 
   const std::filesystem::path dir(options.directory);
+  const std::string sourcePath = (dir / (name + ".form.toml")).string();
+  const std::string picturePath = (dir / (name + ".pcx")).string();
+  for (const std::string& output : {sourcePath, picturePath})
+    if (std::string refusal = OutputIsInput(output, {library}); !refusal.empty()) return Fail(refusal);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::string sourcePath = (dir / (form + ".form.toml")).string();
-  if (!WriteFileBytes(sourcePath, std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size())))
-    return Fail("cannot write " + sourcePath);
+  if (std::string failure = WriteOutput(sourcePath, source); !failure.empty()) return Fail(failure);
   if (pcx) {
     const size_t from = static_cast<size_t>(pcx->offset);
     const size_t end = std::min(file.size(), from + static_cast<size_t>(std::max(pcx->size, 0)));
-    const std::string picturePath = (dir / pictureFile).string();
-    if (!WriteFileBytes(picturePath, std::span(file).subspan(from, end - from)))
-      return Fail("cannot write " + picturePath);
+    if (std::string failure = WriteOutput(picturePath, std::span(file).subspan(from, end - from));
+        !failure.empty())
+      return Fail(failure);
   } else {
-    std::cerr << "dvk: " << options.library << " has no " << form
-              << ".PCX; the source draws a blank picture\n";
+    std::cerr << "dvk: " << library << " has no " << shownForm << ".PCX; the source draws a blank picture\n";
   }
   return 0;
 }

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "darvex/context.h"
+#include "device/files.h"
 #include "forms/ascii_case.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/file_bytes.h"
 #include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -24,6 +25,11 @@ struct ExtractOptions {
 int Extract(const ExtractOptions& options) {
   dvx::Context ctx;
   std::string library = options.library;
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
+  if (!options.output.empty()) {
+    if (std::string problem = OutputIsInput(options.output, {library}); !problem.empty())
+      return Fail(problem);
+  }
   std::string member = MemberName(options.member);
   std::vector<uint8_t> bytes;
   int16_t error = 0;
@@ -42,9 +48,10 @@ int Extract(const ExtractOptions& options) {
   if (options.output.empty()) {
     std::cout.write(data, size);
     std::cout.flush();
-    if (!std::cout) return Fail("cannot write to standard output");
+    if (!std::cout)
+      return Fail("standard output: " + std::string(dvx::ErrorMessage(dvx::error::DeviceIoError)));
   } else {
-    if (!WriteFileBytes(options.output, bytes)) return Fail("cannot write " + options.output);
+    if (std::string problem = WriteOutput(options.output, bytes); !problem.empty()) return Fail(problem);
   }
   if (error != 0) return Fail(LibraryErrorText(library, member, error));
   return 0;

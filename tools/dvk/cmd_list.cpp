@@ -17,6 +17,7 @@ namespace {
 int List(const std::string& libraryArgument) {
   dvx::Context ctx;
   std::string library = libraryArgument;
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
   std::vector<dvx::DirectoryEntry> entries;
   int16_t error = 0;
   dvx::ReadLibraryDirectory(ctx, library, entries, error);

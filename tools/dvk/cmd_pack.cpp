@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "darvex/context.h"
 #include "device/cp437.h"
 #include "device/files.h"
+#include "device/whole_file.h"
 #include "forms/ascii_case.h"
 #include "forms/library_format.h"
 #include "forms/library_writer.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -23,24 +24,7 @@ struct PackOptions {
   std::vector<std::string> files;
 };
 
-// The whole file through the engine's file services, so that failures read
-// as the engine's error messages. Returns 0 or the error number.
-int16_t ReadWholeFile(dvx::DeviceContext& ctx, const std::string& path, std::vector<uint8_t>& bytes) {
-  int16_t handle;
-  dvx::OpenFile(ctx, path, handle);
-  if (dvx::FileErrorFlag(ctx)) return dvx::FileErrorNumber(ctx);
-  bytes.assign(static_cast<size_t>(dvx::FileLength(ctx, handle)), 0);
-  int16_t error = dvx::FileErrorNumber(ctx);
-  if (error == 0 && !bytes.empty()) {
-    dvx::ReadFarBlock(ctx, handle, bytes);
-    error = dvx::FileErrorNumber(ctx);
-  }
-  dvx::CloseFile(ctx, handle);
-  return error;
-}
-
 int Pack(const PackOptions& options) {
-  dvx::Context ctx;
   std::vector<dvx::LibraryMember> members;
   std::set<std::string> names;
   for (const std::string& path : options.files) {
@@ -53,9 +37,10 @@ int Pack(const PackOptions& options) {
     if (name.empty() || name.size() > dvx::kMemberNameSize)
       return Fail(path + ": a member name has 1 to 12 characters");
     if (!names.insert(name).second) return Fail(path + ": a second member named " + TerminalText(name));
+    if (std::string problem = OutputIsInput(options.library, {path}); !problem.empty()) return Fail(problem);
     dvx::LibraryMember member{name, {}};
-    if (int16_t error = ReadWholeFile(ctx, path, member.bytes))
-      return Fail(path + ": " + std::string(dvx::ErrorMessage(error)));
+    if (std::string reason = dvx::ReadInputFile(path, member.bytes); !reason.empty())
+      return Fail(path + ": " + reason);
     members.push_back(std::move(member));
   }
   if (int16_t error = dvx::WriteLibrary(options.library, members))

@@ -12,11 +12,12 @@
 #include "device/frame.h"
 #include "device/png.h"
 #include "device/video_mode.h"
+#include "device/whole_file.h"
 #include "forms/pcx.h"
 #include "forms/pcx_writer.h"
 #include "forms/picture_colours.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/file_bytes.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -33,12 +34,13 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 int PngToPcx(const std::string& in, const std::string& out) {
   dvx::PngImage png;
   std::string message;
-  if (!dvx::ReadPng(in, png, message)) return Fail(message);
+  const bool read = dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, kTallestPicture);
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
   if (png.height > kTallestPicture)
     return Fail(in + " is " + std::to_string(png.height) + " lines high; a form picture is at most " +
                 std::to_string(kTallestPicture));
+  if (!read) return Fail(message);
   // A palette image keeps its indices; otherwise standard colours keep
   // theirs and the others take free ones. Entries no colour takes keep the
   // standard colour, so a field drawn in, say, white still shows white.
@@ -48,7 +50,7 @@ int PngToPcx(const std::string& in, const std::string& out) {
   if (dvx::IndexPictureColours(png, rules, indices, palette) != dvx::ColourFit::Fits)
     return Fail(in + " has more than 16 colours; a form picture has at most 16");
   std::vector<uint8_t> pcx = dvx::EncodePcx(png.width, png.height, indices, palette);
-  if (!WriteFileBytes(out, pcx)) return Fail("cannot write " + out);
+  if (std::string problem = WriteOutput(out, pcx); !problem.empty()) return Fail(problem);
   return 0;
 }
 
@@ -58,6 +60,8 @@ int PcxToPng(const std::string& in, const std::string& out) {
   dvx::SetVideoMode(ctx, dvx::video_mode::Vga);
   std::string header(dvx::kImageHeaderTextSize, ' ');
   dvx::SetImageMember(ctx, 0, 0);
+  // A missing or unreadable file says so; the engine's open would block on a FIFO.
+  if (std::string reason = dvx::InputFileProblem(in); !reason.empty()) return Fail(in + ": " + reason);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
   dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
   int width = h.Width(), height = h.ymax + 1;
@@ -89,6 +93,7 @@ void AddPictureCommand(CLI::App& app, Runner& run) {
   command->add_option("OUT", *out, "the picture to write: .pcx from a PNG, .png from a PCX")->required();
   command->callback([&run, in, out] {
     run = [in, out] {
+      if (std::string problem = OutputIsInput(*out, {*in}); !problem.empty()) return Fail(problem);
       if (HasExtension(*out, ".pcx")) return PngToPcx(*in, *out);
       if (HasExtension(*out, ".png")) return PcxToPng(*in, *out);
       return Fail(*out + ": give the output file the extension .pcx or .png");

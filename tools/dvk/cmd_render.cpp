@@ -7,6 +7,8 @@
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
+#include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -21,7 +23,10 @@ struct RenderOptions {
 int Render(const RenderOptions& options) {
   dvx::Context ctx;
   SetUpAdapter(ctx, options.adapter);
-  std::string error = ShowFormPicture(ctx, options.library, options.form, options.adapter);
+  std::string library = options.library;
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
+  if (std::string problem = OutputIsInput(options.output, {library}); !problem.empty()) return Fail(problem);
+  std::string error = ShowFormPicture(ctx, library, options.form, options.adapter);
   if (!error.empty()) return Fail(error);
   if (!dvx::SaveScreenPng(ctx, options.output, error)) return Fail(error);
   return 0;

@@ -134,13 +134,12 @@ void PrintJson(const std::string& form, const dvx::FieldDefs& fields, const dvx:
 int Show(const ShowOptions& options) {
   dvx::Context ctx;
   std::string library = options.library;
-  std::string form = MemberName(options.form);
-  if (form.find('.') == std::string::npos) form += ".FRM";
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
+  std::string form = FormMemberName(options.form);
   int16_t count = dvx::FormFieldCount(ctx, library, form);
   dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
   dvx::FormValues values(count);
   int16_t error = 0;
-  library = options.library;
   dvx::LoadForm(ctx, library, form, 0, fields, values, error);
   if (error != 0) return Fail(LibraryErrorText(library, form, error));
   if (options.json) {

@@ -10,7 +10,8 @@ namespace dvk {
 // runs it and exits with what it returns.
 using Runner = std::function<int()>;
 
-// Prints "dvk: " and the message on standard error; returns exit status 1.
+// Prints "dvk: " and the message (control characters escaped) on standard
+// error; returns exit status 1.
 int Fail(std::string_view message);
 
 // One registration function per command file.

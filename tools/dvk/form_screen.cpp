@@ -8,11 +8,13 @@ namespace dvk {
 
 std::string LoadForms(dvx::Context& ctx, const std::string& libraryName,
                       const std::vector<std::string>& forms, LoadedForm& loaded) {
+  std::string file = libraryName;
+  if (std::string problem = ResolveLibrary(file); !problem.empty()) return problem;
   // Each form's header and fields, sized first, then loaded in turn.
   std::vector<int16_t> counts;
   size_t total = 0;
   for (const std::string& form : forms) {
-    std::string library = libraryName, member = form + ".FRM";
+    std::string library = file, member = FormMemberName(form);
     const int16_t count = dvx::FormFieldCount(ctx, library, member);
     counts.push_back(count);
     total += static_cast<size_t>(std::max<int16_t>(count, 0)) + 1;
@@ -21,32 +23,35 @@ std::string LoadForms(dvx::Context& ctx, const std::string& libraryName,
   loaded.values = dvx::FormValues(static_cast<int>(total) - 1);
   int start = 0;
   for (size_t i = 0; i < forms.size(); ++i) {
-    std::string library = libraryName, member = forms[i] + ".FRM";
+    std::string library = file, member = FormMemberName(forms[i]);
     int16_t error = 0;
     dvx::LoadForm(ctx, library, member, start, loaded.fields, loaded.values, error);
-    if (error == dvx::error::MemberNotFound) return "no form " + forms[i] + " in " + libraryName;
-    // `library` now names the file the name stands for.
+    if (error == dvx::error::MemberNotFound)
+      return "no form " + TerminalText(member.substr(0, member.rfind('.'))) + " in " + file;
     if (error != 0) return LibraryErrorText(library, member, error);
     start += std::max<int16_t>(counts[i], 0) + 1;
   }
   return "";
 }
 
-std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& form,
+std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& typedForm,
                               LoadedForm& loaded, dvx::Adapter adapter) {
   std::string library = libraryName;
-  std::string image = form + ".PCX";
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return problem;
+  const std::string member = FormMemberName(typedForm);
+  const std::string form = member.substr(0, member.rfind('.'));
+  std::string image = PictureMemberName(member);
   int16_t top = 0, page = 0, error = 0;
   dvx::ShowFormImage(ctx, library, image, loaded.fields, top, 0, page, error);
   switch (error) {
     case 0:
       return "";
     case dvx::error::MemberNotFound:
-      return "no picture " + image + " for " + form + " in " + libraryName;
+      return "no picture " + TerminalText(image) + " for " + TerminalText(form) + " in " + library;
     case dvx::error::MonitorCannotShowForm:
-      return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + form;
+      return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + TerminalText(form);
     case dvx::error::PictureUnreadable:
-      return "the picture " + image + " in " + libraryName + " is unreadable";
+      return "the picture " + TerminalText(image) + " in " + library + " is unreadable";
     default:
       return LibraryErrorText(library, image, error);
   }

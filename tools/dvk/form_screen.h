@@ -14,10 +14,10 @@ struct LoadedForm {
   dvx::FormValues values;
 };
 
-// Loads the forms (names without an extension) of the library one after
+// Loads the forms (each as typed: FormMemberName) of the library one after
 // another into one array: the first form's pages, then each further form's
 // after the last field of the one before. Returns "" or the message for
-// "dvk: ": no such form, a library error.
+// "dvk: ": no such form, a library that is no regular file, a library error.
 std::string LoadForms(dvx::Context& ctx, const std::string& library, const std::vector<std::string>& forms,
                       LoadedForm& loaded);
 

@@ -2,11 +2,12 @@
 #include <iostream>
 
 #include "tools/dvk/command.h"
+#include "tools/dvk/library_text.h"
 
 namespace dvk {
 
 int Fail(std::string_view message) {
-  std::cerr << "dvk: " << message << '\n';
+  std::cerr << "dvk: " << PrintableText(message) << '\n';
   return 1;
 }
 

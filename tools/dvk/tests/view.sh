@@ -37,7 +37,7 @@ printf 'key Escape\nshot after.png\n' > escape.txt
 printf 'shot early.png\nwait 2\nkey F13\n' > bad.txt
 refused 'bad.txt: line 3: unknown key "F13"' view VIEW.DVK VIEW --headless --script bad.txt
 [ -e early.png ] && fail "a refused script ran"
-refused 'cannot read the script missing.txt' view VIEW.DVK VIEW --headless --script missing.txt
+refused 'missing.txt: File not found' view VIEW.DVK VIEW --headless --script missing.txt
 
 # A screenshot that cannot be written fails the run.
 printf 'shot no/such/folder/x.png\n' > unwritable.txt

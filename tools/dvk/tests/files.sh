@@ -1,0 +1,81 @@
+#!/bin/sh
+# How dvk treats the files it is given: only regular files are read, every
+# output is written whole or not at all, an output that is one of the
+# inputs is refused before anything is written, and library names keep all
+# but their last extension.
+dvk="$1"
+examples="$DVX_SOURCE_DIR/examples"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+cd "$tmp" || exit 1
+
+"$dvk" build "$examples/contact.form.toml" -o E.DVK || fail "building CONTACT"
+cp E.DVK before.DVK
+
+# An output that is one of the inputs: refused, the input left as it was.
+refused "E.DVK: is also an input; nothing written" extract E.DVK CONTACT.PCX -o E.DVK
+refused "./E.DVK: is also an input; nothing written" render E.DVK CONTACT -o ./E.DVK
+ln -s E.DVK link.DVK
+refused "link.DVK: is also an input; nothing written" pack link.DVK E.DVK
+"$dvk" extract E.DVK CONTACT.PCX -o c.pcx || fail "extract CONTACT.PCX"
+refused "c.pcx: is also an input; nothing written" picture c.pcx c.pcx
+mkdir src && ln -s ../E.DVK src/CONTACT.pcx
+refused "src/CONTACT.pcx: is also an input; nothing written" decompile E.DVK CONTACT -o src
+[ -e src/CONTACT.form.toml ] && fail "a refused decompile wrote its source"
+cp "$examples/contact.form.toml" CONTACT.form.toml
+ln -s CONTACT.form.toml SRC.DVK
+refused "SRC.DVK: is also an input; nothing written" build CONTACT.form.toml -o SRC
+cmp -s E.DVK before.DVK || fail "a refused output changed the library"
+cmp -s CONTACT.form.toml "$examples/contact.form.toml" || fail "a refused build changed its source"
+
+# A write the system stops part way (the file size limit standing in for a
+# full disk) leaves the old file, and says why.
+echo old > out.pcx
+echo old > out.png
+mkdir back && echo old > back/CONTACT.pcx
+limited() { (trap '' XFSZ; ulimit -f 1; "$dvk" "$@"); }
+for args in "extract E.DVK CONTACT.PCX -o out.pcx" "render E.DVK CONTACT -o out.png" \
+    "decompile E.DVK CONTACT -o back"; do
+  # shellcheck disable=SC2086
+  err=$(limited $args 2>&1 >/dev/null)
+  [ $? = 1 ] || fail "dvk $args under a size limit did not fail"
+  case "$err" in *": Disk is full") ;; *) fail "dvk $args under a size limit said '$err'" ;; esac
+done
+[ "$(cat out.pcx)" = old ] && [ "$(cat out.png)" = old ] && [ "$(cat back/CONTACT.pcx)" = old ] ||
+  fail "a failed write did not leave the old file"
+[ "$(ls | grep -c XXXX)" = 0 ] || fail "a failed write left a temporary file"
+limited picture c.pcx out.png 2>/dev/null && fail "picture under a size limit did not fail"
+[ "$(cat out.png)" = old ] || fail "a failed picture write did not leave the old file"
+
+# Only regular files are read: a FIFO, a folder or an endless device is
+# refused at once with the reason.
+mkfifo fifo.DVK fifo.pcx fifo.txt
+mkdir dir.DVK dir.txt
+refused "fifo.DVK: not a regular file" list fifo
+refused "dir.DVK: a folder, not a file" show dir CONTACT
+refused "fifo.pcx: not a regular file" picture fifo.pcx x.png
+refused "fifo.txt: not a regular file" view E.DVK CONTACT --headless --script fifo.txt
+refused "dir.txt: a folder, not a file" view E.DVK CONTACT --headless --script dir.txt
+refused "missing.pcx: File not found" picture missing.pcx x.png
+err=$(timeout 20 "$dvk" build /dev/zero -o Z.DVK 2>&1)
+[ "$err" = "/dev/zero: not a regular file
+dvk: nothing written: the sources have mistakes" ] || fail "build of /dev/zero said '$err'"
+sed 's/^background = .*/base = "fifo.pcx"/' "$examples/contact.form.toml" > fifo.form.toml
+err=$(timeout 20 "$dvk" build fifo.form.toml -o F.DVK 2>&1 | head -1)
+[ "$err" = "fifo.form.toml:11: base picture fifo.pcx cannot be read: not a regular file" ] ||
+  fail "a FIFO as base picture said '$err'"
+
+# A script saved with a UTF-8 byte-order mark runs.
+printf '\357\273\277shot bom.png\n' > bom.txt
+"$dvk" view E.DVK CONTACT --headless --script bom.txt || fail "a script with a byte-order mark"
+[ -f bom.png ] || fail "the script with a byte-order mark did not run"
+
+# Library names: only the last extension is replaced; no name is refused.
+"$dvk" build "$examples/contact.form.toml" -o v1.2.dvk || fail "building v1.2.dvk"
+[ -f v1.2.DVK ] || fail "v1.2.dvk was not written as v1.2.DVK: $(ls)"
+"$dvk" list v1.2.DVK >/dev/null || fail "listing v1.2.DVK"
+mkdir out
+refused "out/: a library needs a name before its extension" build "$examples/contact.form.toml" -o out/
+refused ".dvk: a library needs a name before its extension" list .dvk
+[ -z "$(ls -A out)" ] || fail "build -o out/ wrote $(ls -A out)"
+
+exit $failed
