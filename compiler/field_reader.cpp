@@ -6,6 +6,7 @@
 #include "compiler/record_members.h"
 #include "compiler/source_kinds.h"
 #include "compiler/source_table.h"
+#include "device/cp437.h"
 #include "device/keys.h"
 #include "forms/library_format.h"
 
@@ -15,12 +16,8 @@ namespace {
 // The words a field's raw table may set: all but DataPos, which loading lays out.
 bool FieldMember(std::string_view) { return true; }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
+// A source text (code page 437) quoted for a message, which is UTF-8.
+std::string Quoted(std::string_view cp437) { return "'" + Cp437ToUtf8(cp437) + "'"; }
 
 void ReadName(SourceTable& t, FieldDef& r) {
   auto name = t.Text("name");

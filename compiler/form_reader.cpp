@@ -7,6 +7,7 @@
 #include "compiler/record_members.h"
 #include "compiler/source_checks.h"
 #include "compiler/source_table.h"
+#include "device/cp437.h"
 
 namespace dvx {
 namespace {
@@ -23,9 +24,10 @@ bool ReadMemberName(SourceTable& t, std::string_view key, std::string& name) {
     valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                       kPunctuation.find(c) != std::string_view::npos);
   if (text->size() > 8) {
-    t.Errors().Add(t.Line(key), std::string(key) + " '" + *text + "' is longer than 8 characters");
+    t.Errors().Add(t.Line(key),
+                   std::string(key) + " '" + Cp437ToUtf8(*text) + "' is longer than 8 characters");
   } else if (!valid) {
-    t.Errors().Add(t.Line(key), std::string(key) + " '" + *text +
+    t.Errors().Add(t.Line(key), std::string(key) + " '" + Cp437ToUtf8(*text) +
                                     "' must be upper-case letters, digits and the punctuation of file names");
   } else {
     name = *text;

@@ -7,6 +7,7 @@
 
 #include "compiler/formula_words.h"
 #include "compiler/source_kinds.h"
+#include "device/cp437.h"
 #include "forms/ascii_case.h"
 
 namespace dvx {
@@ -14,7 +15,7 @@ namespace {
 
 std::string Describe(const CompiledField& f) {
   std::string name = f.record.TrimmedName();
-  if (!name.empty()) return "field '" + name + "'";
+  if (!name.empty()) return "field '" + Cp437ToUtf8(name) + "'";
   return "the " + std::string(SourceKindName(f.record)) + " field at line " + std::to_string(f.line);
 }
 
@@ -80,7 +81,8 @@ std::string Hint(std::string_view word, const NameLines& names) {
 void CheckFormulaNames(const CompiledField& f, const NameLines& names, SourceErrors& errors) {
   for (const std::string& word : FormulaWords(f.formula)) {
     if (names.count(word) || IsFormulaKeyword(word)) continue;
-    errors.Add(f.LineOf("formula"), "formula names '" + word + "', which is no field" + Hint(word, names));
+    errors.Add(f.LineOf("formula"), "formula names '" + Cp437ToUtf8(word) + "', which is no field" +
+                                        Cp437ToUtf8(Hint(word, names)));
   }
 }
 
@@ -137,7 +139,7 @@ void CheckForm(const CompiledForm& form, SourceErrors& errors) {
         CheckOnScreen(f, form.screen, errors);
         if (!name.empty()) {
           if (auto [it, fresh] = described.emplace(name, &f); !fresh)
-            errors.Add(f.LineOf("name"), "name '" + name + "' is used twice (first at line " +
+            errors.Add(f.LineOf("name"), "name '" + Cp437ToUtf8(name) + "' is used twice (first at line " +
                                              std::to_string(it->second->LineOf("name")) + ")");
         }
       }

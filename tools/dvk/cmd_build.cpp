@@ -61,7 +61,7 @@ int Build(const BuildOptions& options) {
       if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
     }
   }
-  for (const std::string& m : messages) std::cerr << m << '\n';
+  for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
   if (!messages.empty()) return Fail("nothing written: the sources have mistakes");
 
   std::string path = options.library;

@@ -82,7 +82,8 @@ int Decompile(const DecompileOptions& options) {
         !failure.empty())
       return Fail(failure);
   } else {
-    std::cerr << "dvk: " << library << " has no " << shownForm << ".PCX; the source draws a blank picture\n";
+    std::cerr << "dvk: " << PrintableText(library) << " has no " << shownForm
+              << ".PCX; the source draws a blank picture\n";
   }
   return 0;
 }

@@ -78,4 +78,32 @@ refused "out/: a library needs a name before its extension" build "$examples/con
 refused ".dvk: a library needs a name before its extension" list .dvk
 [ -z "$(ls -A out)" ] || fail "build -o out/ wrote $(ls -A out)"
 
+# One lookup for every command: a form named outside ASCII (as pack stores
+# it) is found by show, render, view and decompile alike, in any ASCII case
+# and with or without .FRM; messages quote it as UTF-8.
+"$dvk" extract E.DVK CONTACT.FRM -o ÄB.frm && "$dvk" extract E.DVK CONTACT.PCX -o ÄB.pcx || fail "extracting"
+"$dvk" pack U.DVK ÄB.frm ÄB.pcx || fail "packing ÄB"
+"$dvk" show U.DVK Äb >/dev/null || fail "show found no ÄB"
+"$dvk" render U.DVK ÄB.frm -o u.png || fail "render found no ÄB"
+printf 'shot v.png\n' > shot.txt
+"$dvk" view U.DVK Äb --headless --script shot.txt || fail "view found no ÄB"
+# Found, though no source can name it.
+refused "cannot describe ÄB: name 'ÄB' must be upper-case letters, digits and the punctuation of file names" \
+  decompile U.DVK ÄB -o u
+refused "no member ÖB.FRM in U.DVK" show U.DVK ÖB
+refused "no form ÖB in U.DVK" render U.DVK ÖB -o u.png
+
+# Control characters from a library never reach the terminal raw: names,
+# help texts and messages show them escaped.
+cp c.pcx "$(printf 'a\033b')"
+"$dvk" pack C.DVK "$(printf 'a\033b')" || fail "packing a name with ESC"
+case "$("$dvk" list C.DVK)" in 'A\x1BB '*) ;; *) fail "list printed '$("$dvk" list C.DVK)'" ;; esac
+refused 'no member X\x07.PCX in C.DVK' extract C.DVK "$(printf 'x\007.pcx')"
+sed 's/^help = .*/help = "bell\\u0007 esc\\u001b]0;title\\u0007"/' "$examples/contact.form.toml" > esc.form.toml
+grep -q '^help = "bell' esc.form.toml || fail "the fixture has no help line"
+"$dvk" build esc.form.toml -o ESC.DVK || fail "building a help text with ESC"
+out=$("$dvk" show ESC.DVK CONTACT)
+printf '%s' "$out" | tr -d '\n' | LC_ALL=C grep -q "$(printf '[\001-\037]')" && fail "show printed a control character"
+printf '%s\n' "$out" | grep -qF 'help: bell\x07 esc\x1B]0;title\x07' || fail "show printed no escaped help text"
+
 exit $failed
