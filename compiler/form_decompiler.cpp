@@ -246,11 +246,15 @@ bool DecompileForm(const std::string& name, const FormMemberContents& member, co
   Description d{name, pictureFile, DescribeForm(name, member.records[0]), {}, {}};
   const size_t fieldCount = member.records.size() - 1;
   std::set<size_t> exact;
+  std::string firstRefusal;
   // Refused fields become raw ones, until a description builds.
   auto refuse = [&](const SourceErrors& errors) {
     bool any = false;
     for (const SourceError& e : errors.List())
-      if (e.field >= 0 && exact.insert(static_cast<size_t>(e.field)).second) any = true;
+      if (e.field >= 0 && exact.insert(static_cast<size_t>(e.field)).second) {
+        if (firstRefusal.empty()) firstRefusal = e.message;
+        any = true;
+      }
     return any;
   };
   for (size_t round = 0; round <= fieldCount + 1; ++round) {
@@ -286,6 +290,13 @@ bool DecompileForm(const std::string& name, const FormMemberContents& member, co
     if (!left.empty()) {
       problem = "the description does not give the member back";
       return false;
+    }
+    problem.clear();
+    if (!exact.empty()) {
+      std::string fields;
+      for (size_t i : exact) fields += (fields.empty() ? "" : ", ") + std::to_string(i + 1);
+      problem = (exact.size() == 1 ? "field " : "fields ") + fields +
+                " kept as raw records: no source field can stand there (" + firstRefusal + ")";
     }
     return true;
   }

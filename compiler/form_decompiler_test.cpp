@@ -70,6 +70,7 @@ TEST(FormDecompiler, DescribedFieldsStayReadable) {
   CompiledForm form = test::ReadOrFail(ReadFile(std::string(DVX_SOURCE_DIR) + "/examples/order.form.toml"));
   std::string source, problem;
   ASSERT_TRUE(DecompileForm("ORDER", ContentsOf(form), "ORDER.pcx", source, problem));
+  EXPECT_EQ(problem, "");
   EXPECT_NE(source.find("kind = \"calculated\"\nname = \"DISCOUNT\""), std::string::npos);
   EXPECT_NE(source.find("formula = \"(SUBTOTAL>500)*SUBTOTAL*-0.05\""), std::string::npos);
   EXPECT_NE(source.find("[picture]\nbase = \"ORDER.pcx\"\ncontrols = false"), std::string::npos);
@@ -174,6 +175,27 @@ TEST(FormDecompiler, OddRecordsComeBackWordForWord) {
   add(f);
   m.records[0].FieldCount() = static_cast<int16_t>(m.records.size() - 1);
   ExpectRoundTrip(m, "odd records");
+}
+
+// A field the compiler refuses where it stands (here over another, as a
+// later page's fields held in one member are) is kept raw, and said so.
+TEST(FormDecompiler, FieldsKeptRawAreNamed) {
+  FormMemberContents m;
+  m.records.push_back(BlankRecord());
+  FieldDef f = BlankRecord();
+  f.Kind = kind::Integer;
+  f.Row = 2;
+  f.LeftCol = 5;
+  f.RightCol = 10;
+  f.DataLen = 2;
+  m.records.push_back(f);
+  m.records.push_back(f);
+  m.records.push_back(f);
+  m.records[0].FieldCount() = 3;
+  std::string source, problem;
+  ASSERT_TRUE(DecompileForm("TWO", m, "", source, problem)) << problem;
+  EXPECT_TRUE(problem.starts_with("fields 2, 3 kept as raw records: no source field can stand there ("))
+      << problem;
 }
 
 // Random records of every kind and none: whatever the words, they come back.

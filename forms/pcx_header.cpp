@@ -79,4 +79,27 @@ void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize>
   PutWord(bytes, kPaletteInfoAt, kColourPaletteInfo);
 }
 
+bool PcxDataComplete(std::span<const uint8_t> file) {
+  if (file.size() < kPcxHeaderSize) return false;
+  const PcxHeader h = DecodePcxHeader(file.first<kPcxHeaderSize>());
+  // An 8-bit picture's palette: a marker byte and 768 bytes at the end.
+  constexpr size_t kTrailingPalette = 769;
+  size_t end = file.size();
+  if (h.bitsPerPixel == 8) {
+    if (end < kPcxHeaderSize + kTrailingPalette) return false;
+    end -= kTrailingPalette;
+  }
+  const uint64_t wanted = uint64_t{h.ymax + 1u} * h.planes * h.bytesPerLine;
+  uint64_t decoded = 0;
+  for (size_t at = kPcxHeaderSize; at < end && decoded < wanted; ++at) {
+    if ((file[at] & 0xC0) == 0xC0) {
+      if (++at == end) break;  // a count without its byte
+      decoded += file[at - 1] & 0x3Fu;
+    } else {
+      ++decoded;
+    }
+  }
+  return decoded >= wanted;
+}
+
 }  // namespace dvx

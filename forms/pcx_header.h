@@ -41,4 +41,10 @@ PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes);
 PcxHeader DecodePcxHeaderStart(std::string_view start);
 void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize> bytes);
 
+// Whether a whole PCX file (header, run-length data and, for an 8-bit
+// picture, the palette at its end) holds every line its header promises:
+// ymax + 1 lines of `planes` x `bytesPerLine` bytes. False for a picture cut
+// short, which the decoder ends where its data ends.
+bool PcxDataComplete(std::span<const uint8_t> file);
+
 }  // namespace dvx

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "forms/pcx_writer.h"
+#include "forms/picture_colours.h"
+
 namespace dvx {
 namespace {
 
@@ -44,4 +47,14 @@ TEST(DecodePcxHeaderStart, ReadsTheFieldsThatAreThereAndZeroForTheRest) {
 }
 
 }  // namespace
+// Whole, the picture holds every line; any shorter it does not.
+TEST(PcxDataComplete, FindsAPictureCutShort) {
+  std::vector<uint8_t> indices(40 * 6);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>((i / 7) % 16);
+  const std::vector<uint8_t> pcx = EncodePcx(40, 6, indices, StandardPalette());
+  EXPECT_TRUE(PcxDataComplete(pcx));
+  for (size_t size = 0; size < pcx.size(); ++size)
+    EXPECT_FALSE(PcxDataComplete(std::span(pcx).first(size))) << size;
+}
+
 }  // namespace dvx

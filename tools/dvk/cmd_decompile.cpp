@@ -13,7 +13,10 @@
 #include "device/files.h"
 #include "device/whole_file.h"
 #include "forms/libfile.h"
+#include "forms/pcx.h"
+#include "forms/pcx_header.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
 #include "tools/dvk/output_file.h"
 
@@ -75,12 +78,22 @@ int Decompile(const DecompileOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (std::string failure = WriteOutput(sourcePath, source); !failure.empty()) return Fail(failure);
+  if (!problem.empty()) Warn(problem);
   if (pcx) {
     const size_t from = static_cast<size_t>(pcx->offset);
     const size_t end = std::min(file.size(), from + static_cast<size_t>(std::max(pcx->size, 0)));
-    if (std::string failure = WriteOutput(picturePath, std::span(file).subspan(from, end - from));
-        !failure.empty())
-      return Fail(failure);
+    const std::span<const uint8_t> picture = std::span(file).subspan(from, end - from);
+    if (std::string failure = WriteOutput(picturePath, picture); !failure.empty()) return Fail(failure);
+    // Written as it is; a picture the build will refuse or show cut short is named.
+    const std::string where = TerminalText(pcx->name) + " in " + library;
+    std::string header(dvx::kImageHeaderTextSize, ' ');
+    dvx::SetImageMember(ctx, pcx->offset, pcx->size);
+    if (dvx::OpenImage(ctx, library, header) != -1) {
+      Warn(where + " is no picture the engine can show; dvk build refuses the source until it is replaced");
+    } else {
+      dvx::CloseImage(ctx);
+      if (!dvx::PcxDataComplete(picture)) Warn(where + ": " + kCutShort);
+    }
   } else {
     std::cerr << "dvk: " << PrintableText(library) << " has no " << shownForm
               << ".PCX; the source draws a blank picture\n";

@@ -2,12 +2,14 @@
 // member's name, its size and its offset in bytes.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "darvex/context.h"
 #include "forms/libfile.h"
+#include "forms/library_format.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 
@@ -32,6 +34,20 @@ int List(const std::string& libraryArgument) {
     std::cout << name << numbers << '\n';
   }
   if (error != 0) return Fail(LibraryErrorText(library, "", error));
+  // Entries that lie outside the file: a damaged library, or no library.
+  std::error_code ec;
+  const auto length = static_cast<int64_t>(std::filesystem::file_size(library, ec));
+  const int64_t dataStart = dvx::kEntryCountSize + dvx::kDirectoryEntrySize * int64_t(entries.size());
+  size_t outside = 0;
+  const dvx::DirectoryEntry* first = nullptr;
+  for (const dvx::DirectoryEntry& e : entries) {
+    if (e.size >= 0 && e.offset >= dataStart && int64_t{e.offset} + e.size <= length) continue;
+    if (outside++ == 0) first = &e;
+  }
+  if (outside != 0)
+    return Fail(library + " is damaged or no library: " + std::to_string(outside) + " of its " +
+                std::to_string(entries.size()) + " entries point past its " + std::to_string(length) +
+                " bytes or into its directory (the first: " + TerminalText(first->name) + ")");
   return 0;
 }
 

@@ -14,9 +14,11 @@
 #include "device/video_mode.h"
 #include "device/whole_file.h"
 #include "forms/pcx.h"
+#include "forms/pcx_header.h"
 #include "forms/pcx_writer.h"
 #include "forms/picture_colours.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/form_screen.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {
@@ -61,7 +63,8 @@ int PcxToPng(const std::string& in, const std::string& out) {
   std::string header(dvx::kImageHeaderTextSize, ' ');
   dvx::SetImageMember(ctx, 0, 0);
   // A missing or unreadable file says so; the engine's open would block on a FIFO.
-  if (std::string reason = dvx::InputFileProblem(in); !reason.empty()) return Fail(in + ": " + reason);
+  std::vector<uint8_t> file;
+  if (std::string reason = dvx::ReadInputFile(in, file); !reason.empty()) return Fail(in + ": " + reason);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
   dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
   int width = h.Width(), height = h.ymax + 1;
@@ -81,6 +84,7 @@ int PcxToPng(const std::string& in, const std::string& out) {
           static_cast<uint8_t>(dvx::GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y))));
   std::string message;
   if (!dvx::WritePng(out, frame, message)) return Fail(message);
+  if (!dvx::PcxDataComplete(file)) return Fail(in + ": " + kCutShort);
   return 0;
 }
 

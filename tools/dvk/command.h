@@ -14,6 +14,10 @@ using Runner = std::function<int()>;
 // error; returns exit status 1.
 int Fail(std::string_view message);
 
+// Prints "dvk: warning: " and the message, escaped as Fail's, on standard
+// error: something is wrong, and the command still did its work.
+void Warn(std::string_view message);
+
 // One registration function per command file.
 void AddListCommand(CLI::App& app, Runner& run);
 void AddPackCommand(CLI::App& app, Runner& run);

@@ -2,6 +2,7 @@
 
 #include "forms/form_image.h"
 #include "forms/libfile.h"
+#include "forms/pcx_header.h"
 #include "tools/dvk/library_text.h"
 
 namespace dvk {
@@ -62,6 +63,17 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const
   LoadedForm loaded;
   std::string error = LoadForms(ctx, library, {form}, loaded);
   return error.empty() ? ShowLoadedPicture(ctx, library, form, loaded, adapter) : error;
+}
+
+std::string PictureCutShort(dvx::Context& ctx, const std::string& libraryName, const std::string& form) {
+  std::string library = libraryName, image = PictureMemberName(FormMemberName(form));
+  std::vector<uint8_t> bytes;
+  int16_t error = 0;
+  dvx::ReadMember(ctx, library, image, bytes, error);
+  if (error != 0 && error != dvx::error::InputPastEnd) return LibraryErrorText(library, image, error);
+  if (error != 0 || !dvx::PcxDataComplete(bytes))
+    return TerminalText(image) + " in " + library + ": " + kCutShort;
+  return "";
 }
 
 }  // namespace dvk

@@ -32,4 +32,12 @@ std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& library, con
 std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const std::string& form,
                             dvx::Adapter adapter);
 
+// What follows a picture's name when its data ends before its last line
+// (the decoder shows what there is).
+inline constexpr const char* kCutShort = "the picture ends before its last line";
+
+// "" or the message for "dvk: " when FORM's picture in the library is cut
+// short, after ShowFormPicture has shown what it holds.
+std::string PictureCutShort(dvx::Context& ctx, const std::string& library, const std::string& form);
+
 }  // namespace dvk

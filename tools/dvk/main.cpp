@@ -11,6 +11,8 @@ int Fail(std::string_view message) {
   return 1;
 }
 
+void Warn(std::string_view message) { std::cerr << "dvk: warning: " << PrintableText(message) << '\n'; }
+
 }  // namespace dvk
 
 int main(int argc, char** argv) {

@@ -78,6 +78,36 @@ refused "out/: a library needs a name before its extension" build "$examples/con
 refused ".dvk: a library needs a name before its extension" list .dvk
 [ -z "$(ls -A out)" ] || fail "build -o out/ wrote $(ls -A out)"
 
+# Damaged input: each command gives what it can, then says what is wrong
+# and exits 1; decompile warns.
+cp c.pcx NOLIB.DVK
+out=$("$dvk" list NOLIB 2>err.txt)
+[ $? = 1 ] && [ -n "$out" ] || fail "list of a picture as a library gave '$out'"
+case "$(cat err.txt)" in "dvk: NOLIB.DVK is damaged or no library: "*" entries point past its "*) ;;
+  *) fail "list of a picture as a library said '$(cat err.txt)'" ;; esac
+size=$(wc -c < E.DVK)
+head -c $((size - 300)) E.DVK > CUT.DVK
+out=$("$dvk" list CUT 2>err.txt)
+[ $? = 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" = 2 ] || fail "list of a library cut short gave '$out'"
+[ "$(cat err.txt)" = "dvk: CUT.DVK is damaged or no library: 1 of its 2 entries point past its $((size - 300)) bytes or into its directory (the first: CONTACT.PCX)" ] ||
+  fail "list of a library cut short said '$(cat err.txt)'"
+rm -f cut.png
+refused "CONTACT.PCX in CUT.DVK: the picture ends before its last line" render CUT CONTACT -o cut.png
+[ -s cut.png ] || fail "render of a picture cut short wrote no PNG"
+head -c $(($(wc -c < c.pcx) - 300)) c.pcx > cut.pcx
+refused "cut.pcx: the picture ends before its last line" picture cut.pcx cut2.png
+[ -s cut2.png ] || fail "picture of a picture cut short wrote no PNG"
+err=$("$dvk" decompile CUT CONTACT -o cut 2>&1) || fail "decompile of a picture cut short failed: $err"
+[ "$err" = "dvk: warning: CONTACT.PCX in CUT.DVK: the picture ends before its last line" ] ||
+  fail "decompile of a picture cut short said '$err'"
+[ -s cut/CONTACT.pcx ] || fail "decompile of a picture cut short wrote no picture"
+# A picture header no reader takes: the source written would be refused.
+offset=$("$dvk" list E.DVK | awk '$1 == "CONTACT.PCX" {print $3}')
+{ head -c $((offset + 2)) E.DVK; printf '\011'; tail -c +$((offset + 4)) E.DVK; } > BADPIC.DVK
+err=$("$dvk" decompile BADPIC CONTACT -o bad 2>&1) || fail "decompile of a damaged picture failed: $err"
+[ "$err" = "dvk: warning: CONTACT.PCX in BADPIC.DVK is no picture the engine can show; dvk build refuses the source until it is replaced" ] ||
+  fail "decompile of a damaged picture said '$err'"
+
 # One lookup for every command: a form named outside ASCII (as pack stores
 # it) is found by show, render, view and decompile alike, in any ASCII case
 # and with or without .FRM; messages quote it as UTF-8.
