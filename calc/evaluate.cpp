@@ -399,8 +399,10 @@ bool Rewriter::Functions() {
   const uint32_t present = LetterMask(w_);
   for (const FunctionName& f : kFunctions) {
     if ((f.letters & ~present) != 0) continue;
-    size_t p;
-    while ((p = w_.find(f.name)) != std::string::npos) {
+    // A result is a number, which holds no name: the next one lies after
+    // where the last began.
+    size_t p = 0;
+    while ((p = w_.find(f.name, p)) != std::string::npos) {
       size_t start = p + f.name.size();
       double x = ReadNumber(std::string_view(w_).substr(start));
       double result = 0;
@@ -412,8 +414,8 @@ bool Rewriter::Functions() {
 }
 
 bool Rewriter::Factorials() {
-  size_t p;
-  while ((p = w_.find('!')) != std::string::npos) {
+  size_t p = 0;
+  while ((p = w_.find('!', p)) != std::string::npos) {
     size_t start = p;
     while (start > 0 && IsDigit(w_[start - 1])) --start;
     if (p - start >= 5) return false;
@@ -421,43 +423,63 @@ bool Rewriter::Factorials() {
     for (size_t i = start; i < p; ++i) n = n * 10 + (w_[i] - '0');
     if (n > 170) return false;
     Put(start, p + 1, kFactorials[static_cast<size_t>(n)]);
+    p = start;
   }
   return true;
 }
 
+// The rewriting of "++" to "+", "-+" to "-" and "--" to "+", each leftmost
+// first in that order, changes each run of signs on its own and leaves
+// what that gives in one pass: every "+" but a leading one goes ("++" and
+// "-+" remove it), then each "--" pair of the minus signs left becomes a
+// "+" that joins the one in front. So a run that starts with "+" ends as
+// "+" (an even count of "-") or "+-" (odd); one that starts with "-" as
+// "-" (a single "-"), "+" (even) or "+-" (odd, three or more).
 void Rewriter::SignPairs() {
-  for (;;) {
-    size_t p;
-    if ((p = w_.find("++")) != std::string::npos || (p = w_.find("-+")) != std::string::npos) {
-      w_.erase(p + 1, 1);  // "++" to "+", "-+" to "-"
-    } else if ((p = w_.find("--")) != std::string::npos) {
-      w_[p] = '+';
-      w_.erase(p + 1, 1);
-    } else {
-      return;
+  std::string out;
+  out.reserve(w_.size());
+  for (size_t i = 0; i < w_.size();) {
+    size_t end = i;
+    size_t minus = 0;
+    while (end < w_.size() && IsSign(w_[end])) minus += w_[end++] == '-';
+    if (end - i < 2) {
+      out.append(w_, i, std::max<size_t>(end - i, 1));
+      i = std::max(end, i + 1);
+      continue;
     }
+    if (w_[i] == '-' && minus == 1) {
+      out += '-';
+    } else {
+      out += minus % 2 == 0 ? "+" : "+-";
+    }
+    i = end;
   }
+  w_ = std::move(out);
 }
 
+// Each step below takes its leftmost operator, and nothing before the
+// left operand changes, so the next search starts where that operand
+// started: every step reads its text once however many operators it has.
 bool Rewriter::Powers() {
-  size_t p;
-  while ((p = w_.find('^')) != std::string::npos) {
+  size_t p = 0;
+  while ((p = w_.find('^', p)) != std::string::npos) {
     if (p == 0) return false;
     double a, b;
     size_t from, to;
     if (!Operands(p, p + 1, a, b, from, to) ||
         !Put(from, to, std::pow(static_cast<long double>(a), static_cast<long double>(b))))
       return false;
+    p = from;
   }
   return true;
 }
 
 bool Rewriter::Multiplications() {
-  for (;;) {
+  for (size_t search = 0;;) {
     size_t p = std::string::npos;
     bool mod = false;
     // An operator in the last position is not one.
-    for (size_t i = 0; i + 1 < w_.size(); ++i) {
+    for (size_t i = search; i + 1 < w_.size(); ++i) {
       char c = w_[i];
       if (c == '*' || c == '/' || c == '\\') {
         p = i;
@@ -489,15 +511,16 @@ bool Rewriter::Multiplications() {
       }
     }
     if (!Put(from, to, result)) return false;
+    search = from;
   }
 }
 
 bool Rewriter::Additions() {
-  for (;;) {
+  for (size_t search = 1;;) {
     size_t p = std::string::npos;
     // "+" not after an exponent letter, "-" after a digit; neither at the
     // first or the last position.
-    for (size_t i = 1; i + 1 < w_.size(); ++i) {
+    for (size_t i = search; i + 1 < w_.size(); ++i) {
       char c = w_[i];
       char before = w_[i - 1];
       if ((c == '+' && before != 'E' && before != 'D') || (c == '-' && IsDigit(before))) {
@@ -511,13 +534,14 @@ bool Rewriter::Additions() {
     if (!Operands(p, p + 1, a, b, from, to) ||
         !Put(from, to, w_[p] == '+' ? static_cast<long double>(a) + b : static_cast<long double>(a) - b))
       return false;
+    search = std::max<size_t>(from, 1);
   }
 }
 
 bool Rewriter::Comparisons() {
-  for (;;) {
+  for (size_t search = 0;;) {
     size_t p = std::string::npos;
-    for (size_t i = 0; i + 1 < w_.size(); ++i) {
+    for (size_t i = search; i + 1 < w_.size(); ++i) {
       if (w_[i] == '=' || w_[i] == '>' || w_[i] == '<') {
         p = i;
         break;
@@ -546,17 +570,19 @@ bool Rewriter::Comparisons() {
     }
     bool holds = (op == '=' && order == 0) || (op == '>' && order > 0) || (op == '<' && order < 0);
     Put(from, to, holds ? -1 : 0);
+    search = from;
   }
 }
 
 bool Rewriter::Logic(std::string_view word, bool isAnd) {
-  size_t p;
-  while ((p = w_.find(word)) != std::string::npos) {
+  size_t p = 0;
+  while ((p = w_.find(word, p)) != std::string::npos) {
     double a, b;
     size_t from, to;
     int64_t ia, ib;
     if (!Operands(p, p + word.size(), a, b, from, to) || !ToInt32(a, ia) || !ToInt32(b, ib)) return false;
     Put(from, to, static_cast<double>(isAnd ? (ia & ib) : (ia | ib)));
+    p = from;
   }
   return true;
 }
@@ -636,18 +662,28 @@ std::string WithoutBlanks(std::string_view formula) {
 
 // The named constants, matched exactly (so before the text is raised to
 // upper case) and also inside longer words; an occurrence inside quoted
-// text ends the work on that constant.
+// text ends the work on that constant. The texts put in are digits and a
+// point, which neither hold a name nor start one, so one pass from left to
+// right makes the same text as searching again from the start each time.
 void ReplaceConstants(std::string& w, const std::string& today) {
   const std::string_view texts[std::size(kConstants)] = {"3.14159265358979323846", "2.71828182845904523536",
                                                          today};
   for (size_t k = 0; k < std::size(kConstants); ++k) {
     const std::string_view name = kConstants[k];
-    const std::string_view text = texts[k];
-    size_t p;
-    while ((p = w.find(name)) != std::string::npos) {
-      if (std::count(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 != 0) break;
-      w.replace(p, name.size(), text);
+    size_t p = w.find(name);
+    if (p == std::string::npos) continue;
+    std::string out;
+    size_t done = 0, quotes = 0;
+    for (; p != std::string::npos; p = w.find(name, done)) {
+      quotes += static_cast<size_t>(std::count(w.begin() + static_cast<std::ptrdiff_t>(done),
+                                               w.begin() + static_cast<std::ptrdiff_t>(p), '"'));
+      if (quotes % 2 != 0) break;
+      out.append(w, done, p - done);
+      out += texts[k];
+      done = p + name.size();
     }
+    out.append(w, done);
+    w = std::move(out);
   }
 }
 
@@ -664,9 +700,22 @@ bool EvaluateText(CalcContext& ctx, std::string_view formula, double& value) {
 double Evaluate(CalcContext& ctx, std::string& formula) {
   if (!ctx.evaluator.today) ctx.evaluator.today = SystemToday();
   double value = 0;
-  if (Nesting(formula) <= kMaxNesting && EvaluateText(ctx, formula, value)) return value;
+  if (formula.size() <= kLongestFormula && Nesting(formula) <= kMaxNesting &&
+      EvaluateText(ctx, formula, value))
+    return value;
   formula.insert(formula.begin(), '%');
   return 0;
+}
+
+bool ParenthesesPair(std::string_view formula) {
+  // Each "(" needs a ")" after it; a ")" with none open before it is one
+  // too many, which leaves some "(" without a partner.
+  size_t open = 0, unpaired = 0;
+  for (char c : formula) {
+    if (c == '(') ++open;
+    if (c == ')') (open > 0 ? --open : ++unpaired);
+  }
+  return open == 0 && unpaired == 0;
 }
 
 std::span<const std::string_view> FormulaKeywords() { return kKeywords; }

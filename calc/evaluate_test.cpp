@@ -213,6 +213,53 @@ TEST(Evaluate, NestingIsBounded) {
   EXPECT_EQ(hostile[0], '%');
 }
 
+// A run of signs between two numbers ends as the pair rules leave it,
+// however long it is.
+TEST(Evaluate, RunsOfSigns) {
+  auto between = [](std::string run) { return "5" + run + "3"; };
+  std::string plusMinus;
+  for (int i = 0; i < 2000; ++i) plusMinus += "+-";
+  struct Run {
+    std::string signs;
+    double value;
+  };
+  CalcContext ctx;
+  for (const Run& r :
+       {Run{"+-", 2}, Run{"-+", 2}, Run{"---", 2}, Run{"-+-", 8}, Run{"--+", 8}, Run{"+--", 8}, Run{"-++", 2},
+        Run{"++-", 2}, Run{"+-+", 2}, Run{std::string(1001, '-'), 2}, Run{std::string(1000, '-'), 8},
+        Run{"-" + std::string(999, '+'), 2}, Run{plusMinus, 8}, Run{plusMinus + "-", 2}}) {
+    std::string formula = between(r.signs);
+    EXPECT_EQ(Value(ctx, formula.c_str()), r.value) << r.signs.substr(0, 20);
+  }
+}
+
+// Long formulas give what their steps give; past the limit they fail.
+TEST(Evaluate, LongFormulasAndTheLimit) {
+  CalcContext ctx;
+  std::string sum = "1";
+  while (sum.size() + 2 <= kLongestFormula) sum += "+1";
+  EXPECT_EQ(Value(ctx, sum.c_str()), static_cast<double>(sum.size() / 2 + 1));
+  std::string product = "e";
+  while (product.size() + 2 <= kLongestFormula) product += "*1";
+  EXPECT_NEAR(Value(ctx, product.c_str()), 2.718281828459045, 1e-15);
+  EXPECT_NEAR(Value(ctx, std::string(kLongestFormula, 'e').c_str()), 2.718281828459045, 1e-15);
+  std::string tooLong(kLongestFormula + 1, '1');
+  EXPECT_EQ(Evaluate(ctx, tooLong), 0);
+  EXPECT_EQ(tooLong[0], '%');
+}
+
+TEST(ParenthesesPair, AsTheEvaluatorPairsThem) {
+  for (const char* paired : {"", "1", "()", "(1)", "(1)+(2)", "((1)*(2))"})
+    EXPECT_TRUE(ParenthesesPair(paired)) << paired;
+  CalcContext ctx;
+  for (const char* unpaired : {"((1", "1)", ")(", "1)+(2", "(1))(", "\"(\"=\"a\"", "\"(\"+(1)"}) {
+    EXPECT_FALSE(ParenthesesPair(unpaired)) << unpaired;
+    std::string f = unpaired;
+    Evaluate(ctx, f);
+    EXPECT_EQ(f[0], '%') << unpaired << " evaluates";
+  }
+}
+
 int DaysSince1979(const std::tm& t) {
   using namespace std::chrono;
   sys_days d = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} /

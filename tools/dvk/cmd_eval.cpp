@@ -36,6 +36,9 @@ void AddEvalCommand(CLI::App& app, Runner& run) {
     run = [formula] {
       dvx::Context ctx;
       std::string text = dvx::Utf8ToCp437(*formula);
+      if (text.size() > dvx::kLongestFormula)
+        return Fail("the formula has " + std::to_string(text.size()) + " characters; the most evaluated is " +
+                    std::to_string(dvx::kLongestFormula));
       const size_t length = text.size();
       double value = dvx::Evaluate(ctx, text);
       // A failure puts "%" before the formula.
