@@ -1,5 +1,6 @@
 #include "compiler/field_reader.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "calc/dates.h"
@@ -89,10 +90,35 @@ std::optional<double> ReadDay(SourceTable& t, std::string_view key) {
   return std::nullopt;
 }
 
+// The shortest text that reads back as the same number.
+std::string NumberText(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, ec == std::errc() ? end : text);
+}
+
+// A limit the field's stored value cannot reach (or no number at all: NaN,
+// an infinity) would make every value, or none, lie within it.
+std::optional<double> ReadNumberLimit(SourceTable& t, std::string_view key, const ValueRange& range) {
+  auto limit = t.Number(key);
+  if (!limit) return limit;
+  if (!std::isfinite(*limit)) {
+    t.Errors().Add(t.Line(key), std::string(key) + " must be a finite number");
+    return std::nullopt;
+  }
+  if (*limit < range.min || *limit > range.max) {
+    t.Errors().Add(t.Line(key), std::string(key) + " " + NumberText(*limit) +
+                                    " lies outside what the field can hold (" + NumberText(range.min) +
+                                    " to " + NumberText(range.max) + ")");
+    return std::nullopt;
+  }
+  return limit;
+}
+
 void ReadLimits(SourceTable& t, int16_t valueKind, FieldDef& r) {
   ValueRange range = StorableRange(valueKind);
-  auto min = IsDateKind(valueKind) ? ReadDay(t, "min") : t.Number("min");
-  auto max = IsDateKind(valueKind) ? ReadDay(t, "max") : t.Number("max");
+  auto min = IsDateKind(valueKind) ? ReadDay(t, "min") : ReadNumberLimit(t, "min", range);
+  auto max = IsDateKind(valueKind) ? ReadDay(t, "max") : ReadNumberLimit(t, "max", range);
   r.MinValue = min.value_or(range.min);
   r.MaxValue = max.value_or(range.max);
   if (r.MinValue > r.MaxValue) t.Errors().Add(t.Line(min ? "min" : "max"), "min is above max");

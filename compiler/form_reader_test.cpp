@@ -371,6 +371,27 @@ TEST(FormReader, RefusedSourcesSayWhereAndWhy) {
       {"min above max",
        "[[page.field]]\nkind = \"integer\"\nrow = 1\ncol = 1\nwidth = 5\nmin = 10\nmax = 2\n",
        {"12: min is above max"}},
+      {"limits the stored type cannot hold",
+       "[[page.field]]\nkind = \"integer\"\nrow = 1\ncol = 1\nwidth = 5\nmin = -40000\nmax = 1e10\n\n"
+       "[[page.field]]\nkind = \"long\"\nrow = 2\ncol = 1\nwidth = 5\nmax = 3e9\n\n"
+       "[[page.field]]\nkind = \"single\"\nrow = 3\ncol = 1\nwidth = 5\nmax = 1e300\n\n"
+       "[[page.field]]\nkind = \"double\"\nrow = 4\ncol = 1\nwidth = 5\nmin = nan\nmax = inf\n\n"
+       "[[page.field]]\nkind = \"calculated\"\nresult = \"integer\"\nrow = 5\ncol = 1\nwidth = 5\nmax = "
+       "-inf\n",
+       {"12: min -40000 lies outside what the field can hold (-32768 to 32767)",
+        "13: max 1e+10 lies outside what the field can hold (-32768 to 32767)",
+        "20: max 3e+09 lies outside what the field can hold (-2147483648 to 2147483647)",
+        "27: max 1e+300 lies outside what the field can hold (-3.4028234663852886e+38 to "
+        "3.4028234663852886e+38)",
+        "34: min must be a finite number", "35: max must be a finite number",
+        "43: max must be a finite number"}},
+      {"formula whose parentheses do not pair up",
+       "[[page.field]]\nkind = \"calculated\"\nresult = \"integer\"\nrow = 1\ncol = 1\nwidth = 5\n"
+       "formula = \"((1\"\n\n"
+       "[[page.field]]\nkind = \"calculated\"\nresult = \"integer\"\nrow = 2\ncol = 1\nwidth = 5\n"
+       "formula = \"1)+(2\"\n",
+       {"13: formula '((1' cannot be evaluated: its parentheses do not pair up",
+        "21: formula '1)+(2' cannot be evaluated: its parentheses do not pair up"}},
       {"formula names no field",
        "[[page.field]]\nkind = \"calculated\"\nname = \"T\"\nresult = \"integer\"\nrow = 1\ncol = 1\nwidth = "
        "5\n"

@@ -1,10 +1,13 @@
 #include "compiler/source_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
+#include "calc/evaluate.h"
 #include "compiler/formula_words.h"
 #include "compiler/source_kinds.h"
 #include "device/cp437.h"
@@ -43,19 +46,36 @@ bool Overlap(const std::array<int16_t, 4>& a, const std::array<int16_t, 4>& b) {
   return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
 }
 
+// Each field is checked against the earlier ones that share a tile of the
+// screen with it, so a page of thousands of small fields takes time in
+// proportion to their number. Places off the screen count as the edge tiles:
+// two fields that overlap share the tile of a place they share.
 void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& screen, SourceErrors& errors) {
+  constexpr int kTileShift = 5;  // tiles of 32 x 32 pixels
+  constexpr int kTiles = 32;     // across and down: 1024 pixels, more than any screen
+  auto tile = [](int16_t at) { return std::clamp(at >> kTileShift, 0, kTiles - 1); };
+  std::vector<std::vector<size_t>> fieldsIn(kTiles * kTiles);  // earlier fields, first first
+  std::vector<std::array<int16_t, 4>> pixels(page.fields.size());
   for (size_t i = 0; i < page.fields.size(); ++i) {
     const CompiledField& later = page.fields[i];
     if (later.exact) continue;
-    for (size_t j = 0; j < i; ++j) {
-      const CompiledField& earlier = page.fields[j];
-      if (earlier.exact || !Overlap(FieldPixels(earlier.record, screen.cellHeight),
-                                    FieldPixels(later.record, screen.cellHeight)))
-        continue;
+    pixels[i] = FieldPixels(later.record, screen.cellHeight);
+    const auto& p = pixels[i];
+    // The first earlier field it overlaps, as comparing with each in order finds it.
+    size_t first = i;
+    for (int ty = tile(p[1]); ty <= tile(p[3]); ++ty)
+      for (int tx = tile(p[0]); tx <= tile(p[2]); ++tx)
+        for (size_t j : fieldsIn[static_cast<size_t>(ty * kTiles + tx)]) {
+          if (j >= first) break;
+          if (Overlap(pixels[j], p)) first = j;
+        }
+    if (first != i) {
       errors.SetRecord(pageIndex, static_cast<int>(i));
-      errors.Add(later.line, Describe(later) + " overlaps " + DescribeWithLine(earlier));
-      break;
+      errors.Add(later.line, Describe(later) + " overlaps " + DescribeWithLine(page.fields[first]));
     }
+    for (int ty = tile(p[1]); ty <= tile(p[3]); ++ty)
+      for (int tx = tile(p[0]); tx <= tile(p[2]); ++tx)
+        fieldsIn[static_cast<size_t>(ty * kTiles + tx)].push_back(i);
   }
 }
 
@@ -151,6 +171,9 @@ void CheckForm(const CompiledForm& form, SourceErrors& errors) {
       if (f.exact || f.formula.empty()) continue;
       errors.SetRecord(pageIndex, static_cast<int>(i));
       CheckFormulaNames(f, names, errors);
+      if (!ParenthesesPair(f.formula))
+        errors.Add(f.LineOf("formula"), "formula '" + Cp437ToUtf8(f.formula) +
+                                            "' cannot be evaluated: its parentheses do not pair up");
       withFormula.emplace(&f, std::make_pair(pageIndex, static_cast<int>(i)));
     }
   }
