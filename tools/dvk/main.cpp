@@ -1,5 +1,6 @@
 // dvk: build, inspect, render and run Darvex forms.
 #include <iostream>
+#include <string>
 
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
@@ -17,6 +18,7 @@ void Warn(std::string_view message) { std::cerr << "dvk: warning: " << Printable
 
 int main(int argc, char** argv) {
   CLI::App app{"dvk: build, inspect, render and run Darvex forms"};
+  app.set_version_flag("--version", std::string("dvk ") + DVK_VERSION);
   app.require_subcommand(1);
   dvk::Runner run;
   dvk::AddListCommand(app, run);

@@ -136,4 +136,10 @@ out=$("$dvk" show ESC.DVK CONTACT)
 printf '%s' "$out" | tr -d '\n' | LC_ALL=C grep -q "$(printf '[\001-\037]')" && fail "show printed a control character"
 printf '%s\n' "$out" | grep -qF 'help: bell\x07 esc\x1B]0;title\x07' || fail "show printed no escaped help text"
 
+# Messages: the version, and no display without the Wayland library's own
+# complaint about XDG_RUNTIME_DIR.
+"$dvk" --version | grep -qE '^dvk [0-9]+\.[0-9]+\.[0-9]+$' || fail "dvk --version printed '$("$dvk" --version)'"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$dvk" view E.DVK CONTACT 2>&1)
+[ "$err" = "dvk: cannot open a window: no display (DISPLAY is not set)" ] || fail "view without a display said '$err'"
+
 exit $failed
