@@ -5,6 +5,7 @@
 #include <muParser.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,24 @@ void BM_Muparser(benchmark::State& state) {
   state.SetLabel(f.name);
 }
 
+// Long formulas of N characters: the time per character stays the same as N
+// grows, since no step reads its text again for each operator.
+void BM_LongFormula(benchmark::State& state) {
+  const size_t length = static_cast<size_t>(state.range(1));
+  const std::string_view unit = state.range(0) == 0 ? "e" : state.range(0) == 1 ? "+-" : "*e";
+  std::string text = state.range(0) == 2 ? "e" : "";
+  while (text.size() + unit.size() <= length) text += unit;
+  dvx::CalcContext ctx;
+  for (auto _ : state) {
+    std::string formula = text;
+    benchmark::DoNotOptimize(dvx::Evaluate(ctx, formula));
+  }
+  state.SetLabel(state.range(0) == 0 ? "e e e" : state.range(0) == 1 ? "+-+-" : "e*e*e");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_Evaluate)->DenseRange(0, 4);
 BENCHMARK(BM_Muparser)->DenseRange(0, 4);
+BENCHMARK(BM_LongFormula)->ArgsProduct({{0, 1, 2}, {1000, 10000}});
 
 }  // namespace
