@@ -8,5 +8,6 @@ file(STRINGS ${dvx_lsan_list} dvx_lsan_lines REGEX "^[a-z_]+:")
 list(JOIN dvx_lsan_lines "\\n" DVX_LSAN_SUPPRESSIONS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.cpp.in ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp @ONLY)
 add_library(dvx_lsan_suppressions OBJECT ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp)
-# Every executable made after this, none of the libraries.
-link_libraries($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:dvx_lsan_suppressions>)
+# Every executable made after this in the build tree, none of the libraries,
+# and nothing an installed library asks its users to link.
+link_libraries($<BUILD_INTERFACE:$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:dvx_lsan_suppressions>>)
