@@ -37,7 +37,8 @@ inline constexpr int16_t Vga = 18;  // 640 x 480, 16 colours
 }  // namespace video_mode
 
 inline constexpr int kScreenWidthPx = 640;
-inline constexpr int kRowBytes = 80;  // one pixel row of one plane
+inline constexpr int kLargestScreenHeightPx = 480;  // the VGA screen; no form picture shows more lines
+inline constexpr int kRowBytes = 80;                // one pixel row of one plane
 inline constexpr int kPlaneCount = 4;
 inline constexpr uint32_t kPlaneBytes = 0x10000;
 // Offsets into each plane: segment A000h is offset 0, so segment s is at

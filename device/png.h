@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/device_context.h"
+#include "device/display.h"
 #include "device/frame.h"
 
 namespace dvx {
@@ -29,10 +30,10 @@ struct PngImage {
 };
 
 // A picture wider than largestWidth or higher than largestHeight (its header
-// says so) is not decoded: false, with only width and height set, so a small
-// file cannot cost the memory of a huge picture. Only a regular file within
-// the input limit is read (whole_file.h).
-bool ReadPng(const std::string& path, PngImage& image, std::string& error, int largestWidth,
-             int largestHeight);
+// says so; the largest screen unless given) is not decoded: false, with only
+// width and height set, so a small file cannot cost the memory of a huge
+// picture. Only a regular file within the input limit is read (whole_file.h).
+bool ReadPng(const std::string& path, PngImage& image, std::string& error, int largestWidth = kScreenWidthPx,
+             int largestHeight = kLargestScreenHeightPx);
 
 }  // namespace dvx

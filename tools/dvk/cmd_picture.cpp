@@ -24,9 +24,6 @@
 namespace dvk {
 namespace {
 
-// The 480-line screen's height: no form picture shows more lines.
-constexpr int kTallestPicture = 480;
-
 bool HasExtension(const std::string& path, const std::string& extension) {
   if (path.size() < extension.size()) return false;
   return std::equal(extension.rbegin(), extension.rend(), path.rbegin(),
@@ -36,12 +33,12 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 int PngToPcx(const std::string& in, const std::string& out) {
   dvx::PngImage png;
   std::string message;
-  const bool read = dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, kTallestPicture);
+  const bool read = dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, dvx::kLargestScreenHeightPx);
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
-  if (png.height > kTallestPicture)
+  if (png.height > dvx::kLargestScreenHeightPx)
     return Fail(in + " is " + std::to_string(png.height) + " lines high; a form picture is at most " +
-                std::to_string(kTallestPicture));
+                std::to_string(dvx::kLargestScreenHeightPx));
   if (!read) return Fail(message);
   // A palette image keeps its indices; otherwise standard colours keep
   // theirs and the others take free ones. Entries no colour takes keep the
@@ -68,7 +65,7 @@ int PcxToPng(const std::string& in, const std::string& out) {
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
   dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
   int width = h.Width(), height = h.ymax + 1;
-  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > kTallestPicture) {
+  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > dvx::kLargestScreenHeightPx) {
     dvx::CloseImage(ctx);
     return Fail(in + " is not a form picture (16 colours, at most 640 x 480)");
   }
