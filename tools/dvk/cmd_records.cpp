@@ -43,7 +43,7 @@ std::string Shown(const std::string& text, std::string_view lineBreak) {
     if (c == kParagraphEnd) {
       out += lineBreak;
     } else if (c != '\0') {
-      out += dvx::Cp437ToUtf8(std::string_view(&c, 1));
+      out += TerminalText(std::string_view(&c, 1));
     }
   }
   return out;
@@ -108,13 +108,12 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows) {
 int Records(const RecordsOptions& options) {
   dvx::Context ctx;
   std::string library = options.library;
-  std::string form = MemberName(options.form);
-  if (form.find('.') == std::string::npos) form += ".FRM";
+  if (std::string problem = ResolveLibrary(library); !problem.empty()) return Fail(problem);
+  std::string form = FormMemberName(options.form);
   const int16_t count = dvx::FormFieldCount(ctx, library, form);
   dvx::FieldDefs fields(static_cast<size_t>(count) + 1);
   dvx::FormValues values(count);
   int16_t error = 0;
-  library = options.library;
   dvx::LoadForm(ctx, library, form, 0, fields, values, error);
   if (error != 0) return Fail(LibraryErrorText(library, form, error));
 

@@ -3,7 +3,6 @@
 // and runs EditForm until Escape, the window is closed or the script ends;
 // then it prints every field's text and the value stored for it.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,12 +22,14 @@
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
+#include "device/whole_file.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
 #include "records/record_session.h"
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
+#include "tools/dvk/library_text.h"
 
 namespace dvk {
 namespace {
@@ -65,12 +66,12 @@ void StartUpSettings(dvx::Context& ctx) {
 }
 
 bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = std::string(option) + ": cannot read " + file;
+  std::string text;
+  if (std::string reason = dvx::ReadInputFile(file, text); !reason.empty()) {
+    error = std::string(option) + ": " + file + ": " + reason;
     return false;
   }
-  json = Json::parse(in, nullptr, false);
+  json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) {
     error = std::string(option) + ": " + file + " is not JSON";
     return false;
@@ -224,8 +225,8 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     for (int i = 1; i <= last; ++i) {
       const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
       if (f.Kind == dvx::kind::PageHeader || f.TrimmedName().empty()) continue;
-      std::cout << dvx::Cp437ToUtf8(f.TrimmedName()) << ": "
-                << dvx::Cp437ToUtf8(Trimmed(form.values(i, dvx::column::Text))) << '\n';
+      std::cout << TerminalText(f.TrimmedName()) << ": "
+                << TerminalText(Trimmed(form.values(i, dvx::column::Text))) << '\n';
     }
     if (id != 0) std::cout << "record: " << id << '\n';
     return;

@@ -49,6 +49,7 @@ limited picture c.pcx out.png 2>/dev/null && fail "picture under a size limit di
 # Only regular files are read: a FIFO, a folder or an endless device is
 # refused at once with the reason.
 mkfifo fifo.DVK fifo.pcx fifo.txt
+printf 'wait 1\n' > wait.txt
 mkdir dir.DVK dir.txt
 refused "fifo.DVK: not a regular file" list fifo
 refused "dir.DVK: a folder, not a file" show dir CONTACT
@@ -56,6 +57,8 @@ refused "fifo.pcx: not a regular file" picture fifo.pcx x.png
 refused "fifo.txt: not a regular file" view E.DVK CONTACT --headless --script fifo.txt
 refused "dir.txt: a folder, not a file" view E.DVK CONTACT --headless --script dir.txt
 refused "missing.pcx: File not found" picture missing.pcx x.png
+refused "--values: fifo.txt: not a regular file" run E.DVK CONTACT --headless --script wait.txt --values fifo.txt
+refused "dir.DVK: a folder, not a file" records dir CONTACT --db r.db
 err=$(timeout 20 "$dvk" build /dev/zero -o Z.DVK 2>&1)
 [ "$err" = "/dev/zero: not a regular file
 dvk: nothing written: the sources have mistakes" ] || fail "build of /dev/zero said '$err'"
