@@ -1,4 +1,4 @@
-#include "forms/garraysz.h"
+#include "forms/image_buffer_size.h"
 
 #include "device/adapter.h"
 
