@@ -11,7 +11,7 @@
 
 #include "forms/fielddef.h"
 
-namespace dvx::testing {
+namespace dvx::test {
 
 struct FieldLayout {
   int16_t kind = kind::Text;
@@ -78,9 +78,9 @@ std::string Bytes(T value) {
   return out;
 }
 
-}  // namespace dvx::testing
+}  // namespace dvx::test
 
-namespace dvx::testing {
+namespace dvx::test {
 
 // Texts joined, for building formulas.
 inline std::string Join(std::initializer_list<std::string_view> parts) {
@@ -96,4 +96,4 @@ inline std::string Ref(int n) {
   return r;
 }
 
-}  // namespace dvx::testing
+}  // namespace dvx::test

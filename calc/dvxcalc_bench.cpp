@@ -13,10 +13,10 @@
 
 namespace {
 
-using dvx::testing::FieldLayout;
-using dvx::testing::Join;
-using dvx::testing::Ref;
-using dvx::testing::TestForm;
+using dvx::test::FieldLayout;
+using dvx::test::Join;
+using dvx::test::Ref;
+using dvx::test::TestForm;
 
 constexpr double kMost = 1e300;
 constexpr int kLines = 10;

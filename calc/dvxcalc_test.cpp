@@ -14,10 +14,10 @@
 namespace dvx {
 namespace {
 
-using testing::FieldLayout;
-using testing::Join;
-using testing::Ref;
-using testing::TestForm;
+using test::FieldLayout;
+using test::Join;
+using test::Ref;
+using test::TestForm;
 
 constexpr double kMost = 1e300;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using dvx::testing::Join;
+using dvx::test::Join;
 
 // A value text as recalculation writes it over a reference.
 std::string V(const char* number) {

@@ -12,7 +12,7 @@
 namespace dvx {
 namespace {
 
-using testing::TestForm;
+using test::TestForm;
 
 constexpr int kCell = 16;  // the VGA screen's character height
 

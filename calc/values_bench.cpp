@@ -8,7 +8,7 @@
 
 namespace {
 
-using dvx::testing::TestForm;
+using dvx::test::TestForm;
 
 struct KindCase {
   const char* name;

@@ -11,8 +11,8 @@
 namespace dvx {
 namespace {
 
-using testing::FieldLayout;
-using testing::TestForm;
+using test::FieldLayout;
+using test::TestForm;
 
 std::string Raw(const char* bytes, size_t n) { return std::string(bytes, n); }
 

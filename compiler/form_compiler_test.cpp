@@ -15,9 +15,9 @@
 namespace dvx {
 namespace {
 
-using testing::ReadBytes;
-using testing::TestFile;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TestFile;
+using test::WriteBytes;
 
 std::string Example(const char* name) { return std::string(DVX_SOURCE_DIR) + "/examples/" + name; }
 

@@ -21,9 +21,9 @@
 namespace dvx {
 namespace {
 
-using testing::ReadBytes;
-using testing::TestFile;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TestFile;
+using test::WriteBytes;
 
 // Records a designer's program might have left: words the kinds do not use.
 FieldDefs ForeignRecords() {

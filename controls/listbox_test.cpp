@@ -82,9 +82,8 @@ TEST(DrawFocusFrame, DotsEveryOtherPixelInsideTheCorners) {
   ControlsScreen ctx;
   DrawFocusFrame(ctx, 10, 10, 8, 4, 9);
   // Pattern 5555h from each line's first pixel: 0, 1, 0, 1, ...
-  const testing::Points want = {{12, 10}, {14, 10}, {16, 10}, {12, 14},
-                                {14, 14}, {16, 14}, {10, 12}, {18, 12}};
-  EXPECT_EQ(testing::LitPixels(ctx), want);
+  const test::Points want = {{12, 10}, {14, 10}, {16, 10}, {12, 14}, {14, 14}, {16, 14}, {10, 12}, {18, 12}};
+  EXPECT_EQ(test::LitPixels(ctx), want);
 }
 
 TEST_F(ListBoxTest, ABoxOfTheRowsItsItemsNeedUnlessItHasHotKeys) {

@@ -11,7 +11,7 @@ namespace {
 
 using test::ControlsScreen;
 using test::Pixel;
-using testing::Points;
+using test::Points;
 
 // The pixels of colour 0 on a screen filled with colour 15.
 Points Dark(DeviceContext& ctx) {

@@ -7,7 +7,7 @@
 #include "device/draw.h"
 #include "device/video_mode.h"
 
-namespace dvx::testing {
+namespace dvx::test {
 
 using Points = std::set<std::pair<int, int>>;
 
@@ -42,4 +42,4 @@ inline bool MemoryPastScreenIsZero(const DeviceContext& ctx) {
   return true;
 }
 
-}  // namespace dvx::testing
+}  // namespace dvx::test

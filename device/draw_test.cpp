@@ -9,10 +9,10 @@
 namespace dvx {
 namespace {
 
-using testing::GraphicsContext;
-using testing::LitPixels;
-using testing::MemoryPastScreenIsZero;
-using testing::Points;
+using test::GraphicsContext;
+using test::LitPixels;
+using test::MemoryPastScreenIsZero;
+using test::Points;
 
 struct LineCase {
   int x1, y1, x2, y2;

@@ -97,18 +97,26 @@ inline constexpr int SharingViolation = 31;
 }  // namespace file_code
 int16_t TranslateFileCode(int code);
 
-// Error numbers used directly (not through a code).
+// The error numbers the file routines report, directly or through a code.
 namespace error {
 inline constexpr int16_t OutOfMemory = 7;
+inline constexpr int16_t BadFileNumber = 52;
+inline constexpr int16_t FileNotFound = 53;
 inline constexpr int16_t DeviceIoError = 57;
 inline constexpr int16_t FileAlreadyExists = 58;
 inline constexpr int16_t DiskFull = 61;
 inline constexpr int16_t InputPastEnd = 62;
 inline constexpr int16_t BadFilename = 64;
 inline constexpr int16_t DirectoryFull = 67;
+inline constexpr int16_t NetworkNotInstalled = 73;
+inline constexpr int16_t AccessDenied = 75;
+inline constexpr int16_t PathNotFound = 76;
+inline constexpr int16_t InvalidDrive = 77;
+inline constexpr int16_t TooManyHandles = 78;
 inline constexpr int16_t InvalidParameter = 82;
 inline constexpr int16_t BufferTooSmall = 83;
 inline constexpr int16_t InsufficientElements = 100;
+inline constexpr int16_t UnknownCode = 127;  // a code no error number stands for
 }  // namespace error
 
 // The error number for a POSIX errno. ENOENT is "File not found".

@@ -14,6 +14,9 @@
 namespace dvx {
 namespace {
 
+using test::TempDir;
+using test::WriteBytes;
+
 class FilesTest : public ::testing::Test {
  protected:
   // Opens a file holding `bytes`; the handle must be valid.
@@ -38,8 +41,9 @@ TEST_F(FilesTest, OpenFailuresGiveTheirNumbers) {
     int16_t number;
   };
   for (const Case& c :
-       {Case{dir / "missing.dvk", 53}, Case{dir / "nodir/missing.dvk", 76}, Case{dir / "sub", 75},
-        Case{"", 64}, Case{std::string(5000, 'x'), 64}, Case{std::string("a\0b", 3), 64}}) {
+       {Case{dir / "missing.dvk", error::FileNotFound}, Case{dir / "nodir/missing.dvk", error::PathNotFound},
+        Case{dir / "sub", error::AccessDenied}, Case{"", error::BadFilename},
+        Case{std::string(5000, 'x'), error::BadFilename}, Case{std::string("a\0b", 3), error::BadFilename}}) {
     int16_t handle = 99;
     OpenFile(ctx, c.name, handle);
     EXPECT_EQ(FileErrorNumber(ctx), c.number) << c.name.substr(0, 60);
@@ -65,8 +69,11 @@ TEST(FileErrors, SystemErrorsBecomeTheirNumbers) {
     int error;
     int16_t number;
   };
-  for (Case c : {Case{ENOENT, 53}, Case{ENOTDIR, 76}, Case{EACCES, 75}, Case{EPERM, 75}, Case{EMFILE, 78},
-                 Case{ENFILE, 78}, Case{EBADF, 52}, Case{EIO, 57}, Case{ENAMETOOLONG, 64}, Case{ENOSPC, 61}})
+  for (Case c : {Case{ENOENT, error::FileNotFound}, Case{ENOTDIR, error::PathNotFound},
+                 Case{EACCES, error::AccessDenied}, Case{EPERM, error::AccessDenied},
+                 Case{EMFILE, error::TooManyHandles}, Case{ENFILE, error::TooManyHandles},
+                 Case{EBADF, error::BadFileNumber}, Case{EIO, error::DeviceIoError},
+                 Case{ENAMETOOLONG, error::BadFilename}, Case{ENOSPC, error::DiskFull}})
     EXPECT_EQ(ErrorNumberOfErrno(c.error), c.number) << c.error;
 }
 
@@ -133,7 +140,7 @@ TEST_F(FilesTest, ShortReadKeepsWhatCame) {
   int16_t h = OpenWith("0123456789AB");
   std::string text(20, '.');
   ReadString(ctx, h, text);
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
   EXPECT_EQ(text, "0123456789AB........");
   // The next routine starts with a clear error number.
   SeekFile(ctx, h, 10);
@@ -143,9 +150,9 @@ TEST_F(FilesTest, ShortReadKeepsWhatCame) {
   EXPECT_EQ(FileErrorNumber(ctx), 0);
   EXPECT_EQ(two[0], 'A');
   EXPECT_EQ(ReadBlockPart(ctx, h, two, 2), 0u);
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
   ReadBlock(ctx, h, two, 0);
-  EXPECT_EQ(FileErrorNumber(ctx), 83);  // a read of nothing
+  EXPECT_EQ(FileErrorNumber(ctx), error::BufferTooSmall);  // a read of nothing
   EXPECT_EQ(FileLength(ctx, h), 12);
   CloseFile(ctx, h);
 }
@@ -153,12 +160,12 @@ TEST_F(FilesTest, ShortReadKeepsWhatCame) {
 TEST_F(FilesTest, SeekRefusesHandleZeroAndGoesFarForNegativePositions) {
   int16_t h = OpenWith("abc");
   SeekFile(ctx, 0, 1);
-  EXPECT_EQ(FileErrorNumber(ctx), 52);
+  EXPECT_EQ(FileErrorNumber(ctx), error::BadFileNumber);
   SeekFile(ctx, h, -1);
   EXPECT_EQ(FileErrorNumber(ctx), 0);
   std::array<uint8_t, 1> one;
   ReadFarBlock(ctx, h, one);
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
   SeekFile(ctx, h, 1);
   ReadFarBlock(ctx, h, one);
   EXPECT_EQ(one[0], 'b');
@@ -170,16 +177,16 @@ TEST_F(FilesTest, CloseRefusesTheStandardDevicesAndUnknownHandles) {
   int16_t h = OpenWith("x");
   for (int16_t refused : {0, 2, 4}) {
     CloseFile(ctx, refused);
-    EXPECT_EQ(FileErrorNumber(ctx), 52) << refused;
+    EXPECT_EQ(FileErrorNumber(ctx), error::BadFileNumber) << refused;
   }
   EXPECT_EQ(::fcntl(2, F_GETFD), 0) << "standard error stays open";
   CloseFile(ctx, h);
   EXPECT_EQ(FileErrorNumber(ctx), 0);
   CloseFile(ctx, h);
-  EXPECT_EQ(FileErrorNumber(ctx), 52);
+  EXPECT_EQ(FileErrorNumber(ctx), error::BadFileNumber);
   std::string text(1, ' ');
   ReadString(ctx, h, text);
-  EXPECT_EQ(FileErrorNumber(ctx), 52);
+  EXPECT_EQ(FileErrorNumber(ctx), error::BadFileNumber);
 }
 
 TEST_F(FilesTest, HandlesAreTheLowestFreeFromFiveAndRunOut) {
@@ -194,7 +201,7 @@ TEST_F(FilesTest, HandlesAreTheLowestFreeFromFiveAndRunOut) {
   }
   int16_t h;
   OpenFile(ctx, path, h);
-  EXPECT_EQ(FileErrorNumber(ctx), 78);
+  EXPECT_EQ(FileErrorNumber(ctx), error::TooManyHandles);
   EXPECT_EQ(h, -1);
   CloseFile(ctx, 7);
   OpenFile(ctx, path, h);
@@ -209,7 +216,7 @@ TEST_F(FilesTest, ReadLineSplitsAtCrAndEndsAtTheEnd) {
   EXPECT_EQ(ReadLine(ctx, h, buffer), "CD");
   EXPECT_EQ(FileErrorNumber(ctx), 0);
   EXPECT_EQ(ReadLine(ctx, h, buffer), "");
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
   CloseFile(ctx, h);
 }
 
@@ -228,7 +235,7 @@ TEST_F(FilesTest, ReadLineLongerThanTheBufferIsTooSmall) {
   int16_t h = OpenWith(std::string(700, 'x') + "\r\n");
   std::string buffer(600, ' ');
   EXPECT_EQ(ReadLine(ctx, h, buffer), std::string(600, 'x'));
-  EXPECT_EQ(FileErrorNumber(ctx), 83);
+  EXPECT_EQ(FileErrorNumber(ctx), error::BufferTooSmall);
   EXPECT_EQ(ErrorMessage(FileErrorNumber(ctx)), "Buffer too small");
   CloseFile(ctx, h);
 }
@@ -254,7 +261,7 @@ class BufferedReads : public FilesTest {
     size_t arrived = ReadBlockPart(ctx, h, got.data(), count);
     size_t expected = at < kSize ? std::min(count, kSize - at) : 0;
     EXPECT_EQ(arrived, expected) << at << "+" << count;
-    EXPECT_EQ(FileErrorNumber(ctx), expected < count ? 62 : 0) << at << "+" << count;
+    EXPECT_EQ(FileErrorNumber(ctx), expected < count ? error::InputPastEnd : 0) << at << "+" << count;
     for (size_t i = 0; i < count; ++i)
       ASSERT_EQ(got[i], i < expected ? (at + i) % 251 : 0xEE) << at << "+" << count << " byte " << i;
     EXPECT_EQ(FilePosition(ctx, h), static_cast<int64_t>(at + expected));
@@ -289,7 +296,7 @@ TEST_F(BufferedReads, ReadsGoOnWhereTheLastEnded) {
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], (at + i) % 251) << at + i;
   }
   ReadFarBlock(ctx, h, got);
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
 }
 
 TEST_F(FilesTest, ReadLineAcrossTheReadAheadBuffer) {
@@ -310,7 +317,7 @@ TEST_F(FilesTest, ReadLineAcrossTheReadAheadBuffer) {
     ASSERT_EQ(FileErrorNumber(ctx), 0) << line;
   }
   EXPECT_EQ(ReadLine(ctx, h, buffer), "");
-  EXPECT_EQ(FileErrorNumber(ctx), 62);
+  EXPECT_EQ(FileErrorNumber(ctx), error::InputPastEnd);
   CloseFile(ctx, h);
 }
 

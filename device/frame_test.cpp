@@ -48,8 +48,8 @@ TEST(CurrentColours, StartAsTheStandardColoursInEveryModeAndAdapter) {
 TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
   // A picture's palette as the picture display programs it: on the 350-line
   // screen EGA values in the palette registers, on the 480-line one the DAC.
-  auto ega = testing::GraphicsContext(video_mode::Ega);
-  auto vga = testing::GraphicsContext(video_mode::Vga);
+  auto ega = test::GraphicsContext(video_mode::Ega);
+  auto vga = test::GraphicsContext(video_mode::Vga);
   for (int16_t i = 0; i < 16; ++i) {
     const int r = i & 1 ? 3 : 0, g = i & 2 ? 3 : i & 8 ? 1 : 0, b = i & 4 ? 2 : 0;  // 2-bit levels
     SetPaletteRegister(ega, i,
@@ -67,7 +67,7 @@ TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
 }
 
 TEST(CaptureFrame, ReadsThePlanesAsColourIndices) {
-  auto ctx = testing::GraphicsContext(video_mode::Ega);
+  auto ctx = test::GraphicsContext(video_mode::Ega);
   ctx.display.planes[0][1] = 0x81;              // pixels 8 and 15: bit 0
   ctx.display.planes[3][1] = 0x01;              // pixel 15: bit 3
   ctx.display.planes[2][349 * 80 + 79] = 0x01;  // the last pixel: 4
@@ -127,7 +127,7 @@ TEST(SaveScreenPng, WritesTheScreenThroughItsPalette) {
   const std::pair<int16_t, int16_t> screens[] = {
       {video_mode::Ega, 25}, {video_mode::Vga, 30}, {video_mode::Vga, 60}};
   for (const auto& [mode, rows] : screens) {
-    auto ctx = testing::GraphicsContext(mode);
+    auto ctx = test::GraphicsContext(mode);
     SetTextRows(ctx, rows);
     DrawPattern(ctx);
     const std::string path = std::string(DVX_BINARY_DIR) + "/device/pattern-" + std::to_string(mode) + "-" +

@@ -8,6 +8,10 @@
 namespace dvx {
 namespace {
 
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
 class Png : public ::testing::Test {
  protected:
   TempDir dir;

@@ -7,8 +7,8 @@
 namespace dvx {
 namespace {
 
-using testing::GraphicsContext;
-using testing::MemoryPastScreenIsZero;
+using test::GraphicsContext;
+using test::MemoryPastScreenIsZero;
 
 // A different byte in every plane and place, so any misplaced copy shows.
 void Scribble(DeviceContext& ctx, size_t bytes = 80 * 480) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dvx {
+namespace dvx::test {
 
 // A fresh directory under the system's temporary directory, removed after
 // the test.
@@ -43,4 +43,4 @@ inline std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace dvx
+}  // namespace dvx::test

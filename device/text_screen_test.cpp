@@ -48,7 +48,7 @@ TEST(PrintText, WrapsLongLinesAndScrollsAtTheBottom) {
 }
 
 TEST(PrintText, DrawsWithTheFontInGraphicsModes) {
-  auto ctx = testing::GraphicsContext(video_mode::Ega);
+  auto ctx = test::GraphicsContext(video_mode::Ega);
   SetTextAttribute(ctx, 0x0F);
   LocateCursor(ctx, 3, 5);
   PrintText(ctx, "\xDB");
@@ -65,11 +65,11 @@ TEST(PrintText, DrawsWithTheFontInGraphicsModes) {
   EXPECT_EQ(GetPixel(ctx, 0, 24 * 14), 0);
   EXPECT_EQ(GetPixel(ctx, 32, 14), 15);  // row 3 became row 2
   EXPECT_EQ(GetPixel(ctx, 32, 28), 0);
-  EXPECT_TRUE(testing::MemoryPastScreenIsZero(ctx));
+  EXPECT_TRUE(test::MemoryPastScreenIsZero(ctx));
 }
 
 TEST(ClearScreen, ClearsToTheBackgroundAndHomesTheCursor) {
-  auto ctx = testing::GraphicsContext();
+  auto ctx = test::GraphicsContext();
   FillBox(ctx, 0, 0, 639, 479, 15);
   SetTextAttribute(ctx, 0x47);
   LocateCursor(ctx, 9, 9);

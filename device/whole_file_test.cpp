@@ -13,6 +13,10 @@
 namespace dvx {
 namespace {
 
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
 class WholeFile : public ::testing::Test {
  protected:
   TempDir dir;
@@ -37,9 +41,10 @@ TEST_F(WholeFile, OnlyRegularFilesAreRead) {
     std::string path;
     const char* reason;
   };
-  for (const Case& c : {Case{dir / "fifo", "not a regular file"}, Case{dir / "folder", "a folder, not a file"},
-                        Case{"/dev/zero", "not a regular file"}, Case{dir / "missing", "File not found"},
-                        Case{dir / "no/missing", "Path not found"}, Case{"", "File not found"}}) {
+  for (const Case& c :
+       {Case{dir / "fifo", "not a regular file"}, Case{dir / "folder", "a folder, not a file"},
+        Case{"/dev/zero", "not a regular file"}, Case{dir / "missing", "File not found"},
+        Case{dir / "no/missing", "Path not found"}, Case{"", "File not found"}}) {
     std::string text = "left over";
     EXPECT_EQ(ReadInputFile(c.path, text), c.reason) << c.path;
     EXPECT_EQ(text, "") << c.path;
@@ -52,9 +57,9 @@ TEST_F(WholeFile, OnlyRegularFilesAreRead) {
 TEST_F(WholeFile, ReplacesAFileWholeAndLeavesNoTemporary) {
   WriteBytes(dir / "out.bin", "old contents, longer than the new");
   const std::string bytes = "new";
-  EXPECT_EQ(ReplaceFile(dir / "out.bin",
-                        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
-            0);
+  EXPECT_EQ(
+      ReplaceFile(dir / "out.bin", std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
+      0);
   EXPECT_EQ(ReadBytes(dir / "out.bin"), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_EQ(ReplaceFile(dir / "no/out.bin", {}), ENOENT);

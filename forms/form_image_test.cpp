@@ -6,6 +6,7 @@
 #include "device/palette.h"
 #include "device/video_mode.h"
 #include "forms/forms_context.h"
+#include "forms/libfile.h"
 #include "forms/library_writer.h"
 #include "forms/pcx_test_support.h"
 #include "forms/pcx_writer.h"
@@ -13,9 +14,9 @@
 namespace dvx {
 namespace {
 
-using testing::TestFile;
-using testing::TestPalette;
-using testing::WriteBytes;
+using test::TestFile;
+using test::TestPalette;
+using test::WriteBytes;
 
 // The bytes of a library holding `members`.
 std::vector<uint8_t> Library(const std::vector<LibraryMember>& members) {
@@ -210,11 +211,11 @@ TEST_F(ShowFormImageTest, MissingMembersAndUnreadablePictures) {
   std::string missing = TestFile("_missing").string(), image = "FORM.PCX";
   int16_t error = 0;
   ShowFormImage(ctx, missing, image, fields, top, 0, page, error);
-  EXPECT_EQ(error, 53);
+  EXPECT_EQ(error, error::FileNotFound);
   std::string path = TestFile(".DVK").string();
   WriteBytes(path, Library({{"FORM.FRM", std::vector<uint8_t>(66)}}));
   ShowFormImage(ctx, path, image, fields, top, 0, page, error);
-  EXPECT_EQ(error, 1);
+  EXPECT_EQ(error, error::MemberNotFound);
   std::vector<uint8_t> notRunLength = Picture(64, 16);
   notRunLength[2] = 0;
   EXPECT_EQ(Show(notRunLength), error::PictureUnreadable);

@@ -9,6 +9,14 @@
 namespace dvx {
 namespace {
 
+using test::Bytes;
+using test::FormMember;
+using test::MakeField;
+using test::MakeForm;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
 // 23-character field references as PrepareFormula writes them.
 std::string Ref(int field) {
   std::string r = "F " + std::to_string(field);
@@ -97,9 +105,11 @@ TEST_F(LibraryTest, OpenMemberFailures) {
     int16_t error;
   };
   for (const Case& c :
-       {Case{dir / "FORMS", "UPPER.FRM", 0}, Case{dir / "FORMS", "lower.frm", 1},
-        Case{dir / "FORMS", "NUL.FRM", 1}, Case{dir / "FORMS", "NONE.FRM", 1},
-        Case{dir / "NOLIB", "UPPER.FRM", 53}, Case{dir / "nodir/FORMS", "UPPER.FRM", 76},
+       {Case{dir / "FORMS", "UPPER.FRM", 0}, Case{dir / "FORMS", "lower.frm", error::MemberNotFound},
+        Case{dir / "FORMS", "NUL.FRM", error::MemberNotFound},
+        Case{dir / "FORMS", "NONE.FRM", error::MemberNotFound},
+        Case{dir / "NOLIB", "UPPER.FRM", error::FileNotFound},
+        Case{dir / "nodir/FORMS", "UPPER.FRM", error::PathNotFound},
         Case{"", "UPPER.FRM", error::BadFilename}, Case{dir / ".dvk", "UPPER.FRM", error::BadFilename}}) {
     std::string library = c.library, member = c.member;
     int32_t size = -5, offset = -5;
@@ -136,15 +146,15 @@ TEST_F(LibraryTest, DamagedDirectories) {
     int16_t listError;  // of ReadLibraryDirectory
   };
   const Case cases[] = {
-      {"empty file", {}, "A.FRM", 62, 62},
-      {"one byte", {1}, "A.FRM", 62, 62},
-      {"negative count", directory(-1, 1, 0), "A.FRM", 62, 62},
-      {"most negative count", directory(-32768, 1, 0), "A.FRM", 62, 62},
-      {"count of 0", directory(0, 1, 0), "A.FRM", 1, 0},
+      {"empty file", {}, "A.FRM", error::InputPastEnd, error::InputPastEnd},
+      {"one byte", {1}, "A.FRM", error::InputPastEnd, error::InputPastEnd},
+      {"negative count", directory(-1, 1, 0), "A.FRM", error::InputPastEnd, error::InputPastEnd},
+      {"most negative count", directory(-32768, 1, 0), "A.FRM", error::InputPastEnd, error::InputPastEnd},
+      {"count of 0", directory(0, 1, 0), "A.FRM", error::MemberNotFound, 0},
       // The directory ends before its count: entries before the end are found.
-      {"short, found before the end", directory(3, 1, 7), "A.FRM", 0, 62},
-      {"short, not found", directory(3, 1, 7), "B.FRM", 62, 62},
-      {"impossible count", directory(32767, 1, 0), "B.FRM", 62, 62},
+      {"short, found before the end", directory(3, 1, 7), "A.FRM", 0, error::InputPastEnd},
+      {"short, not found", directory(3, 1, 7), "B.FRM", error::InputPastEnd, error::InputPastEnd},
+      {"impossible count", directory(32767, 1, 0), "B.FRM", error::InputPastEnd, error::InputPastEnd},
   };
   for (const Case& c : cases) {
     WriteBytes(dir / "BAD.DVK", c.bytes);
@@ -323,17 +333,18 @@ TEST_F(LibraryTest, DamagedFormMembers) {
     int16_t fieldCount;
   };
   const Case cases[] = {
-      {"negative field count", library(withCount(-1), 0, 0), 62, 0},
-      {"most negative field count", library(withCount(-32768), 0, 0), 62, 0},
-      {"more fields than the member holds", library(withCount(6), 0, 0), 62, 0},
-      {"largest field count", library(withCount(32767), 0, 0), 62, 0},
-      {"record block cut short", library(std::vector<uint8_t>(good.begin(), good.begin() + 300), 0, 0), 62,
-       0},
-      {"offset past the end", library(good, 0, 1000), 62, 0},
-      {"negative offset", library(good, 0, -100000), 62, 0},
-      {"negative size", library(good, -100000, 0), 62, 0},
+      {"negative field count", library(withCount(-1), 0, 0), error::InputPastEnd, 0},
+      {"most negative field count", library(withCount(-32768), 0, 0), error::InputPastEnd, 0},
+      {"more fields than the member holds", library(withCount(6), 0, 0), error::InputPastEnd, 0},
+      {"largest field count", library(withCount(32767), 0, 0), error::InputPastEnd, 0},
+      {"record block cut short", library(std::vector<uint8_t>(good.begin(), good.begin() + 300), 0, 0),
+       error::InputPastEnd, 0},
+      {"offset past the end", library(good, 0, 1000), error::InputPastEnd, 0},
+      {"negative offset", library(good, 0, -100000), error::InputPastEnd, 0},
+      {"negative size", library(good, -100000, 0), error::InputPastEnd, 0},
       {"size past the end", library(good, 100000, 0), 0, 5},
-      {"size cut into the records", library(good, -static_cast<int32_t>(good.size()) + 100, 0), 62, 0},
+      {"size cut into the records", library(good, -static_cast<int32_t>(good.size()) + 100, 0),
+       error::InputPastEnd, 0},
   };
   for (const Case& c : cases) {
     WriteBytes(dir / "BAD.DVK", c.bytes);
@@ -484,11 +495,11 @@ TEST_F(LibraryTest, LoadMemberArray) {
   std::vector<int16_t> array = {7};
   int16_t error = -1;
   LoadMemberArray(ctx, lib, member, array, error);
-  EXPECT_EQ(error, 62);
+  EXPECT_EQ(error, error::InputPastEnd);
   EXPECT_EQ(array, (std::vector<int16_t>{0x1234}));
   member = "NONE";
   LoadMemberArray(ctx, lib, member, array, error);
-  EXPECT_EQ(error, 1);
+  EXPECT_EQ(error, error::MemberNotFound);
   EXPECT_EQ(array, (std::vector<int16_t>{0x1234}));
   ExpectNothingOpen();
 }

@@ -7,17 +7,20 @@
 namespace dvx {
 namespace {
 
+using test::TempDir;
+using test::WriteBytes;
+
 TEST(LibraryFileName, ReplacesTheLastExtensionOfTheLastComponentOnly) {
   struct Case {
     const char* given;
     const char* opened;
   };
   // No base name before the extension: no file to open.
-  for (Case c : {Case{"FORMS.XYZ", "FORMS.DVK"}, Case{"FORMS.DVK", "FORMS.DVK"}, Case{"forms", "forms.DVK"},
-                 Case{"demo.v2.dvk", "demo.v2.DVK"}, Case{"demo.v2.DVK", "demo.v2.DVK"},
-                 Case{"my.forms/demo", "my.forms/demo.DVK"}, Case{"a.b/c.d/e.f.g", "a.b/c.d/e.f.DVK"},
-                 Case{"./x.frm", "./x.DVK"}, Case{"", ""}, Case{"out/", ""}, Case{".dvk", ""},
-                 Case{"dir/.DVK", ""}})
+  for (Case c :
+       {Case{"FORMS.XYZ", "FORMS.DVK"}, Case{"FORMS.DVK", "FORMS.DVK"}, Case{"forms", "forms.DVK"},
+        Case{"demo.v2.dvk", "demo.v2.DVK"}, Case{"demo.v2.DVK", "demo.v2.DVK"},
+        Case{"my.forms/demo", "my.forms/demo.DVK"}, Case{"a.b/c.d/e.f.g", "a.b/c.d/e.f.DVK"},
+        Case{"./x.frm", "./x.DVK"}, Case{"", ""}, Case{"out/", ""}, Case{".dvk", ""}, Case{"dir/.DVK", ""}})
     EXPECT_EQ(LibraryFileName(c.given), c.opened) << c.given;
 }
 

@@ -9,7 +9,7 @@
 #include "forms/fielddef.h"
 #include "forms/library_writer.h"
 
-namespace dvx {
+namespace dvx::test {
 
 inline std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -38,4 +38,4 @@ inline std::vector<uint8_t> FormMember(const FieldDefs& records, const std::vect
   return bytes;
 }
 
-}  // namespace dvx
+}  // namespace dvx::test

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "device/files.h"
 #include "forms/library_test_support.h"
 
 namespace dvx {
 namespace {
+
+using test::Bytes;
+using test::MakeField;
+using test::MakeForm;
+using test::ReadBytes;
+using test::TempDir;
 
 TEST(EncodeLibrary, LaysOutCountDirectoryAndData) {
   std::vector<uint8_t> out;
@@ -23,8 +30,8 @@ TEST(EncodeLibrary, LaysOutCountDirectoryAndData) {
 
 TEST(EncodeLibrary, RefusesNamesItCannotStore) {
   std::vector<uint8_t> out;
-  EXPECT_EQ(EncodeLibrary({{"", {}}}, out), 64);
-  EXPECT_EQ(EncodeLibrary({{"THIRTEEN.CHAR", {}}}, out), 64);
+  EXPECT_EQ(EncodeLibrary({{"", {}}}, out), error::BadFilename);
+  EXPECT_EQ(EncodeLibrary({{"THIRTEEN.CHAR", {}}}, out), error::BadFilename);
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(EncodeLibrary({}, out), 0);
   EXPECT_EQ(out, (std::vector<uint8_t>{0, 0}));

@@ -13,14 +13,14 @@
 namespace dvx {
 namespace {
 
-using testing::HaveProgram;
-using testing::ReadBytes;
-using testing::ReadPpm;
-using testing::RgbImage;
-using testing::RunCommand;
-using testing::TestFile;
-using testing::TestPalette;
-using testing::WriteBytes;
+using test::HaveProgram;
+using test::ReadBytes;
+using test::ReadPpm;
+using test::RgbImage;
+using test::RunCommand;
+using test::TestFile;
+using test::TestPalette;
+using test::WriteBytes;
 
 // A header as a picture file starts, with the data after it.
 std::vector<uint8_t> RawPcx(const PcxHeader& header, const std::vector<uint8_t>& data) {
@@ -568,7 +568,7 @@ std::vector<uint8_t> PatternPpm(int width, int height, int colours) {
 RgbImage DecodedColours(const PcxReader& t, const std::string& header, int width, int height) {
   PcxPalette palette{};
   for (size_t i = 0; i < 48; ++i) palette[i / 3][i % 3] = static_cast<uint8_t>(header[16 + i]);
-  return testing::Colour(width, height, t.Pixels(0, 0, width, height), palette);
+  return test::Colour(width, height, t.Pixels(0, 0, width, height), palette);
 }
 
 struct NetpbmCase {

@@ -16,7 +16,7 @@
 
 #include "forms/pcx_header.h"
 
-namespace dvx::testing {
+namespace dvx::test {
 
 // A file path of its own for the running test, in the build tree. The name
 // has no dot before the suffix, since a library name loses everything from
@@ -117,4 +117,4 @@ inline PcxPalette TestPalette() {
   return p;
 }
 
-}  // namespace dvx::testing
+}  // namespace dvx::test

@@ -7,13 +7,13 @@
 namespace dvx {
 namespace {
 
-using testing::Colour;
-using testing::HaveProgram;
-using testing::ReadPpm;
-using testing::RunCommand;
-using testing::TestFile;
-using testing::TestPalette;
-using testing::WriteBytes;
+using test::Colour;
+using test::HaveProgram;
+using test::ReadPpm;
+using test::RunCommand;
+using test::TestFile;
+using test::TestPalette;
+using test::WriteBytes;
 
 std::vector<uint8_t> Data(const std::vector<uint8_t>& pcx) {
   return {pcx.begin() + static_cast<std::ptrdiff_t>(kPcxHeaderSize), pcx.end()};
@@ -88,7 +88,7 @@ TEST_P(PcxWriterReadBy, SamePixels) {
   command.replace(command.find("%1"), 2, pcx.string());
   command.replace(command.find("%2"), 2, ppm.string());
   ASSERT_EQ(RunCommand(command), 0) << command;
-  testing::RgbImage got = ReadPpm(ppm), want = Colour(kWidth, kHeight, pixels, palette);
+  test::RgbImage got = ReadPpm(ppm), want = Colour(kWidth, kHeight, pixels, palette);
   EXPECT_EQ(got.width, kWidth);
   EXPECT_EQ(got.height, kHeight);
   EXPECT_EQ(got.rgb, want.rgb);

@@ -7,7 +7,7 @@
 namespace dvx {
 namespace {
 
-using testing::TestForm;
+using test::TestForm;
 
 TEST(RecordColumns, OneTypedColumnPerNamedFieldThatHoldsAValue) {
   TestForm form({{.kind = kind::Text, .name = "NAME"},

@@ -18,7 +18,8 @@
 namespace dvx {
 namespace {
 
-using testing::TestForm;
+using test::TempDir;
+using test::TestForm;
 
 constexpr int kRecords = 4;
 constexpr int kRounds = 12;

@@ -25,26 +25,26 @@
 namespace dvx {
 namespace {
 
-using testing::TestForm;
+using test::TempDir;
+using test::TestForm;
 
 // The order example's fields: customer, number, date, paid, three lines of
 // item, quantity, price and amount, subtotal, discount and total.
 TestForm OrderForm() {
-  auto text = [](const char* name) { return testing::FieldLayout{.width = 30, .dataLen = 30, .name = name}; };
+  auto text = [](const char* name) { return test::FieldLayout{.width = 30, .dataLen = 30, .name = name}; };
   auto quantity = [](const char* name) {
-    return testing::FieldLayout{.kind = kind::Integer, .width = 5, .dataLen = 2, .name = name};
+    return test::FieldLayout{.kind = kind::Integer, .width = 5, .dataLen = 2, .name = name};
   };
   auto price = [](const char* name) {
-    return testing::FieldLayout{
-        .kind = kind::Currency, .width = 12, .dataLen = 8, .decimals = 2, .name = name};
+    return test::FieldLayout{.kind = kind::Currency, .width = 12, .dataLen = 8, .decimals = 2, .name = name};
   };
   auto amount = [](const char* name) {
-    return testing::FieldLayout{.kind = kind::Calculated,
-                                .width = 12,
-                                .dataLen = 8,
-                                .decimals = 2,
-                                .bottom = kind::Currency,
-                                .name = name};
+    return test::FieldLayout{.kind = kind::Calculated,
+                             .width = 12,
+                             .dataLen = 8,
+                             .decimals = 2,
+                             .bottom = kind::Currency,
+                             .name = name};
   };
   return TestForm({text("CUSTOMER"),
                    {.kind = kind::Long, .width = 8, .dataLen = 4, .name = "ORDERNO"},

@@ -18,8 +18,9 @@
 namespace dvx {
 namespace {
 
-using testing::FieldLayout;
-using testing::TestForm;
+using test::FieldLayout;
+using test::TempDir;
+using test::TestForm;
 
 enum class Backend { Sqlite, Postgres };
 

@@ -11,6 +11,10 @@
 namespace dvx {
 namespace {
 
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
 std::vector<std::string> Column(SqlConnection& c, std::string_view sql) {
   std::vector<std::string> out;
   int64_t changes = 0;
@@ -43,8 +47,8 @@ TEST(Sqlite, FileThatIsNoDatabaseIsRefused) {
 // not fit and keeps every record saved before it.
 TEST(Sqlite, FullDiskRefusesTheSaveAndKeepsTheRest) {
   TempDir dir;
-  testing::TestForm form({{.kind = kind::Text, .width = 8, .dataLen = 8, .name = "NAME"},
-                          {.kind = kind::Notes, .width = 40, .dataLen = 0, .name = "MEMO"}});
+  test::TestForm form({{.kind = kind::Text, .width = 8, .dataLen = 8, .name = "NAME"},
+                       {.kind = kind::Notes, .width = 40, .dataLen = 0, .name = "MEMO"}});
   RecordStore store;
   RecordForm bound;
   std::string message;

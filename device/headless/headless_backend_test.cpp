@@ -16,6 +16,9 @@
 namespace dvx {
 namespace {
 
+using test::ReadBytes;
+using test::TempDir;
+
 Script Parse(const std::string& text) {
   Script script;
   std::string error;

@@ -8,6 +8,9 @@
 namespace dvx {
 namespace {
 
+using test::TempDir;
+using test::WriteBytes;
+
 TEST(Script, MistakesAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
