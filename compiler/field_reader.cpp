@@ -15,7 +15,7 @@ namespace dvx {
 namespace {
 
 // The words a field's raw table may set: all but DataPos, which loading lays out.
-bool FieldMember(std::string_view) { return true; }
+bool AnyMember(std::string_view) { return true; }
 
 // A source text (code page 437) quoted for a message, which is UTF-8.
 std::string Quoted(std::string_view cp437) { return "'" + Cp437ToUtf8(cp437) + "'"; }
@@ -302,7 +302,7 @@ void ReadExactField(SourceTable& t, CompiledField& out) {
   ReadLine(t, "formula", out.formula);
   if (const toml::table* raw = t.Table("raw")) {
     SourceTable rt(*raw, t.Errors());
-    ApplyRawMembers(rt, out.record, FieldMember);
+    ApplyRawMembers(rt, out.record, AnyMember);
     rt.Finish("raw");
   }
   t.Finish("a raw field");
@@ -381,7 +381,7 @@ void ReadField(const toml::table& table, CompiledField& out, SourceErrors& error
   }
   if (const toml::table* raw = t.Table("raw")) {
     SourceTable rt(*raw, errors);
-    ApplyRawMembers(rt, r, FieldMember);
+    ApplyRawMembers(rt, r, AnyMember);
     rt.Finish("raw");
   }
   t.Finish(what);

@@ -172,7 +172,7 @@ FieldText Describe(const FieldDef& r, bool exact) {
 // Every member the built record does not already have goes into raw.
 void AddRawDifferences(const FieldDef& wanted, const FieldDef& built, bool header, Entries& raw) {
   raw.clear();
-  for (const RecordMember& m : RecordMembers()) {
+  for (const FieldMember& m : RecordMembers()) {
     if (header && m.name == "DataLen") continue;
     if (!SameMember(wanted, built, m)) raw.push_back({std::string(m.name), RawMemberText(wanted, m)});
   }

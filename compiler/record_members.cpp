@@ -10,112 +10,27 @@
 #include "device/cp437.h"
 
 namespace dvx {
-namespace {
-
-constexpr std::array<RecordMember, 17> kMembers = {{
-    {"Row", MemberType::Word},
-    {"LeftCol", MemberType::Word},
-    {"RightCol", MemberType::Word},
-    {"DataLen", MemberType::Word},
-    {"Kind", MemberType::Word},
-    {"FormatText", MemberType::Text},
-    {"LargeStep", MemberType::Word},
-    {"SmallStep", MemberType::Word},
-    {"Name", MemberType::Text},
-    {"Decimals", MemberType::Word},
-    {"ThumbPos", MemberType::Word},
-    {"Skip", MemberType::Word},
-    {"Bottom", MemberType::Word},
-    {"MinValue", MemberType::Real},
-    {"MaxValue", MemberType::Real},
-    {"CurrencyText", MemberType::Text},
-    {"Attr", MemberType::Word},
-}};
-
-// One accessor per member type for both const and mutable records.
-template <typename Record>
-auto WordOf(Record& f, std::string_view name) -> decltype(&f.Row) {
-  if (name == "Row") return &f.Row;
-  if (name == "LeftCol") return &f.LeftCol;
-  if (name == "RightCol") return &f.RightCol;
-  if (name == "DataLen") return &f.DataLen;
-  if (name == "Kind") return &f.Kind;
-  if (name == "LargeStep") return &f.LargeStep;
-  if (name == "SmallStep") return &f.SmallStep;
-  if (name == "Decimals") return &f.Decimals;
-  if (name == "ThumbPos") return &f.ThumbPos;
-  if (name == "Skip") return &f.Skip;
-  if (name == "Bottom") return &f.Bottom;
-  if (name == "Attr") return &f.Attr;
-  return nullptr;
-}
-
-template <typename Record>
-auto TextOf(Record& f, std::string_view name) -> decltype(&f.Name) {
-  if (name == "FormatText") return &f.FormatText;
-  if (name == "Name") return &f.Name;
-  if (name == "CurrencyText") return &f.CurrencyText;
-  return nullptr;
-}
-
-template <typename Record>
-auto RealOf(Record& f, std::string_view name) -> decltype(&f.MinValue) {
-  if (name == "MinValue") return &f.MinValue;
-  if (name == "MaxValue") return &f.MaxValue;
-  return nullptr;
-}
-
-}  // namespace
-
-std::span<const RecordMember> RecordMembers() { return kMembers; }
-
-bool SameMember(const FieldDef& a, const FieldDef& b, const RecordMember& member) {
-  switch (member.type) {
-    case MemberType::Word:
-      return *WordOf(a, member.name) == *WordOf(b, member.name);
-    case MemberType::Text:
-      return *TextOf(a, member.name) == *TextOf(b, member.name);
-    case MemberType::Real:
-      return std::bit_cast<uint64_t>(*RealOf(a, member.name)) ==
-             std::bit_cast<uint64_t>(*RealOf(b, member.name));
-  }
-  return false;
-}
-
-void CopyMember(FieldDef& to, const FieldDef& from, const RecordMember& member) {
-  switch (member.type) {
-    case MemberType::Word:
-      *WordOf(to, member.name) = *WordOf(from, member.name);
-      break;
-    case MemberType::Text:
-      *TextOf(to, member.name) = *TextOf(from, member.name);
-      break;
-    case MemberType::Real:
-      std::memcpy(RealOf(to, member.name), RealOf(from, member.name), 8);
-      break;
-  }
-}
+std::span<const FieldMember> RecordMembers() { return FieldMembers().subspan(1); }
 
 void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::string_view member)) {
-  for (const RecordMember& member : kMembers) {
+  for (const FieldMember& member : RecordMembers()) {
     if (!allowed(member.name) || !raw.Has(member.name)) continue;
     switch (member.type) {
       case MemberType::Word:
-        if (auto v = raw.Integer(member.name, -32768, 32767))
-          *WordOf(record, member.name) = static_cast<int16_t>(*v);
+        if (auto v = raw.Integer(member.name, -32768, 32767)) record.*member.word = static_cast<int16_t>(*v);
         break;
       case MemberType::Text:
         if (auto text = raw.Text(member.name)) {
           if (text->size() > 8) {
             raw.Errors().Add(raw.Line(member.name), std::string(member.name) + " holds at most 8 characters");
           } else {
-            SetFixedText(*TextOf(record, member.name), *text);
+            SetFixedText(record.*member.text, *text);
           }
         }
         break;
       case MemberType::Real: {
         const toml::node* node = raw.Node(member.name);
-        double* target = RealOf(record, member.name);
+        double* target = &(record.*member.real);
         if (auto i = node->value_exact<int64_t>()) {
           *target = static_cast<double>(*i);
         } else if (auto d = node->value_exact<double>()) {
@@ -139,17 +54,17 @@ void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::st
   }
 }
 
-std::string RawMemberText(const FieldDef& record, const RecordMember& member) {
+std::string RawMemberText(const FieldDef& record, const FieldMember& member) {
   const FieldDef& f = record;
   switch (member.type) {
     case MemberType::Word:
-      return std::to_string(*WordOf(f, member.name));
+      return std::to_string(f.*member.word);
     case MemberType::Text: {
-      const auto& t = *TextOf(f, member.name);
+      const auto& t = f.*member.text;
       return TomlString(Cp437ToUtf8(std::string_view(t.data(), t.size())));
     }
     case MemberType::Real: {
-      double v = *RealOf(f, member.name);
+      double v = f.*member.real;
       std::string text;
       if (TomlReal(v, text)) return text;
       char buf[24];

@@ -7,22 +7,12 @@
 #include <string_view>
 
 #include "compiler/source_table.h"
-#include "forms/fielddef.h"
+#include "forms/field_members.h"
 
 namespace dvx {
 
-enum class MemberType { Word, Text, Real };
-
-struct RecordMember {
-  std::string_view name;  // as in FieldDef: "Row", "FormatText", "MinValue"
-  MemberType type;
-};
-
-// Row .. Attr in record order.
-std::span<const RecordMember> RecordMembers();
-
-bool SameMember(const FieldDef& a, const FieldDef& b, const RecordMember& member);
-void CopyMember(FieldDef& to, const FieldDef& from, const RecordMember& member);
+// Row .. Attr in record order: the members a raw table may hold.
+std::span<const FieldMember> RecordMembers();
 
 // Applies a raw table to a record: words are integers -32768..32767, texts
 // strings of at most 8 characters (blank padded), reals a number or the
@@ -31,6 +21,6 @@ void CopyMember(FieldDef& to, const FieldDef& from, const RecordMember& member);
 void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::string_view member));
 
 // A member's value as TOML text, exactly as ApplyRawMembers reads it back.
-std::string RawMemberText(const FieldDef& record, const RecordMember& member);
+std::string RawMemberText(const FieldDef& record, const FieldMember& member);
 
 }  // namespace dvx

@@ -4,102 +4,44 @@
 #include <cstring>
 
 #include "forms/ascii_case.h"
+#include "forms/field_members.h"
 #include "forms/little_endian.h"
 
 namespace dvx {
-namespace {
-
-// Little-endian cursor over one record; each call moves past what it read.
-class RecordReader {
- public:
-  explicit RecordReader(std::span<const uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
-  int16_t Word() {
-    int16_t v = LoadWord(bytes_.data() + pos_);
-    pos_ += 2;
-    return v;
-  }
-  void Text(std::array<char, 8>& out) {
-    std::memcpy(out.data(), bytes_.data() + pos_, 8);
-    pos_ += 8;
-  }
-  double Real() {
-    double v = LoadDouble(bytes_.data() + pos_);
-    pos_ += 8;
-    return v;
-  }
-
- private:
-  std::span<const uint8_t, kFieldDefSize> bytes_;
-  size_t pos_ = 0;
-};
-
-class RecordWriter {
- public:
-  explicit RecordWriter(std::span<uint8_t, kFieldDefSize> bytes) : bytes_(bytes) {}
-  void Word(int16_t value) {
-    StoreWord(bytes_.data() + pos_, value);
-    pos_ += 2;
-  }
-  void Text(const std::array<char, 8>& text) {
-    std::memcpy(bytes_.data() + pos_, text.data(), 8);
-    pos_ += 8;
-  }
-  void Real(double value) {
-    StoreDouble(bytes_.data() + pos_, value);
-    pos_ += 8;
-  }
-
- private:
-  std::span<uint8_t, kFieldDefSize> bytes_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
-
 FieldDef DecodeFieldDef(std::span<const uint8_t, kFieldDefSize> bytes) {
-  RecordReader in(bytes);
   FieldDef f;
-  f.DataPos = in.Word();
-  f.Row = in.Word();
-  f.LeftCol = in.Word();
-  f.RightCol = in.Word();
-  f.DataLen = in.Word();
-  f.Kind = in.Word();
-  in.Text(f.FormatText);
-  f.LargeStep = in.Word();
-  f.SmallStep = in.Word();
-  in.Text(f.Name);
-  f.Decimals = in.Word();
-  f.ThumbPos = in.Word();
-  f.Skip = in.Word();
-  f.Bottom = in.Word();
-  f.MinValue = in.Real();
-  f.MaxValue = in.Real();
-  in.Text(f.CurrencyText);
-  f.Attr = in.Word();
+  for (const FieldMember& m : FieldMembers()) {
+    const uint8_t* at = bytes.data() + m.offset;
+    switch (m.type) {
+      case MemberType::Word:
+        f.*m.word = LoadWord(at);
+        break;
+      case MemberType::Text:
+        std::memcpy((f.*m.text).data(), at, 8);
+        break;
+      case MemberType::Real:
+        f.*m.real = LoadDouble(at);
+        break;
+    }
+  }
   return f;
 }
 
 void EncodeFieldDef(const FieldDef& f, std::span<uint8_t, kFieldDefSize> bytes) {
-  RecordWriter out(bytes);
-  out.Word(f.DataPos);
-  out.Word(f.Row);
-  out.Word(f.LeftCol);
-  out.Word(f.RightCol);
-  out.Word(f.DataLen);
-  out.Word(f.Kind);
-  out.Text(f.FormatText);
-  out.Word(f.LargeStep);
-  out.Word(f.SmallStep);
-  out.Text(f.Name);
-  out.Word(f.Decimals);
-  out.Word(f.ThumbPos);
-  out.Word(f.Skip);
-  out.Word(f.Bottom);
-  out.Real(f.MinValue);
-  out.Real(f.MaxValue);
-  out.Text(f.CurrencyText);
-  out.Word(f.Attr);
+  for (const FieldMember& m : FieldMembers()) {
+    uint8_t* at = bytes.data() + m.offset;
+    switch (m.type) {
+      case MemberType::Word:
+        StoreWord(at, f.*m.word);
+        break;
+      case MemberType::Text:
+        std::memcpy(at, (f.*m.text).data(), 8);
+        break;
+      case MemberType::Real:
+        StoreDouble(at, f.*m.real);
+        break;
+    }
+  }
 }
 
 void SetFixedText(std::array<char, 8>& member, std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include "darvex/context.h"
 #include "device/cp437.h"
+#include "forms/field_members.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
@@ -69,21 +70,40 @@ std::string Number(double value) {
 
 std::string Quoted(std::string_view cp437) { return "\"" + TerminalText(cp437) + "\""; }
 
+// A member's value as the text output shows it.
+std::string MemberText(const dvx::FieldDef& f, const dvx::FieldMember& m) {
+  switch (m.type) {
+    case dvx::MemberType::Word:
+      return std::to_string(f.*m.word);
+    case dvx::MemberType::Text:
+      return Quoted(Unpadded(f.*m.text));
+    case dvx::MemberType::Real:
+      return Number(f.*m.real);
+  }
+  return {};
+}
+
+// The JSON key of a member: its name with a lower-case first letter.
+std::string JsonKey(std::string_view member) {
+  std::string key(member);
+  key[0] = static_cast<char>(key[0] - 'A' + 'a');
+  return key;
+}
+
 void PrintText(const std::string& form, const dvx::FieldDefs& fields, const dvx::FormValues& values) {
   const dvx::FieldDef& h = fields[0];
   std::cout << TerminalText(form) << ": " << h.FieldCount() << " fields, record length " << h.RecordLength()
             << ", screen mode " << h.ScreenMode() << ", character height " << h.CharHeight() << ", image top "
             << h.ImageTop() << ", image left " << h.ImageLeft() << '\n';
+  constexpr size_t kMembersALine = 6;
   for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
     const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
-    std::cout << "field " << i << ' ' << TerminalText(f.TrimmedName()) << ": kind " << f.Kind << " ("
-              << KindName(f.Kind) << "), row " << f.Row << ", columns " << f.LeftCol << " to " << f.RightCol
-              << ", bottom " << f.Bottom << '\n'
-              << "  data at " << f.DataPos << ", length " << f.DataLen << ", decimals " << f.Decimals
-              << ", format " << Quoted(Unpadded(f.FormatText)) << '\n'
-              << "  minimum " << Number(f.MinValue) << ", maximum " << Number(f.MaxValue) << ", currency "
-              << Quoted(Unpadded(f.CurrencyText)) << ", attribute " << f.Attr << ", skip " << f.Skip << '\n'
-              << "  steps " << f.LargeStep << " and " << f.SmallStep << ", thumb at " << f.ThumbPos << '\n';
+    std::cout << "field " << i << ": " << KindName(f.Kind);
+    const auto members = dvx::FieldMembers();
+    for (size_t m = 0; m < members.size(); ++m)
+      std::cout << (m % kMembersALine == 0 ? "\n  " : ", ") << members[m].name << ' '
+                << MemberText(f, members[m]);
+    std::cout << '\n';
     if (!values(i, dvx::column::Help).empty())
       std::cout << "  help: " << TerminalText(values(i, dvx::column::Help)) << '\n';
     if (!values(i, dvx::column::Formula).empty())
@@ -98,27 +118,24 @@ void PrintJson(const std::string& form, const dvx::FieldDefs& fields, const dvx:
   Json list = Json::array();
   for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
     const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
-    list.push_back({{"number", i},
-                    {"name", utf8(f.TrimmedName())},
-                    {"kind", f.Kind},
-                    {"row", f.Row},
-                    {"leftCol", f.LeftCol},
-                    {"rightCol", f.RightCol},
-                    {"bottom", f.Bottom},
-                    {"dataPos", f.DataPos},
-                    {"dataLen", f.DataLen},
-                    {"decimals", f.Decimals},
-                    {"formatText", utf8(Unpadded(f.FormatText))},
-                    {"largeStep", f.LargeStep},
-                    {"smallStep", f.SmallStep},
-                    {"thumbPos", f.ThumbPos},
-                    {"skip", f.Skip},
-                    {"minValue", f.MinValue},
-                    {"maxValue", f.MaxValue},
-                    {"currencyText", utf8(Unpadded(f.CurrencyText))},
-                    {"attr", f.Attr},
-                    {"help", utf8(values(i, dvx::column::Help))},
-                    {"formula", utf8(values(i, dvx::column::Formula))}});
+    Json field = {{"number", i}};
+    for (const dvx::FieldMember& m : dvx::FieldMembers()) {
+      Json& value = field[JsonKey(m.name)];
+      switch (m.type) {
+        case dvx::MemberType::Word:
+          value = f.*m.word;
+          break;
+        case dvx::MemberType::Text:
+          value = utf8(Unpadded(f.*m.text));
+          break;
+        case dvx::MemberType::Real:
+          value = f.*m.real;
+          break;
+      }
+    }
+    field["help"] = utf8(values(i, dvx::column::Help));
+    field["formula"] = utf8(values(i, dvx::column::Formula));
+    list.push_back(field);
   }
   Json out = {{"form", utf8(form)},
               {"fieldCount", h.FieldCount()},

@@ -43,15 +43,15 @@ out=$("$dvk" list demodvx.lib) || fail "list exit $?"
 [ "$out" = "$expected" ] || fail "list printed: $out"
 
 expected='DEMO.FRM: 2 fields, record length 10, screen mode 5, character height 14, image top 0, image left 1
-field 1 QTY: kind 8 (integer), row 3, columns 10 to 15, bottom 0
-  data at 1, length 2, decimals 0, format ""
-  minimum 0, maximum 0, currency "", attribute 15, skip 0
-  steps 0 and 0, thumb at 0
+field 1: integer
+  DataPos 1, Row 3, LeftCol 10, RightCol 15, DataLen 2, Kind 8
+  FormatText "", LargeStep 0, SmallStep 0, Name "QTY", Decimals 0, ThumbPos 0
+  Skip 0, Bottom 0, MinValue 0, MaxValue 0, CurrencyText "", Attr 15
   help: How many
-field 2 TOTAL: kind 18 (calculated), row 4, columns 10 to 20, bottom 12
-  data at 3, length 8, decimals 0, format ""
-  minimum 0, maximum 0, currency "", attribute 0, skip 0
-  steps 0 and 0, thumb at 0
+field 2: calculated
+  DataPos 3, Row 4, LeftCol 10, RightCol 20, DataLen 8, Kind 18
+  FormatText "", LargeStep 0, SmallStep 0, Name "TOTAL", Decimals 0, ThumbPos 0
+  Skip 0, Bottom 12, MinValue 0, MaxValue 0, CurrencyText "", Attr 0
   help: Quantity über alles
   formula: F 1                    *2'
 out=$("$dvk" show DemoDVX demo) || fail "show exit $?"
