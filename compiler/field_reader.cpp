@@ -182,33 +182,31 @@ int16_t RequiredWord(SourceTable& t, std::string_view key, const std::string& wh
   return static_cast<int16_t>(t.Integer(key, -32768, 32767).value_or(0));
 }
 
-void ReadCellField(SourceTable& t, const SourceKind& k, const std::string& what, CompiledField& out) {
+void ReadCellField(SourceTable& t, const FieldKind& k, const std::string& what, CompiledField& out) {
   FieldDef& r = out.record;
   r.Row = RequiredWord(t, "row", what);
   r.LeftCol = RequiredWord(t, "col", what);
   r.Attr = t.Colour("colour").value_or(0);
   out.look.background = t.Colour("background").value_or(15);
 
-  int16_t valueKind = k.code;
-  int16_t fixedWidth = k.fixedWidth;
+  const FieldKind* valueKind = &k;
   if (k.code == kind::Calculated) {
     if (!t.Has("result")) {
       t.Errors().Add(t.Line(), "a calculated field needs a result kind");
     } else if (auto result = t.Text("result")) {
-      const SourceKind* rk = FindSourceKind(*result);
+      const FieldKind* rk = FindFieldKind(*result);
       if (!rk || !IsResultKind(rk->code)) {
         t.Errors().Add(t.Line("result"),
                        "result " + Quoted(*result) + " is no kind a calculated field can have");
       } else {
-        valueKind = rk->code;
-        fixedWidth = rk->fixedWidth;
+        valueKind = rk;
       }
     }
-    r.Bottom = valueKind == kind::Calculated ? 0 : valueKind;
+    r.Bottom = valueKind->code == kind::Calculated ? 0 : valueKind->code;
   }
 
   int16_t width = 1;
-  ReadWidthInCells(t, what, fixedWidth, k.code == kind::Notes ? 2 : 1, width);
+  ReadWidthInCells(t, what, valueKind->fixedWidth, k.code == kind::Notes ? 2 : 1, width);
   r.RightCol = static_cast<int16_t>(r.LeftCol + width - 1);
 
   int16_t length = 0;
@@ -221,8 +219,8 @@ void ReadCellField(SourceTable& t, const SourceKind& k, const std::string& what,
     r.Decimals = static_cast<int16_t>(t.Integer("filter", 0, 5).value_or(0));
     r.Bottom = 1;  // the first character shown
   }
-  if (valueKind != kind::Calculated) ReadValueKeys(t, valueKind, r);
-  r.DataLen = StoredLength(valueKind == kind::Calculated ? kind::Text : valueKind, width, length, false);
+  if (valueKind->code != kind::Calculated) ReadValueKeys(t, valueKind->code, r);
+  r.DataLen = DataLengthOf(*valueKind, width, length);
 }
 
 int16_t ReadPixelSize(SourceTable& t, std::string_view key, const std::string& what, int16_t minimum) {
@@ -245,7 +243,7 @@ void ReadPanelColours(SourceTable& t, FieldLook& look) {
   look.dark = t.Colour("dark").value_or(look.dark);
 }
 
-void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what, CompiledField& out) {
+void ReadPixelField(SourceTable& t, const FieldKind& k, const std::string& what, CompiledField& out) {
   FieldDef& r = out.record;
   const bool horizontal = k.code == kind::HScrollBar;
   const PixelSize smallest = SmallestPixelSize(k.code);
@@ -265,7 +263,7 @@ void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what
     } else {
       out.look.draw = false;  // a press area lies over what the picture shows
     }
-    r.DataLen = StoredLength(k.code, 0, 0, checkBox);
+    r.DataLen = DataLengthOf(k, 0, 0);
   } else if (k.code == kind::Button) {
     ReadHotKey(t, r, true, what);
     out.look.caption = t.Text("caption").value_or("");
@@ -290,7 +288,7 @@ void ReadPixelField(SourceTable& t, const SourceKind& k, const std::string& what
       r.ThumbPos = horizontal ? ThumbPosition(r.LeftCol, r.RightCol, r.MinValue, r.MaxValue, value)
                               : ThumbPosition(r.Row, r.Bottom, r.MinValue, r.MaxValue, value);
     }
-    r.DataLen = StoredLength(k.code, 0, 0, false);
+    r.DataLen = DataLengthOf(k, 0, 0);
   }
 }
 
@@ -360,7 +358,7 @@ void ReadField(const toml::table& table, CompiledField& out, SourceErrors& error
     ReadExactField(t, out);
     return;
   }
-  const SourceKind* k = FindSourceKind(*kindName);
+  const FieldKind* k = FindFieldKind(*kindName);
   if (!k) {
     errors.Add(t.Line("kind"), "unknown kind " + Quoted(*kindName));
     return;

@@ -154,11 +154,11 @@ void DescribeLines(const FormMemberContents& member, size_t index, Entries& keys
 
 FieldText Describe(const FieldDef& r, bool exact) {
   FieldText f;
-  if (exact || SourceKindName(r).empty()) {
+  if (exact || FieldKindName(r).empty()) {
     f.keys.push_back({"kind", "\"raw\""});
     return f;
   }
-  f.keys.push_back({"kind", TomlString(SourceKindName(r))});
+  f.keys.push_back({"kind", TomlString(FieldKindName(r))});
   if (IsFieldName(r.TrimmedName())) f.keys.push_back({"name", Quoted(r.TrimmedName())});
   if (r.Skip != 0) f.keys.push_back({"skip", "true"});
   if (IsPixelKind(r.Kind)) {

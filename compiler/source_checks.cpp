@@ -19,7 +19,7 @@ namespace {
 std::string Describe(const CompiledField& f) {
   std::string name = f.record.TrimmedName();
   if (!name.empty()) return "field '" + Cp437ToUtf8(name) + "'";
-  return "the " + std::string(SourceKindName(f.record)) + " field at line " + std::to_string(f.line);
+  return "the " + std::string(FieldKindName(f.record)) + " field at line " + std::to_string(f.line);
 }
 
 // The field and where it is: a field without a name is told by its line already.

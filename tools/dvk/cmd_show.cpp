@@ -9,6 +9,7 @@
 
 #include "darvex/context.h"
 #include "device/cp437.h"
+#include "forms/field_kinds.h"
 #include "forms/field_members.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
@@ -23,35 +24,10 @@ struct ShowOptions {
   bool json = false;
 };
 
-constexpr std::array<const char*, 24> kKindNames = {"page header",
-                                                    "text",
-                                                    "proper text",
-                                                    "upper text",
-                                                    "digit text",
-                                                    "notes",
-                                                    "scroll text",
-                                                    "two-state",
-                                                    "integer",
-                                                    "long",
-                                                    "single",
-                                                    "double",
-                                                    "currency",
-                                                    "date",
-                                                    "day-first date",
-                                                    "telephone",
-                                                    "postal code",
-                                                    "social security",
-                                                    "calculated",
-                                                    "choice",
-                                                    "box",
-                                                    "button",
-                                                    "horizontal scroll bar",
-                                                    "vertical scroll bar"};
-
-std::string KindName(int16_t kindCode) {
-  return kindCode >= 0 && kindCode < static_cast<int16_t>(kKindNames.size())
-             ? kKindNames[static_cast<size_t>(kindCode)]
-             : "unknown";
+// A record's kind by the name the sources use.
+std::string KindName(const dvx::FieldDef& field) {
+  std::string_view name = dvx::FieldKindName(field);
+  return name.empty() ? "unknown" : std::string(name);
 }
 
 // An eight-byte text without its padding (blanks and NULs).
@@ -98,7 +74,7 @@ void PrintText(const std::string& form, const dvx::FieldDefs& fields, const dvx:
   constexpr size_t kMembersALine = 6;
   for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
     const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
-    std::cout << "field " << i << ": " << KindName(f.Kind);
+    std::cout << "field " << i << ": " << KindName(f);
     const auto members = dvx::FieldMembers();
     for (size_t m = 0; m < members.size(); ++m)
       std::cout << (m % kMembersALine == 0 ? "\n  " : ", ") << members[m].name << ' '
