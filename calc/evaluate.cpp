@@ -13,6 +13,7 @@
 #include "calc/dates.h"
 #include "calc/number_text.h"
 #include "calc/text_helpers.h"
+#include "forms/ascii_case.h"
 
 namespace dvx {
 namespace {
@@ -690,7 +691,7 @@ void ReplaceConstants(std::string& w, const std::string& today) {
 bool EvaluateText(CalcContext& ctx, std::string_view formula, double& value) {
   std::string w = WithoutBlanks(formula);
   ReplaceConstants(w, *ctx.evaluator.today);
-  UpperCase(w);
+  UpperCaseAscii(w);
   if (w.starts_with('%')) return false;
   return Rewriter(ctx, std::move(w)).Run(value);
 }

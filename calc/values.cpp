@@ -10,6 +10,7 @@
 #include "calc/numbers.h"
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
+#include "forms/ascii_case.h"
 
 namespace dvx {
 namespace {
@@ -198,7 +199,7 @@ int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) 
     if (f.MinValue != 0) WriteStored(values, f, text);
   } else {
     if (k == kind::ProperText) CapitalizeWords(text);
-    if (k == kind::UpperText) UpperCase(text);
+    if (k == kind::UpperText) UpperCaseAscii(text);
     WriteStored(values, f, text);
   }
   if (error != store_result::ValueRefused) values(field, column::Text) = text;

@@ -17,9 +17,6 @@ namespace {
 // The words a field's raw table may set: all but DataPos, which loading lays out.
 bool AnyMember(std::string_view) { return true; }
 
-// A source text (code page 437) quoted for a message, which is UTF-8.
-std::string Quoted(std::string_view cp437) { return "'" + Cp437ToUtf8(cp437) + "'"; }
-
 void ReadName(SourceTable& t, FieldDef& r) {
   auto name = t.Text("name");
   if (!name) return;

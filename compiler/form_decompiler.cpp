@@ -10,7 +10,6 @@
 #include "compiler/record_members.h"
 #include "compiler/source_kinds.h"
 #include "compiler/toml_text.h"
-#include "device/cp437.h"
 #include "device/keys.h"
 
 namespace dvx {
@@ -33,8 +32,6 @@ std::string Text(const std::array<char, 8>& member) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
-
-std::string Quoted(std::string_view cp437) { return TomlString(Cp437ToUtf8(cp437)); }
 
 bool IsColour(int16_t v) { return v >= 0 && v <= 15; }
 
@@ -91,10 +88,10 @@ void DescribeValue(const FieldDef& r, int16_t valueKind, Entries& keys) {
   if (valueKind == kind::Currency) {
     std::string symbol = Text(r.CurrencyText);
     if (!symbol.empty() && symbol.find('\0') == std::string::npos)
-      keys.push_back({"currency", Quoted(symbol)});
+      keys.push_back({"currency", TomlText(symbol)});
   }
   if (valueKind == kind::TwoState)
-    keys.push_back({"characters", Quoted(std::string{r.FormatText[0], r.FormatText[2]})});
+    keys.push_back({"characters", TomlText(std::string{r.FormatText[0], r.FormatText[2]})});
 }
 
 void DescribeCells(const FieldDef& r, Entries& keys) {
@@ -147,9 +144,9 @@ void DescribePixels(const FieldDef& r, Entries& keys) {
 
 void DescribeLines(const FormMemberContents& member, size_t index, Entries& keys) {
   if (index < member.help.size() && !member.help[index].empty())
-    keys.push_back({"help", Quoted(member.help[index])});
+    keys.push_back({"help", TomlText(member.help[index])});
   if (index < member.formulas.size() && !member.formulas[index].empty())
-    keys.push_back({"formula", Quoted(member.formulas[index])});
+    keys.push_back({"formula", TomlText(member.formulas[index])});
 }
 
 FieldText Describe(const FieldDef& r, bool exact) {
@@ -159,7 +156,7 @@ FieldText Describe(const FieldDef& r, bool exact) {
     return f;
   }
   f.keys.push_back({"kind", TomlString(FieldKindName(r))});
-  if (IsFieldName(r.TrimmedName())) f.keys.push_back({"name", Quoted(r.TrimmedName())});
+  if (IsFieldName(r.TrimmedName())) f.keys.push_back({"name", TomlText(r.TrimmedName())});
   if (r.Skip != 0) f.keys.push_back({"skip", "true"});
   if (IsPixelKind(r.Kind)) {
     DescribePixels(r, f.keys);

@@ -24,11 +24,10 @@ bool ReadMemberName(SourceTable& t, std::string_view key, std::string& name) {
     valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                       kPunctuation.find(c) != std::string_view::npos);
   if (text->size() > 8) {
-    t.Errors().Add(t.Line(key),
-                   std::string(key) + " '" + Cp437ToUtf8(*text) + "' is longer than 8 characters");
+    t.Errors().Add(t.Line(key), std::string(key) + " " + Quoted(*text) + " is longer than 8 characters");
   } else if (!valid) {
-    t.Errors().Add(t.Line(key), std::string(key) + " '" + Cp437ToUtf8(*text) +
-                                    "' must be upper-case letters, digits and the punctuation of file names");
+    t.Errors().Add(t.Line(key), std::string(key) + " " + Quoted(*text) +
+                                    " must be upper-case letters, digits and the punctuation of file names");
   } else {
     name = *text;
     return true;

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "compiler/toml_text.h"
-#include "device/cp437.h"
 
 namespace dvx {
 std::span<const FieldMember> RecordMembers() { return FieldMembers().subspan(1); }
@@ -61,7 +60,7 @@ std::string RawMemberText(const FieldDef& record, const FieldMember& member) {
       return std::to_string(f.*member.word);
     case MemberType::Text: {
       const auto& t = f.*member.text;
-      return TomlString(Cp437ToUtf8(std::string_view(t.data(), t.size())));
+      return TomlText(std::string_view(t.data(), t.size()));
     }
     case MemberType::Real: {
       double v = f.*member.real;

@@ -18,7 +18,7 @@ namespace {
 
 std::string Describe(const CompiledField& f) {
   std::string name = f.record.TrimmedName();
-  if (!name.empty()) return "field '" + Cp437ToUtf8(name) + "'";
+  if (!name.empty()) return "field " + Quoted(name);
   return "the " + std::string(FieldKindName(f.record)) + " field at line " + std::to_string(f.line);
 }
 
@@ -101,8 +101,8 @@ std::string Hint(std::string_view word, const NameLines& names) {
 void CheckFormulaNames(const CompiledField& f, const NameLines& names, SourceErrors& errors) {
   for (const std::string& word : FormulaWords(f.formula)) {
     if (names.count(word) || IsFormulaKeyword(word)) continue;
-    errors.Add(f.LineOf("formula"), "formula names '" + Cp437ToUtf8(word) + "', which is no field" +
-                                        Cp437ToUtf8(Hint(word, names)));
+    errors.Add(f.LineOf("formula"),
+               "formula names " + Quoted(word) + ", which is no field" + Cp437ToUtf8(Hint(word, names)));
   }
 }
 
@@ -159,7 +159,7 @@ void CheckForm(const CompiledForm& form, SourceErrors& errors) {
         CheckOnScreen(f, form.screen, errors);
         if (!name.empty()) {
           if (auto [it, fresh] = described.emplace(name, &f); !fresh)
-            errors.Add(f.LineOf("name"), "name '" + Cp437ToUtf8(name) + "' is used twice (first at line " +
+            errors.Add(f.LineOf("name"), "name " + Quoted(name) + " is used twice (first at line " +
                                              std::to_string(it->second->LineOf("name")) + ")");
         }
       }

@@ -33,6 +33,10 @@ class SourceErrors {
   int field_ = -1;
 };
 
+// A text of the source (held in code page 437) as a message, which is
+// UTF-8, quotes it: 'textt'.
+std::string Quoted(std::string_view cp437);
+
 // "FILE:LINE: message", or "FILE: message" for an error without a line.
 std::string FormatSourceError(std::string_view file, const SourceError& error);
 

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "device/cp437.h"
+
 namespace dvx {
+
+std::string TomlText(std::string_view cp437) { return TomlString(Cp437ToUtf8(cp437)); }
 
 std::string TomlString(std::string_view utf8) {
   std::string out = "\"";

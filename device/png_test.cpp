@@ -59,8 +59,8 @@ TEST_F(Png, DamagedFilesAreRefusedWithAMessage) {
   frame.pixels.assign(64 * 64, 5);
   std::string error;
   ASSERT_TRUE(WritePng(dir / "whole.png", frame, error));
-  const std::string bytes = ReadBytes(dir / "whole.png");
-  WriteBytes(dir / "truncated.png", bytes.substr(0, bytes.size() / 2));
+  const std::vector<uint8_t> bytes = ReadBytes(dir / "whole.png");
+  WriteBytes(dir / "truncated.png", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
   WriteBytes(dir / "not.png", "GIF89a, not a PNG at all");
 
   for (const char* name : {"truncated.png", "not.png", "missing.png"}) {

@@ -60,7 +60,7 @@ TEST_F(WholeFile, ReplacesAFileWholeAndLeavesNoTemporary) {
   EXPECT_EQ(
       ReplaceFile(dir / "out.bin", std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
       0);
-  EXPECT_EQ(ReadBytes(dir / "out.bin"), "new");
+  EXPECT_EQ(ReadBytes(dir / "out.bin"), (std::vector<uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_EQ(ReplaceFile(dir / "no/out.bin", {}), ENOENT);
 }
@@ -81,7 +81,7 @@ TEST_F(WholeFile, AFailedWriteLeavesTheOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(FileFailureReason(dir / "out.bin", error), "Disk is full");
-  EXPECT_EQ(ReadBytes(dir / "out.bin"), "old");
+  EXPECT_EQ(ReadBytes(dir / "out.bin"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

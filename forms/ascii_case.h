@@ -1,6 +1,6 @@
 #pragma once
-// Case in member, field and file names: only A-Z and a-z have one; every
-// other code page 437 byte stays as it is.
+// Case as the engine knows it, in names, upper-case fields and formula words:
+// only A-Z and a-z have one; every other code page 437 byte stays as it is.
 #include <string>
 
 namespace dvx {

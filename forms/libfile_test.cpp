@@ -488,7 +488,7 @@ TEST_F(LibraryTest, LoadMemberArray) {
     EXPECT_EQ(array, c.words) << c.member;
   }
   // A member running past the end of the file gives what is there.
-  std::string all = ReadBytes(library);
+  std::vector<uint8_t> all = ReadBytes(library);
   std::vector<uint8_t> bytes(all.begin(), all.end() - 2);
   WriteBytes(dir / "CUT.DVK", bytes);
   std::string lib = dir / "CUT", member = "LAST";

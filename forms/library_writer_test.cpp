@@ -68,12 +68,12 @@ TEST(WriteLibrary, ReplacesTheFileWhole) {
   std::string path = dir / "OUT.DVK";
   ASSERT_EQ(WriteLibrary(path, {{"A", Bytes("first")}}), 0);
   ASSERT_EQ(WriteLibrary(path, {{"B", Bytes("2")}}), 0);
-  std::string all = ReadBytes(path);
+  std::vector<uint8_t> all = ReadBytes(path);
   EXPECT_EQ(all.size(), 2u + 20 + 1);
-  EXPECT_EQ(all.substr(2, 12), "B           ");
+  EXPECT_EQ(std::string(all.begin() + 2, all.begin() + 14), "B           ");
   // Nothing but the library is left in the directory.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-  EXPECT_EQ(WriteLibrary(dir / "missing/OUT.DVK", {}), 76);
+  EXPECT_EQ(WriteLibrary(dir / "missing/OUT.DVK", {}), error::PathNotFound);
 }
 
 }  // namespace

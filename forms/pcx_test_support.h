@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers for the picture tests: temporary files, running the other
+// Test helpers for the picture tests: files in the build tree, running the other
 // PCX readers (netpbm, ImageMagick) and reading the PPM files they write.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "device/temp_dir_test_support.h"
 #include "forms/pcx_header.h"
 
 namespace dvx::test {
@@ -29,16 +30,6 @@ inline std::filesystem::path TestFile(const std::string& suffix) {
   std::filesystem::path dir = std::filesystem::path(DVX_BINARY_DIR) / "test-files";
   std::filesystem::create_directories(dir);
   return dir / name;
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Whether `program` is an executable on PATH.

@@ -40,7 +40,7 @@ TEST(Sqlite, FileThatIsNoDatabaseIsRefused) {
   std::string message;
   EXPECT_FALSE(OpenSqlite(dir / "notes.txt", message));
   EXPECT_EQ(message, "file is not a database");
-  EXPECT_EQ(ReadBytes(dir / "notes.txt"), std::string(4096, 'x'));
+  EXPECT_EQ(ReadBytes(dir / "notes.txt"), std::vector<uint8_t>(4096, 'x'));
 }
 
 // A full disk (here: a file that may not grow) refuses the save that does

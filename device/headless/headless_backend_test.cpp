@@ -106,7 +106,7 @@ TEST_F(HeadlessTest, SameScriptSameRunAndSameScreenshots) {
       "release\n"
       "key Ctrl+Home\n";
   std::vector<std::string> logs[2];
-  std::string shots[2];
+  std::vector<uint8_t> shots[2];
   for (int run = 0; run < 2; ++run) {
     std::string text = script;
     text.replace(text.rfind("SHOT"), 4, "run" + std::to_string(run));

@@ -25,6 +25,7 @@
 #include "device/whole_file.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
+#include "forms/ascii_case.h"
 #include "records/record_session.h"
 #include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
@@ -87,7 +88,7 @@ int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
     return n >= 1 && n <= last && fields[static_cast<size_t>(n)].Kind != dvx::kind::PageHeader ? n : 0;
   }
   std::string name = dvx::Utf8ToCp437(key);
-  dvx::UpperCase(name);
+  dvx::UpperCaseAscii(name);
   for (int i = 1; i <= last; ++i) {
     const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
     if (f.Kind != dvx::kind::PageHeader && f.TrimmedName() == name) return i;
