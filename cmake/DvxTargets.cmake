@@ -6,8 +6,8 @@ function(dvx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
-# dvx_layer(NAME DEPENDS lib...) builds the folder's *.cpp (not *_test.cpp,
-# *_bench.cpp or main.cpp) into library NAME, its *_test.cpp into NAME_tests
+# dvx_layer(NAME DEPENDS lib...) builds the folder's *.cpp (not *_test.cpp
+# or *_bench.cpp) into library NAME, its *_test.cpp into NAME_tests
 # and, with DVX_BENCH, its *_bench.cpp into NAME_bench.
 function(dvx_layer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})

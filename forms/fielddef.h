@@ -13,7 +13,8 @@
 namespace dvx {
 
 // Field kind codes of FieldDef::Kind. A record read from a file may hold any
-// value, so the member stays a plain word and these are its named values.
+// value, so the member stays a plain word and these are its named values;
+// their names and layout rules are the table of forms/field_kinds.h.
 namespace kind {
 inline constexpr int16_t PageHeader = 0;
 inline constexpr int16_t Text = 1;
