@@ -15,7 +15,7 @@ namespace dvx {
 namespace {
 
 // The words a field's raw table may set: all but DataPos, which loading lays out.
-bool AnyMember(std::string_view) { return true; }
+bool AnyMember(const FieldMember&) { return true; }
 
 void ReadName(SourceTable& t, FieldDef& r) {
   auto name = t.Text("name");

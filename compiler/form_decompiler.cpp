@@ -170,7 +170,7 @@ FieldText Describe(const FieldDef& r, bool exact) {
 void AddRawDifferences(const FieldDef& wanted, const FieldDef& built, bool header, Entries& raw) {
   raw.clear();
   for (const FieldMember& m : RecordMembers()) {
-    if (header && m.name == "DataLen") continue;
+    if (header && m.word == &FieldDef::DataLen) continue;
     if (!SameMember(wanted, built, m)) raw.push_back({std::string(m.name), RawMemberText(wanted, m)});
   }
 }

@@ -64,7 +64,7 @@ void ReadCharHeight(SourceTable& t, FieldDef& header) {
 
 // Header words a page's raw table may set: loading computes DataPos
 // (FieldCount) and DataLen (RecordLength).
-bool HeaderMember(std::string_view member) { return member != "DataLen"; }
+bool HeaderMember(const FieldMember& member) { return member.word != &FieldDef::DataLen; }
 
 void ReadForm(const toml::table& root, CompiledForm& form, FieldDef& header, SourceErrors& errors) {
   const toml::node* node = root.get("form");

@@ -11,9 +11,9 @@
 namespace dvx {
 std::span<const FieldMember> RecordMembers() { return FieldMembers().subspan(1); }
 
-void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::string_view member)) {
+void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(const FieldMember& member)) {
   for (const FieldMember& member : RecordMembers()) {
-    if (!allowed(member.name) || !raw.Has(member.name)) continue;
+    if (!allowed(member) || !raw.Has(member.name)) continue;
     switch (member.type) {
       case MemberType::Word:
         if (auto v = raw.Integer(member.name, -32768, 32767)) record.*member.word = static_cast<int16_t>(*v);

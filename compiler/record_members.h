@@ -18,7 +18,7 @@ std::span<const FieldMember> RecordMembers();
 // strings of at most 8 characters (blank padded), reals a number or the
 // double's bits as a string "0x" and 16 hex digits. `allowed` says which
 // members the table may set.
-void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(std::string_view member));
+void ApplyRawMembers(SourceTable& raw, FieldDef& record, bool (*allowed)(const FieldMember& member));
 
 // A member's value as TOML text, exactly as ApplyRawMembers reads it back.
 std::string RawMemberText(const FieldDef& record, const FieldMember& member);
