@@ -215,7 +215,7 @@ int16_t ErrorNumberOfErrno(int error) {
     case EBADF:
       return TranslateFileCode(file_code::BadHandle);
     case ENAMETOOLONG:
-      return TranslateFileCode(file_code::BadName);
+      return TranslateFileCode(file_code::InvalidName);
     case ENOLCK:
     case EDEADLK:
       return TranslateFileCode(file_code::LockViolation);
@@ -243,7 +243,7 @@ int16_t ErrorNumberOfErrno(int error, const std::string& name) {
 void OpenFile(DeviceContext& ctx, const std::string& name, int16_t& handle) {
   Enter(ctx);
   handle = -1;
-  if (name.empty() || name.find('\0') != std::string::npos) return Raise(ctx, file_code::BadName);
+  if (name.empty() || name.find('\0') != std::string::npos) return Raise(ctx, file_code::InvalidName);
   int fd;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
