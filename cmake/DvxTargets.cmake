@@ -4,6 +4,11 @@
 
 function(dvx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12's optimiser reports string concatenation inside libstdc++ as an
+  # overlapping memcpy: a known false positive, fixed in GCC 13.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
 endfunction()
 
 # dvx_layer(NAME DEPENDS lib...) builds the folder's *.cpp (not *_test.cpp
@@ -47,14 +52,16 @@ function(dvx_layer name)
     # known false positives inside libstdc++'s inlined memmove.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
       target_compile_options(${name}_tests PRIVATE
-        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
     endif()
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          DISCOVERY_TIMEOUT 60)
   endif()
   if(DVX_BENCH AND benches)
     add_executable(${name}_bench ${benches})
-    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPENDS} benchmark::benchmark_main)
+    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPENDS} benchmark::benchmark_main GTest::gtest)
+    target_compile_definitions(${name}_bench PRIVATE
+      DVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
     dvx_warnings(${name}_bench)
     set_property(GLOBAL APPEND PROPERTY DVX_BENCHMARKS ${name}_bench)
   endif()

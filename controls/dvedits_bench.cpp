@@ -35,7 +35,7 @@ dvx::NoteRec Window() {
 // A key typed at line 1, column 1 of a 60-line paragraph, then taken out
 // again so every iteration starts from the same text.
 void TypeAtParagraphStart(benchmark::State& state) {
-  dvx::test::ControlsScreen ctx(video_mode::Vga, false);
+  dvx::test::ControlsScreen ctx(dvx::video_mode::Vga, false);
   dvx::NoteLines lines = dvx::NoteLinesFor(ctx, Words(60 * 25), 29);
   dvx::NoteRec rec = Window();
   dvx::LocateCursor(ctx, 3, 3);
@@ -58,7 +58,7 @@ BENCHMARK(TypeAtParagraphStart)->Unit(benchmark::kMicrosecond);
 
 void WrapAllOfAText(benchmark::State& state) {
   const std::string text = Words(static_cast<size_t>(state.range(0)));
-  dvx::test::ControlsScreen ctx(video_mode::Vga, false);
+  dvx::test::ControlsScreen ctx(dvx::video_mode::Vga, false);
   for (auto _ : state) {
     state.PauseTiming();
     dvx::NoteLines lines = dvx::NoteLinesFor(ctx, text, 29);
