@@ -173,8 +173,10 @@ bool PressByOwnKey(EditorContext& ctx, const FieldDef& field, EditState& state, 
   ButtonState& b = ctx.editor.buttons;
   state.KeyCode = 0;
   b.keyPress = true;
+  // After a mouse release the button was pressed already: the next call
+  // only reports its key code, and no Enter may press it again.
   b.pressPending = !afterRelease;
-  StuffKeys(ctx, "\r");
+  if (!afterRelease) StuffKeys(ctx, "\r");
   return true;
 }
 
