@@ -112,6 +112,21 @@ TEST(Buttons, AClickFlipsAToggleExactlyOnceWhateverItsKeyCode) {
   }
 }
 
+TEST(Buttons, AClickLetGoBeforeTheEngineSawItStillPresses) {
+  ButtonScreen s({{{.row = 2}, Box(-1), {.row = 20}}}, 'n');
+  s.form.Text(2) = " ";
+  s.Start();
+  for (int click = 0; click < 2; ++click) {
+    MouseMovedTo(s.ctx, kBoxX + 5, kBoxY + 5);
+    MouseButtonChanged(s.ctx, button::Left, true);
+    MouseButtonChanged(s.ctx, button::Left, false);
+    MouseMovedTo(s.ctx, 600, 400);
+    for (int i = 0; i < 5; ++i) s.Call();
+    EXPECT_EQ(s.state.CurField, 2);
+    EXPECT_EQ(s.form.Text(2), click == 0 ? "X" : " ");
+  }
+}
+
 TEST(Buttons, APlainBoxIsInvertedWhileHeldAndReportsItsKeyOnTheRelease) {
   ButtonScreen s({{{.row = 2}, Box(0)}}, kF4);
   s.Start();

@@ -182,6 +182,13 @@ void ReadInput(Call& c, bool keyKnown) {
   int16_t status = 0, x = 0, y = 0;
   MousePressInfo(c.ctx, button::Left, status, s.MousePresses, x, y);
   MouseState(c.ctx, s.MouseX, s.MouseY, s.MouseButtons);
+  // A click let go before this call saw it (a tap, a quick click) counts
+  // as a press where it happened; the next call sees the release.
+  if (s.MousePresses != 0 && (s.MouseButtons & button::Left) == 0) {
+    s.MouseX = x;
+    s.MouseY = y;
+    s.MouseButtons = static_cast<int16_t>(s.MouseButtons | button::Left);
+  }
   if (s.MousePresses != 0) {
     s.MouseRow = Word(s.MouseY / c.h + 1);
     s.MouseCol = Word(s.MouseX / 8 + 1);
