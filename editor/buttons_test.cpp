@@ -172,6 +172,18 @@ TEST(Buttons, APgDnButtonLetGoByTheMouseGoesToTheNextPage) {
   EXPECT_EQ(s.state.CurField, 4);
 }
 
+TEST(Buttons, APgDnButtonPressedByEnterGoesToTheNextPageWhenTheKeyIsUp) {
+  ButtonScreen s({{{.row = 2}, Button()}, {{.row = 2}}}, key_code::PgDn);
+  s.Start();
+  s.Press("Tab");
+  s.Call("Enter");
+  EXPECT_EQ(s.Mark(), 7);
+  s.Call();
+  EXPECT_EQ(s.Mark(), 1);
+  EXPECT_EQ(s.action, 1);
+  EXPECT_EQ(s.state.PageStart, 3);
+}
+
 TEST(Buttons, ItsOwnKeyPressesAButtonAndOtherKeysAreOnlyReported) {
   struct Case {
     int16_t attr;
@@ -269,6 +281,20 @@ TEST(Buttons, TheFocusFrameGoesWithTheNextFieldAndWithActionMinusTwo) {
   s.action = 3;
   s.Press("Shift+Tab");  // nothing left to put back
   EXPECT_EQ(s.ButtonPicture(), out);
+}
+
+TEST(Buttons, ActionMinusOneForgetsTheScreenUnderTheFrame) {
+  ButtonScreen s({{{.row = 2}, Button()}}, key_code::Escape);
+  s.Start();
+  s.Press("Tab");
+  // The host draws a new picture, then starts the form again on field 1.
+  FillBox(s.ctx, 0, 0, 639, 479, 3);
+  const std::vector<uint8_t> picture = s.ButtonPicture();
+  s.state.CurField = 1;
+  s.action = -1;
+  s.Settle();
+  EXPECT_EQ(s.state.CurField, 1);
+  EXPECT_EQ(s.ButtonPicture(), picture);
 }
 
 TEST(Buttons, TheCheckBoxRectangleGoesWhenThePageChanges) {

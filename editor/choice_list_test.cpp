@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/listbox.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "editor/editor_test_support.h"
@@ -126,6 +127,21 @@ TEST(ChoiceList, APrintableKeyOpensTheListAndPicksByItsFirstLetter) {
   EXPECT_EQ(s.ctx.editor.choice.selection, 1);
   s.Call("Enter");
   EXPECT_EQ(s.form.Text(2), Padded("Friends"));
+}
+
+TEST(ChoiceList, AMessageShownWhenTheListOpensGoesFirst) {
+  ChoiceScreen s;
+  s.form.values(2, column::Help) = "Pick a group";
+  s.StartOn("Work");
+  s.Call("F1");
+  ASSERT_TRUE(s.ctx.message.shown);
+  s.Call("Enter");
+  EXPECT_EQ(s.state.ListOpen, -1);
+  s.Call();
+  EXPECT_FALSE(s.ctx.message.shown);
+  EXPECT_LT(s.ctx.editor.choice.action, 0);  // not shown yet
+  s.Call();
+  EXPECT_EQ(s.ctx.editor.choice.action, list_action::Poll);
 }
 
 TEST(ChoiceList, AClickChoosesAndADoubleClickTakesTheChoice) {
