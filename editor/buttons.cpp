@@ -143,7 +143,10 @@ void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, Edi
     if (press) {
       if (f.MinValue != 0) {
         std::string& text = values(state.CurField, column::Text);
-        const bool on = text != "X";
+        // A text that is neither "X" nor " " (a box no value was given)
+        // is what the picture shows: checked when its state is -2.
+        const bool wasOn = text == "X" || (text != " " && f.MinValue == -2);
+        const bool on = !wasOn;
         text = on ? "X" : " ";
         f.MinValue = on ? -2 : -1;
         // The new state is stored into the record when the box is left.

@@ -93,6 +93,19 @@ TEST(Buttons, EnterFlipsAToggleAndItsKeyCodeComesOnceWhenTheKeyIsUp) {
   EXPECT_EQ(s.Inside(), 15);
 }
 
+TEST(Buttons, ABoxDrawnCheckedWithoutAValueIsClearedByItsFirstPress) {
+  ButtonScreen s({{{.row = 2}, Box(-2)}}, 0);
+  s.Start();
+  s.Press("Tab");
+  s.Call("Enter");
+  EXPECT_EQ(s.form.Text(2), " ");
+  EXPECT_EQ(s.form.fields[2].MinValue, -1);
+  s.Call();  // the release
+  s.Call("Enter");
+  EXPECT_EQ(s.form.Text(2), "X");
+  EXPECT_EQ(s.form.fields[2].MinValue, -2);
+}
+
 TEST(Buttons, AClickFlipsAToggleExactlyOnceWhateverItsKeyCode) {
   for (int16_t attr : {key_code::Enter, int16_t{'n'}, int16_t{0}, kF5}) {
     ButtonScreen s({{{.row = 2}, Box(-1), {.row = 20}}}, attr);
