@@ -125,6 +125,7 @@ bool EnterField(Call& c) {
   const int16_t background = GetPixel(c.ctx, Word(f.LeftCol * 8 - 1), Word(c.h * f.Row - 1));
   ed.fieldAttr = static_cast<int16_t>(background * 256 + f.Attr);
   ed.cursorColour = static_cast<int16_t>((background == 15 ? 15 : background ^ 15) + rop::Xor);
+  EnterButtonField(c.ctx, c.fields, s.CurField, ed.mouseCaptured);
   s.ListOpen = 0;
   ed.mode = EditMode::Plain;
   s.PrevField = s.CurField;
@@ -139,7 +140,6 @@ bool EnterField(Call& c) {
   ed.inputClass = InputClassOf(ed.displayKind);
   ed.editMask = EditMaskOf(ed.displayKind);
   if (ed.displayKind == kind::Phone) s.CursorPos = 2;
-  EnterButtonField(c.ctx, c.fields, s.CurField, ed.mouseCaptured);
   if (f.Kind == kind::Notes || ed.displayKind == kind::ScrollText || ed.displayKind == kind::HScrollBar ||
       ed.displayKind == kind::VScrollBar)
     ed.mode = StartControl(c.ctx, c.values, c.fields, s);
