@@ -131,10 +131,10 @@ void ClearPresses(EditorContext& ctx) {
   b.pressPending = false;
 }
 
-void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
+void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int field,
                   bool mouseCaptured) {
   ButtonState& b = ctx.editor.buttons;
-  FieldDef& f = fields[static_cast<size_t>(state.CurField)];
+  FieldDef& f = fields[static_cast<size_t>(field)];
   if (!mouseCaptured) b.keyPress = true;
   b.pressPending = false;
   const bool press = !b.mouseReleaseEnter && !b.drawnPressed;
@@ -142,7 +142,7 @@ void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, Edi
   if (f.Kind == kind::Box) {
     if (press) {
       if (f.MinValue != 0) {
-        std::string& text = values(state.CurField, column::Text);
+        std::string& text = values(field, column::Text);
         // A text that is neither "X" nor " " (a box no value was given)
         // is what the picture shows: checked when its state is -2.
         const bool wasOn = text == "X" || (text != " " && f.MinValue == -2);
@@ -153,7 +153,7 @@ void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, Edi
         state.Changed = -1;
       }
       InvertInside(ctx, f);
-      b.pressedButton = state.CurField;
+      b.pressedButton = field;
       b.drawnPressed = true;
     }
     if (f.Attr == key_code::Enter) state.KeyCode = 0;
@@ -162,7 +162,7 @@ void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, Edi
   if (press) {
     b.drawnPressed = true;
     Press(ctx, f);
-    b.pressedButton = state.CurField;
+    b.pressedButton = field;
   }
   state.KeyCode = 0;
 }

@@ -23,9 +23,10 @@ void ForgetFocusMarks(EditorContext& ctx);
 // No press in progress.
 void ClearPresses(EditorContext& ctx);
 
-// Enter on the current button: it is drawn pressed (a toggle flips its text
-// and state first). A press by a key is ended later by ReleaseByKey.
-void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
+// Enter on the button `field` that has the focus: it is drawn pressed (a
+// toggle flips its text and state first). A press by a key is ended later
+// by ReleaseByKey.
+void PressByEnter(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int field,
                   bool mouseCaptured);
 // The current button's own key (its key code; a lower-case letter for an
 // upper-case one; F2 to F10): Enter goes into the keyboard buffer so that

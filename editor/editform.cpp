@@ -321,7 +321,7 @@ bool Dispatch(Call& c) {
   }
   if (code >= key_code::FirstPrintable && code <= key_code::LastPrintable) {
     if (ed.inputClass == InputClass::List) return OpenChoiceList(c.ctx, c.Current(), s, c.Text(), c.key);
-    if (IsButtonClass(ed.inputClass)) return PressByOwnKey(c.ctx, c.Current(), s, c.released);
+    if (IsButtonClass(ed.inputClass)) return PressByOwnKey(c.ctx, c.Field(s.PrevField), s, c.released);
     return !text || TypeKey(c);
   }
   switch (code) {
@@ -354,7 +354,7 @@ bool Dispatch(Call& c) {
       if (ed.inputClass == InputClass::List) {
         OpenChoiceList(c.ctx, c.Current(), s, c.Text(), c.key);
       } else if (IsButtonClass(ed.inputClass)) {
-        PressByEnter(c.ctx, c.values, c.fields, s, ed.mouseCaptured);
+        PressByEnter(c.ctx, c.values, c.fields, s, s.PrevField, ed.mouseCaptured);
       } else {
         ++s.CurField;
       }
@@ -383,7 +383,7 @@ bool Dispatch(Call& c) {
     default:
       // A button's own function key presses it; any other key is only
       // reported to the caller.
-      return IsButtonClass(ed.inputClass) && PressByOwnKey(c.ctx, c.Current(), s, c.released);
+      return IsButtonClass(ed.inputClass) && PressByOwnKey(c.ctx, c.Field(s.PrevField), s, c.released);
   }
   return false;
 }
