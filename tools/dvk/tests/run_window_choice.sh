@@ -29,20 +29,22 @@ run=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
 [ -n "$window" ] || { fail "no window titled Darvex: $(cat "$tmp/run.err")"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
+sleep 1  # the form shown and its first field entered
 # press X Y: a click at pixel (X, Y) of the 640 x 350 screen, which the
-# window shows scaled to its size.
+# window shows scaled to its size; then time for the engine to take it (a
+# second press before it took the first would count as one).
 press() {
   xdotool mousemove --window "$window" $(($1 * WIDTH / 640)) $(($2 * HEIGHT / 350)) click 1
-  sleep 0.4
+  sleep 0.8
 }
 press 150 203  # the focus to SHIPVIA
 press 150 203  # its list opens beside it
 press 220 245  # Sea, the fourth carrier
 xdotool key Return
-sleep 0.3
+sleep 0.5
 press 35 231   # the gift-wrap box
 xdotool key Tab
-sleep 0.3
+sleep 0.5
 xdotool key Escape
 for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
 if kill -0 $run 2>/dev/null; then
