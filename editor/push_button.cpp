@@ -3,7 +3,7 @@
 #include "controls/hidden_pointer.h"
 #include "device/draw.h"
 #include "device/screen_copy.h"
-#include "forms/garraysz.h"
+#include "forms/image_buffer_size.h"
 
 namespace dvx {
 namespace {
