@@ -42,12 +42,13 @@ TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
   const std::string library = BuildLibrary({Example("contact.form.toml"), Example("order.form.toml")});
   FormsContext ctx;
   test::LoadedForm order = test::LoadOrFail(ctx, library, "ORDER");
-  ASSERT_EQ(order.fields.size(), 22u);  // header and 21 fields
+  ASSERT_EQ(order.fields.size(), 24u);  // header and 23 fields
   const FieldDef& h = order.fields[0];
   EXPECT_EQ(h.ScreenMode(), 5);
-  EXPECT_EQ(h.FieldCount(), 21);
-  // CUSTOMER 30, ORDERNO 4, ORDERED 2, PAID 1, three lines of 32 + 2 + 8 + 8, three totals of 8.
-  EXPECT_EQ(h.RecordLength(), 30 + 4 + 2 + 1 + 3 * 50 + 3 * 8);
+  EXPECT_EQ(h.FieldCount(), 23);
+  // CUSTOMER 30, ORDERNO 4, ORDERED 2, PAID 1, three lines of 32 + 2 + 8 + 8, three totals of 8,
+  // SHIPVIA 12 and GIFT 1.
+  EXPECT_EQ(h.RecordLength(), 30 + 4 + 2 + 1 + 3 * 50 + 3 * 8 + 12 + 1);
   const int qty1 = FieldIndex(order.fields, "QTY1");
   const int amount1 = FieldIndex(order.fields, "AMOUNT1");
   EXPECT_EQ(order.fields[qty1].Kind, kind::Integer);

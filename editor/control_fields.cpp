@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "device/keyboard.h"
-
 namespace dvx {
 
 EditMode StartControl(EditorContext&, FormValues&, FieldDefs&, EditState&) { return EditMode::Plain; }
@@ -23,12 +21,6 @@ int ChoiceColumnOf(const ChoiceLists& lists, int field) {
     }
   }
   return -1;
-}
-
-void OpenChoiceList(EditorContext& ctx, EditState& state, const std::string& key) {
-  if (ChoiceColumnOf(ctx.choiceLists, state.CurField) >= 0) return;
-  ++state.CurField;
-  if (key.size() == 1 && key[0] != '\r') StuffKeys(ctx, key);
 }
 
 }  // namespace dvx

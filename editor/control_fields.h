@@ -18,10 +18,4 @@ EditMode StartControl(EditorContext& ctx, FormValues& values, FieldDefs& fields,
 // The column of ChoiceLists whose row 0 names `field` ("25, 26"), or -1.
 int ChoiceColumnOf(const ChoiceLists& lists, int field);
 
-// Enter, a printable key or a press on the current choice field. A field
-// no column names is passed: CurField + 1, and a printable key is put back
-// into the keyboard buffer for the next field. A field with a list waits
-// for the list box, which opens it here.
-void OpenChoiceList(EditorContext& ctx, EditState& state, const std::string& key);
-
 }  // namespace dvx

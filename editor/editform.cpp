@@ -14,6 +14,8 @@
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
+#include "editor/buttons.h"
+#include "editor/choice_list.h"
 #include "editor/control_fields.h"
 #include "editor/field_entry.h"
 #include "editor/field_messages.h"
@@ -38,6 +40,7 @@ struct Call {
   int16_t h;
   Navigation nav;
   std::string key;
+  bool released = false;  // the mouse let go of a button in this call
 
   FieldDef& Field(int i) { return fields[static_cast<size_t>(i)]; }
   FieldDef& Current() { return Field(state.CurField); }
@@ -46,6 +49,10 @@ struct Call {
 };
 
 int16_t Word(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+bool IsButtonClass(InputClass inputClass) {
+  return inputClass == InputClass::Button20 || inputClass == InputClass::Button21;
+}
 
 // The cursor.
 
@@ -78,6 +85,8 @@ void Initialise(Call& c) {
   EditState& s = c.state;
   c.ed.mouseCaptured = false;
   c.ed.messageText.clear();
+  c.ed.buttons.face.image.clear();
+  c.ed.choice.items.clear();
   s.FormChanged = 0;
   s.PrevField = 0;
   if (s.CurField <= s.PageStart) s.CurField = Word(s.PageStart + 1);
@@ -109,12 +118,14 @@ bool EnterField(Call& c) {
   EditState& s = c.state;
   EditorState& ed = c.ed;
   HideCursor(c);
+  RemoveFocusFrame(c.ctx);
   if (!ed.mouseCaptured && (s.CurField > s.PrevField ? PassForward(c.nav) : PassBackward(c.nav))) return true;
   if (!c.InPage(s.CurField)) s.CurField = Word(s.PageStart + 1);
   const FieldDef& f = c.Current();
   const int16_t background = GetPixel(c.ctx, Word(f.LeftCol * 8 - 1), Word(c.h * f.Row - 1));
   ed.fieldAttr = static_cast<int16_t>(background * 256 + f.Attr);
   ed.cursorColour = static_cast<int16_t>((background == 15 ? 15 : background ^ 15) + rop::Xor);
+  EnterButtonField(c.ctx, c.fields, s.CurField, ed.mouseCaptured);
   s.ListOpen = 0;
   ed.mode = EditMode::Plain;
   s.PrevField = s.CurField;
@@ -143,21 +154,49 @@ bool EnterField(Call& c) {
 
 // Input.
 
-void ReadInput(Call& c) {
+void RemoveMessage(Call& c) {
+  EditorState& ed = c.ed;
+  if (ed.messageText.empty()) return;
+  ShowMessage(c.ctx, c.ctx.message, "", ed.messageRow);
+  ed.messageText.clear();
+}
+
+// keyKnown: the call's key is already in c.key.
+void ReadInput(Call& c, bool keyKnown) {
   EditState& s = c.state;
+  if (s.ListOpen != 0) {
+    // A message shown when the list opened goes first.
+    if (c.ed.messageText.empty()) {
+      RunChoiceList(c.ctx, c.Current(), s, c.key);
+    } else {
+      RemoveMessage(c);
+    }
+    return;
+  }
   if (c.ed.mode != EditMode::Plain) return;  // the control reads it
   if (!IsPixelPlaced(c.Current())) Blink(c);
-  c.key = ReadKey(c.ctx);
+  if (!keyKnown) c.key = ReadKey(c.ctx);
+  // A button the mouse holds is pressed as Enter presses it.
+  if (c.ed.mouseCaptured && IsButtonClass(InputClassOf(c.ed.displayKind)) && !c.ed.buttons.drawnPressed)
+    c.key = "\r";
   int16_t status = 0, x = 0, y = 0;
   MousePressInfo(c.ctx, button::Left, status, s.MousePresses, x, y);
   MouseState(c.ctx, s.MouseX, s.MouseY, s.MouseButtons);
+  // A click let go before this call saw it (a tap, a quick click) counts
+  // as a press where it happened; the next call sees the release.
+  if (s.MousePresses != 0 && (s.MouseButtons & button::Left) == 0) {
+    s.MouseX = x;
+    s.MouseY = y;
+    s.MouseButtons = static_cast<int16_t>(s.MouseButtons | button::Left);
+  }
   if (s.MousePresses != 0) {
     s.MouseRow = Word(s.MouseY / c.h + 1);
     s.MouseCol = Word(s.MouseX / 8 + 1);
   }
 }
 
-void PixelFieldMouse(Call& c) {
+// Returns true when the call ends here (a plain check box let go).
+bool PixelFieldMouse(Call& c) {
   EditState& s = c.state;
   if (!c.ed.mouseCaptured && (s.MouseButtons == button::Left || s.MouseButtons == kPressOutside)) {
     const int hit = PixelFieldAt(c.nav, s.MouseX, s.MouseY);
@@ -166,8 +205,17 @@ void PixelFieldMouse(Call& c) {
       c.ed.mouseCaptured = true;
     }
   } else if (c.ed.mouseCaptured && s.MouseButtons == 0) {
+    const bool button = IsButtonClass(InputClassOf(c.ed.displayKind));
+    // A click let go before its press was drawn: the press comes first,
+    // the release in the next call.
+    if (button && !c.ed.buttons.drawnPressed && c.key == "\r") return false;
     c.ed.mouseCaptured = false;
+    if (button) {
+      c.released = true;
+      return ReleaseByMouse(c.ctx, c.fields, s, c.key);
+    }
   }
+  return false;
 }
 
 void TextFieldMouse(Call& c) {
@@ -272,12 +320,8 @@ bool Dispatch(Call& c) {
     return false;
   }
   if (code >= key_code::FirstPrintable && code <= key_code::LastPrintable) {
-    if (ed.inputClass == InputClass::List) {
-      OpenChoiceList(c.ctx, s, c.key);
-      return false;
-    }
-    // A button's own key presses it: with the button handling.
-    if (ed.inputClass == InputClass::Button20 || ed.inputClass == InputClass::Button21) return false;
+    if (ed.inputClass == InputClass::List) return OpenChoiceList(c.ctx, c.Current(), s, c.Text(), c.key);
+    if (IsButtonClass(ed.inputClass)) return PressByOwnKey(c.ctx, c.Field(s.PrevField), s, c.released);
     return !text || TypeKey(c);
   }
   switch (code) {
@@ -308,9 +352,11 @@ bool Dispatch(Call& c) {
       break;
     case key_code::Enter:
       if (ed.inputClass == InputClass::List) {
-        OpenChoiceList(c.ctx, s, c.key);
-      } else if (ed.inputClass != InputClass::Button20 && ed.inputClass != InputClass::Button21) {
-        ++s.CurField;  // Enter presses a button: with the button handling
+        OpenChoiceList(c.ctx, c.Current(), s, c.Text(), c.key);
+      } else if (IsButtonClass(ed.inputClass)) {
+        PressByEnter(c.ctx, c.values, c.fields, s, s.PrevField, ed.mouseCaptured);
+      } else {
+        ++s.CurField;
       }
       break;
     case key_code::Tab:
@@ -335,7 +381,9 @@ bool Dispatch(Call& c) {
       Help(c);
       break;
     default:
-      break;  // reported to the caller only
+      // A button's own function key presses it; any other key is only
+      // reported to the caller.
+      return IsButtonClass(ed.inputClass) && PressByOwnKey(c.ctx, c.Field(s.PrevField), s, c.released);
   }
   return false;
 }
@@ -370,10 +418,9 @@ void NormaliseCursor(Call& c) {
 bool LeaveField(Call& c) {
   EditState& s = c.state;
   EditorState& ed = c.ed;
-  if (!ed.messageText.empty()) {
-    ShowMessage(c.ctx, c.ctx.message, "", ed.messageRow);
-    ed.messageText.clear();
-  }
+  RemoveMessage(c);
+  // A press outside every field keeps the focus, and the rectangle.
+  if (!ed.leaveRequested) EraseCheckBoxRectangle(c.ctx, c.fields);
   if (s.Changed == 0) return false;
   s.FormChanged = -1;
   const int left = s.PrevField;
@@ -405,9 +452,11 @@ bool LeaveField(Call& c) {
 }  // namespace
 
 void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int16_t& action) {
-  // Nothing puts a push button's focus frame on the screen yet, so Action
-  // -2 has nothing to put back.
-  if (action == -2) return;
+  if (action == -2) {
+    RemoveFocusFrame(ctx);
+    return;
+  }
+  if (action == -1) ForgetFocusMarks(ctx);
   if (fields.size() < 2 || state.PageStart < 0 || static_cast<size_t>(state.PageStart) >= fields.size())
     return;
   const auto h = static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
@@ -418,17 +467,29 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
   if (action < 2) Initialise(c);
   if (ed.lastField <= state.PageStart) return;  // a page without fields
   if (action < 3) {
+    ClearPresses(ctx);
     state.PrevField = 0;
     action = 3;
     SetCursorHeight(c);
   }
   if (state.CurField != state.PrevField && EnterField(c)) return;
   ed.leaveRequested = false;
-  ReadInput(c);
-  if (state.ListOpen == 0 && ed.pixelFields) PixelFieldMouse(c);
+  // The end of a press by a key is looked for before the key is read, so
+  // that a key typed meanwhile waits for the next call.
+  if (ed.buttons.keyPress && !ed.buttons.pressPending && ed.pixelFields &&
+      ReleaseByKey(ctx, fields, state, c.key))
+    return;
+  ReadInput(c, !c.key.empty());  // a release by PgUp or PgDn goes on to change page
+  if (state.ListOpen == 0 && ed.pixelFields && PixelFieldMouse(c)) return;
   if ((state.MousePresses != 0 || ed.clickPending) && !ed.mouseCaptured) TextFieldMouse(c);
   state.KeyCode = KeyCode(c.key);
-  if (state.KeyCode != 0 && state.ListOpen == 0 && ed.mode == EditMode::Plain &&
+  // The keys of an open list are the list's: Enter and Escape close it.
+  const bool listCall = state.ListOpen != 0;
+  if (listCall && CloseChoiceList(ctx, state, c.Text())) {
+    ed.inputClass = InputClass::Free;  // the next Enter moves on, typing edits the choice
+    Redraw(c, 1);
+  }
+  if (state.KeyCode != 0 && !listCall && ed.mode == EditMode::Plain &&
       !(state.MouseButtons != 0 && KeyIsDown(ctx) != 0)) {
     HideCursor(c);
     if (Dispatch(c)) return;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/button_state.h"
+#include "editor/choice_state.h"
+
 namespace dvx {
 
 // What a typed key is checked against and converted by.
@@ -62,6 +65,9 @@ struct EditorState {
   bool leaveRequested = false;
   // A control reported a press outside itself: the text fields are hit-tested.
   bool clickPending = false;
+
+  ButtonState buttons;
+  ChoiceListState choice;
 };
 
 }  // namespace dvx

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/draw.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
@@ -52,6 +53,8 @@ class EditorForm {
         f.Bottom = s.bottom;
         f.Attr = 0;
         f.DataLen = static_cast<int16_t>(s.kind >= kind::Box ? 2 : s.right - s.left + 1);
+        if (s.kind == kind::Box) f.DataLen = 1;  // "X" or " "
+        if (s.kind == kind::Button) f.DataLen = 0;
         if (s.kind == kind::Long || s.kind == kind::Single) f.DataLen = 4;
         if (s.kind == kind::Integer || s.kind == kind::Date || s.kind == kind::EuroDate) f.DataLen = 2;
         if (s.kind == kind::Double || s.kind == kind::Currency) f.DataLen = 8;
@@ -134,5 +137,30 @@ struct EditorScreen {
   EditState state;
   int16_t action = 1;
 };
+
+// The bytes of the visible screen, all four planes: two screens compare equal
+// exactly when every pixel is the same.
+inline std::vector<uint8_t> VisibleScreen(const DeviceContext& ctx) {
+  const auto bytes = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
+  std::vector<uint8_t> screen;
+  for (const auto& plane : ctx.display.planes)
+    screen.insert(screen.end(), plane.begin(), plane.begin() + bytes);
+  return screen;
+}
+
+// A raised push button as a form's picture draws one: a black outline, two
+// pixels of light edge at the top and left and of dark edge at the bottom and
+// right, a face and a dark mark on it that shows where the face is.
+inline void DrawTestButton(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  FillBox(ctx, x1, y1, x2, y2, 7);
+  DrawBox(ctx, x1, y1, x2, y2, 0);
+  for (int16_t i = 1; i <= 2; ++i) {
+    DrawLine(ctx, x1 + i, y1 + i, x2 - i, y1 + i, 15);
+    DrawLine(ctx, x1 + i, y1 + i, x1 + i, y2 - i, 15);
+    DrawLine(ctx, x1 + i + 1, y2 - i, x2 - i, y2 - i, 8);
+    DrawLine(ctx, x2 - i, y1 + i + 1, x2 - i, y2 - i, 8);
+  }
+  FillBox(ctx, x1 + 10, y1 + 8, x1 + 13, y1 + 11, 1);
+}
 
 }  // namespace dvx::test
