@@ -1,7 +1,8 @@
-# The two commands of the README, and the benchmarks.
+# The two commands of the README, the benchmarks and the fuzzers.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
 
-.PHONY: test demo bench setup build clean
+.PHONY: test demo bench fuzz setup build clean
 
 setup:
 	@scripts/setup
@@ -21,6 +22,11 @@ bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench/bin
+
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
