@@ -240,6 +240,11 @@ bool DecompileForm(const std::string& name, const FormMemberContents& member, co
     problem = "the member has no records";
     return false;
   }
+  // A source's page needs a field, so a form of none has no source.
+  if (member.records.size() == 1) {
+    problem = "the form has no fields, which a form source cannot describe";
+    return false;
+  }
   Description d{name, pictureFile, DescribeForm(name, member.records[0]), {}, {}};
   const size_t fieldCount = member.records.size() - 1;
   std::set<size_t> exact;

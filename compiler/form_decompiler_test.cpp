@@ -66,6 +66,17 @@ TEST(FormDecompiler, ExamplesComeBackWordForWord) {
   }
 }
 
+// A library may hold a form of no fields, which loads; a source cannot
+// describe it, and the decompiler says so rather than writing one.
+TEST(FormDecompiler, AFormWithoutFieldsIsRefusedWithItsReason) {
+  FormMemberContents member;
+  member.records.push_back(BlankRecord());
+  std::string source, problem;
+  EXPECT_FALSE(DecompileForm("ODD", member, "ODD.pcx", source, problem));
+  EXPECT_EQ(problem, "the form has no fields, which a form source cannot describe");
+  EXPECT_TRUE(source.empty());
+}
+
 TEST(FormDecompiler, DescribedFieldsStayReadable) {
   CompiledForm form = test::ReadOrFail(ReadFile(std::string(DVX_SOURCE_DIR) + "/examples/order.form.toml"));
   std::string source, problem;

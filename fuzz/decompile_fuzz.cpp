@@ -1,7 +1,7 @@
 // A form member from any library taken back to a source, as `dvk decompile`
 // does, and that source read again. The input is the member's bytes; the
 // harness puts it in a library of its own. Checks the decompiler's promise:
-// a source is always made, it reads without a mistake and builds, and it
+// a source is made for every form with fields, it reads without a mistake and builds, and it
 // describes the member's records word for word (DataPos and RecordLength
 // aside, which loading lays out), its help lines and its formulas as written.
 #include <algorithm>
@@ -77,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (error != 0) return 0;
 
   std::string source, problem;
-  if (!dvx::DecompileForm("ODD", contents, "", source, problem)) Fail("no source for a member: " + problem);
+  if (!dvx::DecompileForm("ODD", contents, "", source, problem)) {
+    // The one member no source can describe: a form without fields.
+    Check(contents.records.size() == 1, "no source for a member: " + problem);
+    return 0;
+  }
   dvx::CompiledForm rebuilt;
   dvx::SourceErrors errors;
   if (!dvx::ReadFormSource(source, rebuilt, errors))

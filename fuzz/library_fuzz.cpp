@@ -3,9 +3,11 @@
 // loaded, alone and after another form. Checks that what is read agrees with
 // the directory, that a failed load leaves the caller's arrays alone and
 // that no call leaves a file open.
+#include <algorithm>
 #include <set>
 
 #include "device/files.h"
+#include "forms/ascii_case.h"
 #include "forms/forms_context.h"
 #include "forms/libfile.h"
 #include "fuzz/fuzz_support.h"
@@ -83,19 +85,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckNothingOpen(ctx, path);
 
   std::set<std::string> tried;
-  for (const dvx::DirectoryEntry& entry : entries) {
+  for (const dvx::DirectoryEntry& asked : entries) {
     if (tried.size() == kMembersTried) break;
-    if (!tried.insert(entry.name).second) continue;  // lookups find the first of a name
-    std::string member = entry.name;
+    // A lookup raises the name asked for and finds the first entry of that name.
+    std::string name = asked.name;
+    dvx::UpperCaseAscii(name);
+    if (!tried.insert(name).second) continue;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const dvx::DirectoryEntry& e) { return e.name == name; });
+    std::string member = asked.name;
     int32_t memberSize = 0, offset = 0;
     int16_t handle = -1;
     library = path;
     dvx::OpenMember(ctx, library, member, memberSize, offset, handle, error);
-    if (error != 0) {
-      // A name with lower-case letters cannot be asked for: lookups raise it.
-      Check(handle == -1, "a failed OpenMember left a handle");
+    if (found == entries.end()) {
+      Check(error != 0 && handle == -1, "OpenMember found a name the directory lacks");
       continue;
     }
+    Check(error == 0, "OpenMember did not find a listed member");
+    const dvx::DirectoryEntry& entry = *found;
     Check(memberSize == entry.size && offset == entry.offset, "OpenMember found another entry");
     dvx::CloseFile(ctx, handle);
 
