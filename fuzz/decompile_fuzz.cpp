@@ -1,14 +1,14 @@
 // A form member from any library taken back to a source, as `dvk decompile`
-// does, and that source read again. The input is the member's bytes; the
+// does, and that source read again (its picture, blank here, is the
+// form_source harness's). The input is the member's bytes; the
 // harness puts it in a library of its own. Checks the decompiler's promise:
-// a source is made for every form with fields, it reads without a mistake and builds, and it
-// describes the member's records word for word (DataPos and RecordLength
+// a source is made for every form with fields, it reads without a mistake,
+// and it describes the member's records word for word (DataPos and RecordLength
 // aside, which loading lays out), its help lines and its formulas as written.
 #include <algorithm>
 
 #include "compiler/form_decompiler.h"
 #include "compiler/form_reader.h"
-#include "compiler/picture_draw.h"
 #include "forms/forms_context.h"
 #include "forms/library_writer.h"
 #include "fuzz/fuzz_support.h"
@@ -87,9 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!dvx::ReadFormSource(source, rebuilt, errors))
     Fail("a decompiled source has a mistake: line " + std::to_string(errors.List().front().line) + ": " +
          errors.List().front().message);
-  std::vector<uint8_t> picture;
-  if (!dvx::DrawFormPicture(rebuilt, dvx::fuzz::ScratchDir(), picture, errors))
-    Fail("a decompiled source's picture cannot be drawn: " + errors.List().front().message);
 
   const Described original = Of(contents), back = Of(rebuilt);
   Check(back.records == original.records, "a decompiled source builds other records");
