@@ -110,10 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Numbers are shown rounded to the field's decimals, so only the others
   // must store the same once shown; and a date only in a field of a date's
-  // width whose area holds the day number (the bytes a record lacks read as
-  // blanks, not as a blank date).
+  // width (a narrower one cuts the text, a wider day-first one is refused
+  // whole) whose area holds the day number (the bytes a record lacks read
+  // as blanks, not as a blank date).
   if (result != dvx::store_result::Stored || dvx::IsNumericKind(k)) return 0;
-  if (dvx::IsDateKind(k) && (f.DataLen < 2 || width < 10)) return 0;
+  if (dvx::IsDateKind(k) && (f.DataLen < 2 || width != 10)) return 0;
   Check(dvx::StoreFieldValue(1, values, fields) == dvx::store_result::Stored, "a shown value is refused");
   Check(record == stored, "a shown value stores differently");
   return 0;
