@@ -1,8 +1,9 @@
 // A picture file as the engine meets it: the header decoded and encoded
 // again, and the picture opened and decoded on every adapter, in the mode
 // the adapter has, at the made origin and at one the input chooses, on both
-// pages. Checks that the header survives its own encoding and that a
-// picture read as a member of a larger file decodes as it does alone.
+// pages. Checks that the header survives its own encoding, that the plain
+// decoder gives what the vector one gives, and that a picture read as a
+// member of a larger file decodes as it does alone.
 #include <algorithm>
 
 #include "device/display.h"
@@ -63,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Decode(ctx, alone, row, column, 1);
   }
 
+  // The plain decoder and row copy give what the vector ones give.
+  SetScreen(ctx, dvx::Adapter::VgaColour);
+  const bool opened = Decode(ctx, alone, row, column, 0);
+  const std::vector<dvx::Plane> planes = ctx.display.planes;
+  SetScreen(ctx, dvx::Adapter::VgaColour);
+  ctx.pcxReader.vectorPathsAllowed = false;
+  Decode(ctx, alone, row, column, 0);
+  ctx.pcxReader.vectorPathsAllowed = true;
+  Check(ctx.display.planes == planes, "the plain decoder differs from the vector one");
+
   // The same picture inside a library-like file, after other bytes and before
   // more (size 0 would mean "to the end of the file").
   if (size == 0) return 0;
@@ -70,9 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wrapped.insert(wrapped.end(), data, data + size);
   wrapped.insert(wrapped.end(), 9, 0xC3);
   const std::string inside = dvx::fuzz::WriteScratch("WRAPPED.DVK", wrapped);
-  SetScreen(ctx, dvx::Adapter::VgaColour);
-  const bool opened = Decode(ctx, alone, row, column, 0);
-  const std::vector<dvx::Plane> planes = ctx.display.planes;
   SetScreen(ctx, dvx::Adapter::VgaColour);
   dvx::SetImageMember(ctx, 7, static_cast<int32_t>(size));
   Check(Decode(ctx, inside, row, column, 0) == opened, "a member opens differently from its own file");
