@@ -1,4 +1,5 @@
-// A library file as the engine meets it: its directory, every member found
+// A library file as the engine meets it: its directory (also under a name
+// that differs in case and extension), every member found
 // by name and read as bytes and as words, and every form member counted and
 // loaded, alone and after another form. Checks that what is read agrees with
 // the directory, that a failed load leaves the caller's arrays alone and
@@ -83,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int16_t error = -1;
   dvx::ReadLibraryDirectory(ctx, library, entries, error);
   CheckNothingOpen(ctx, path);
+  // Named as a user may name it: another extension, another case.
+  std::string otherName = dvx::fuzz::ScratchDir() + "/lib.x";
+  std::vector<dvx::DirectoryEntry> again;
+  int16_t againError = -1;
+  dvx::ReadLibraryDirectory(ctx, otherName, again, againError);
+  Check(otherName == path && againError == error && again.size() == entries.size(),
+        "the library named in another case reads differently");
 
   std::set<std::string> tried;
   for (const dvx::DirectoryEntry& asked : entries) {
