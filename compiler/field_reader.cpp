@@ -37,13 +37,13 @@ void ReadName(SourceTable& t, FieldDef& r) {
 void ReadLine(SourceTable& t, std::string_view key, std::string& out) {
   auto text = t.Text(key);
   if (!text) return;
-  if (text->size() > kLongestLine) {
+  // A line ending in character 26 is stored with a second one, which loading drops.
+  const size_t longest = kLongestLine - (StoredLineLength(*text) - text->size());
+  if (text->size() > longest) {
     t.Errors().Add(t.Line(key),
-                   std::string(key) + " is longer than " + std::to_string(kLongestLine) + " characters");
+                   std::string(key) + " is longer than " + std::to_string(longest) + " characters");
   } else if (text->find('\r') != std::string::npos) {
     t.Errors().Add(t.Line(key), std::string(key) + " holds a carriage return, which would end its line");
-  } else if (!text->empty() && text->back() == 26) {
-    t.Errors().Add(t.Line(key), std::string(key) + " ends in character 26, which loading drops");
   } else {
     out = *text;
   }

@@ -95,6 +95,25 @@ double Bits(uint64_t bits) {
   return d;
 }
 
+// A line that loads ending in code 26 (stored with two) is carried too:
+// the member is written with a second one, which loading drops again.
+TEST(FormDecompiler, LinesEndingInCode26ComeBack) {
+  FormMemberContents m;
+  m.records.push_back(BlankRecord());
+  m.records[0].FieldCount() = 1;
+  FieldDef f = BlankRecord();
+  f.Kind = kind::Text;
+  SetFixedText(f.Name, "A");
+  f.Row = 2;
+  f.LeftCol = 5;
+  f.RightCol = 9;
+  f.DataLen = 5;
+  m.records.push_back(f);
+  m.help.push_back("help\x1a");
+  m.formulas.push_back("\x1a");
+  ExpectRoundTrip(m, "code 26");
+}
+
 // Records no compiler of ours writes: every odd word is carried exactly.
 TEST(FormDecompiler, OddRecordsComeBackWordForWord) {
   FormMemberContents m;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "forms/little_endian.h"
 
@@ -20,6 +21,13 @@ constexpr size_t kMemberNameSize = 12;
 // at most.
 constexpr size_t kLineBufferSize = 600;
 constexpr size_t kLongestLine = kLineBufferSize - 1;
+
+// The characters a text line takes in a member, line end aside: loading
+// drops one code 26 at a line's end, so a line that ends in one is stored
+// with a second.
+inline size_t StoredLineLength(std::string_view line) {
+  return line.size() + (!line.empty() && line.back() == '\x1A' ? 1 : 0);
+}
 
 struct DirectoryEntry {
   std::string name;  // the 12 stored bytes less trailing blanks

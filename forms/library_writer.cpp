@@ -15,13 +15,14 @@ int16_t AppendSection(char marker, const std::vector<std::string>& lines, size_t
   if (lines.empty()) return 0;
   if (lines.size() != fieldCount) return error::InvalidParameter;
   for (const std::string& line : lines) {
-    if (line.find('\r') != std::string::npos || (!line.empty() && line.back() == '\x1A'))
-      return error::InvalidParameter;
-    if (line.size() > kLongestLine) return error::BufferTooSmall;
+    if (line.find('\r') != std::string::npos) return error::InvalidParameter;
+    if (StoredLineLength(line) > kLongestLine) return error::BufferTooSmall;
   }
   out.push_back(static_cast<uint8_t>(marker));
   for (const std::string& line : lines) {
     out.insert(out.end(), line.begin(), line.end());
+    // Loading drops one code 26 at a line's end: a line that ends in one gets another.
+    if (StoredLineLength(line) > line.size()) out.push_back('\x1A');
     out.push_back('\r');
     out.push_back('\n');
   }

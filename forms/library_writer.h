@@ -31,12 +31,13 @@ int16_t WriteLibrary(const std::string& path, const std::vector<LibraryMember>& 
 // A form definition member: the header record and the F field records
 // (records.size() = F + 1; the header's FieldCount is written as F), then
 // an "H" section of help lines and an "F" section of formula lines, each
-// line ended by CR LF. A section is written when its vector is not empty and
+// line ended by CR LF (and one that ends in code 26 by a second, which
+// loading drops). A section is written when its vector is not empty and
 // then holds exactly F lines. Formulas are written as the author wrote them:
 // LoadForm prepares them. Returns 0, or 82 "Invalid parameter" when a
-// section does not have F lines or a line holds a CR or ends with code 26
-// (it would not read back), 83 "Buffer too small" for a line longer than
-// 599 characters; `out` is then left empty.
+// section does not have F lines or a line holds a CR (it would not read
+// back), 83 "Buffer too small" for a line that takes more than 599
+// characters (StoredLineLength); `out` is then left empty.
 int16_t EncodeFormMember(const FieldDefs& records, const std::vector<std::string>& help,
                          const std::vector<std::string>& formulas, std::vector<uint8_t>& out);
 

@@ -56,11 +56,21 @@ TEST(EncodeFormMember, RefusesLinesThatWouldNotReadBack) {
     std::vector<std::string> help;
     int16_t error;
   };
-  for (const Case& c : {Case{{"a", "b"}, 82}, Case{{"a\rb"}, 82}, Case{{"ends\x1A"}, 82},
-                        Case{{std::string(600, 'x')}, 83}, Case{{std::string(599, 'x')}, 0}}) {
+  for (const Case& c : {Case{{"a", "b"}, 82}, Case{{"a\rb"}, 82}, Case{{std::string(600, 'x')}, 83},
+                        Case{{std::string(599, 'x')}, 0}, Case{{std::string(597, 'x') + "\x1A"}, 0},
+                        Case{{std::string(598, 'x') + "\x1A"}, 83}}) {
     EXPECT_EQ(EncodeFormMember(one, c.help, {}, out), c.error) << c.help[0].size();
     EXPECT_EQ(out.empty(), c.error != 0);
   }
+}
+
+// Loading drops one code 26 at a line's end, so a line ending in one gets a
+// second and reads back as written.
+TEST(EncodeFormMember, DoublesACode26AtALinesEnd) {
+  FieldDefs one = MakeForm({MakeField("A", kind::Text, 3)});
+  std::vector<uint8_t> out;
+  ASSERT_EQ(EncodeFormMember(one, {"ends\x1A"}, {"\x1A"}, out), 0);
+  EXPECT_EQ(std::string(out.begin() + 2 * 66, out.end()), "Hends\x1A\x1A\r\nF\x1A\x1A\r\n");
 }
 
 TEST(WriteLibrary, ReplacesTheFileWhole) {
