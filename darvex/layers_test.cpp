@@ -47,6 +47,9 @@ const std::vector<Layer>& Layers() {
       {"demo",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
         "records", "darvex"}},
+      // The fuzz harnesses: programs that feed the layers what users hand them.
+      {"fuzz",
+       {"device", "device/headless", "forms", "calc", "controls", "compiler", "editor", "records", "darvex"}},
       // A program of the installed library, which includes it as <forms/...>.
       {"examples/host",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
