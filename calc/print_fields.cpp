@@ -32,6 +32,10 @@ void DrawCheckBox(CalcContext& ctx, FieldDef& f, const std::string& text) {
   MouseShow(ctx);
 }
 
+bool IsControlKind(int16_t k) {
+  return k == kind::Notes || k == kind::ScrollText || k == kind::HScrollBar || k == kind::VScrollBar;
+}
+
 }  // namespace
 
 void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& values, FieldDefs& fields) {
@@ -45,6 +49,8 @@ void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& valu
       DrawFieldText(ctx, f, text);
     } else if (f.Kind == kind::Box) {
       DrawCheckBox(ctx, f, text);
+    } else if (IsControlKind(f.Kind) && ctx.paintControlField != nullptr) {
+      ctx.paintControlField(ctx, i, values, fields);
     }
   });
   MouseShow(ctx);

@@ -13,7 +13,9 @@ namespace dvx {
 // (Attr) on the background sampled from the picture under the bottom-right
 // pixel of their first cell. A check box inverts its interior once per
 // change of state and records the state drawn in its MinValue (-1 clear,
-// -2 checked); a plain press area and a push button draw nothing.
+// -2 checked); a plain press area and a push button draw nothing. Notes,
+// scrolling-text and scroll-bar fields are drawn by the context's
+// paintControlField.
 void PrintFields(CalcContext& ctx, int& first, int& last, const FormValues& values, FieldDefs& fields);
 
 }  // namespace dvx

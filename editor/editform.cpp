@@ -88,6 +88,7 @@ void Initialise(Call& c) {
   c.ed.buttons.face.image.clear();
   c.ed.choice.items.clear();
   s.FormChanged = 0;
+  c.ctx.notes.insert = s.InsertMode != 0 ? -1 : 1;
   s.PrevField = 0;
   if (s.CurField <= s.PageStart) s.CurField = Word(s.PageStart + 1);
   std::string& record = c.values(0, column::Text);
@@ -173,7 +174,7 @@ void ReadInput(Call& c, bool keyKnown) {
     }
     return;
   }
-  if (c.ed.mode != EditMode::Plain) return;  // the control reads it
+  if (ReadControlInput(c.ctx, c.fields, s, c.key) || c.ed.mode != EditMode::Plain) return;
   if (!IsPixelPlaced(c.Current())) Blink(c);
   if (!keyKnown) c.key = ReadKey(c.ctx);
   // A button the mouse holds is pressed as Enter presses it.
@@ -229,7 +230,7 @@ void TextFieldMouse(Call& c) {
       c.key = "\r";
     } else if (k == kind::TwoState) {
       c.key = " ";
-    } else if (k != kind::ScrollText) {
+    } else if (k != kind::ScrollText && k != kind::Notes) {
       s.CursorPos = Word(s.MouseCol - c.ed.startCol + 1);
     }
     c.ed.firstKeyClears = false;
@@ -388,6 +389,23 @@ bool Dispatch(Call& c) {
   return false;
 }
 
+// The exit keys of the active control: turning it off and asking for the
+// leave lets the key map move the focus by the key in this same call.
+void ControlKeys(Call& c) {
+  if (!c.key.empty()) RemoveMessage(c);
+  switch (ControlExitKey(c.ctx, c.fields, c.state)) {
+    case ControlExit::Help:
+      Help(c);
+      break;
+    case ControlExit::Leave:
+      c.ed.mode = EditMode::Plain;
+      c.ed.leaveRequested = true;
+      break;
+    case ControlExit::Stay:
+      break;
+  }
+}
+
 // A cursor moved past either end of the text goes to the neighbouring field;
 // one that landed on a literal goes on past it.
 void NormaliseCursor(Call& c) {
@@ -421,6 +439,7 @@ bool LeaveField(Call& c) {
   RemoveMessage(c);
   // A press outside every field keeps the focus, and the rectangle.
   if (!ed.leaveRequested) EraseCheckBoxRectangle(c.ctx, c.fields);
+  if (LeaveControl(c.ctx, c.values, c.fields, s)) SetCursorHeight(c);
   if (s.Changed == 0) return false;
   s.FormChanged = -1;
   const int left = s.PrevField;
@@ -473,6 +492,7 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
     SetCursorHeight(c);
   }
   if (state.CurField != state.PrevField && EnterField(c)) return;
+  ResumeControl(ctx, values, fields, state);
   ed.leaveRequested = false;
   // The end of a press by a key is looked for before the key is read, so
   // that a key typed meanwhile waits for the next call.
@@ -489,7 +509,8 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
     ed.inputClass = InputClass::Free;  // the next Enter moves on, typing edits the choice
     Redraw(c, 1);
   }
-  if (state.KeyCode != 0 && !listCall && ed.mode == EditMode::Plain &&
+  if (ed.mode != EditMode::Plain) ControlKeys(c);
+  if (state.KeyCode != 0 && !listCall && ed.mode == EditMode::Plain && !ControlTakesKey(ctx, state.KeyCode) &&
       !(state.MouseButtons != 0 && KeyIsDown(ctx) != 0)) {
     HideCursor(c);
     if (Dispatch(c)) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The editor layer's part of the Context: EditForm's working state between
-// calls and the message window's.
+// calls and the message window's; it installs the drawing of the control
+// fields into PrintFields.
 #include "calc/calc_context.h"
 #include "controls/controls_context.h"
 #include "editor/editor_state.h"
@@ -9,6 +10,8 @@
 namespace dvx {
 
 struct EditorContext : CalcContext, ControlsContext {
+  EditorContext();
+
   EditorState editor;
   MessageState message;
 };

@@ -5,6 +5,7 @@
 
 #include "editor/button_state.h"
 #include "editor/choice_state.h"
+#include "editor/control_field_state.h"
 
 namespace dvx {
 
@@ -68,6 +69,8 @@ struct EditorState {
 
   ButtonState buttons;
   ChoiceListState choice;
+
+  ControlFieldState controls;  // the control of a notes, scrolling-text or scroll-bar field
 };
 
 }  // namespace dvx
