@@ -2,6 +2,7 @@
 // further page members, shows the picture, presets values and choice lists,
 // and runs EditForm until Escape, the window is closed or the script ends;
 // then it prints every field's text and the value stored for it.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
+#include "controls/note_rec.h"
 #include "device/backend.h"
 #include "device/cp437.h"
 #include "device/headless/headless_backend.h"
@@ -117,6 +119,7 @@ bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::st
       text = dvx::BareNumberText(value.get<double>());
     } else if (value.is_string()) {
       text = dvx::Utf8ToCp437(value.get<std::string>());
+      if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), '\n', dvx::kParagraphMark);
     } else if (!value.is_null()) {
       error = "--values: " + key + ": a value is a number, a text, true, false or null";
       return false;
@@ -156,6 +159,12 @@ bool PresetChoices(const Json& json, dvx::ChoiceLists& lists, std::string& error
     for (size_t r = 0; r < json[c].size(); ++r)
       lists(static_cast<int>(r), static_cast<int>(c)) = dvx::Utf8ToCp437(json[c][r].get<std::string>());
   return true;
+}
+
+// A field's text as JSON gives it: a notes field's paragraph marks as line ends.
+std::string JsonText(const dvx::FieldDef& f, std::string text) {
+  if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), dvx::kParagraphMark, '\n');
+  return dvx::Cp437ToUtf8(text);
 }
 
 // A number as JSON gives it back: the engine's digits, not a float's.
@@ -239,7 +248,7 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     fields.push_back({{"number", i},
                       {"name", dvx::Cp437ToUtf8(f.TrimmedName())},
                       {"kind", f.Kind},
-                      {"text", dvx::Cp437ToUtf8(form.values(i, dvx::column::Text))},
+                      {"text", JsonText(f, form.values(i, dvx::column::Text))},
                       {"value", StoredValue(form.values, f)}});
   }
   Json out = {{"form", options.form}, {"formChanged", state.FormChanged},
