@@ -117,10 +117,11 @@ json contact '"curField": 4' '"value": "5551234567"' '"value": "123456789"'
 cmp -s help.png "$golden/run_help.png" || fail "help.png is not tests/golden/run_help.png"
 
 # Two forms as two pages: PgDn goes to the second, PgUp back to the
-# first page's last field.
+# first page's last field, a scroll bar that Shift+Tab leaves.
 run pages "ORDER CONTACT" 'key PgDn
 type "Bea"
 key PgUp
+key Shift+Tab
 key Ctrl+Home
 type "Back"
 key Tab'
