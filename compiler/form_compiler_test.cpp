@@ -42,13 +42,13 @@ TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
   const std::string library = BuildLibrary({Example("contact.form.toml"), Example("order.form.toml")});
   FormsContext ctx;
   test::LoadedForm order = test::LoadOrFail(ctx, library, "ORDER");
-  ASSERT_EQ(order.fields.size(), 24u);  // header and 23 fields
+  ASSERT_EQ(order.fields.size(), 25u);  // header and 24 fields
   const FieldDef& h = order.fields[0];
   EXPECT_EQ(h.ScreenMode(), 5);
-  EXPECT_EQ(h.FieldCount(), 23);
+  EXPECT_EQ(h.FieldCount(), 24);
   // CUSTOMER 30, ORDERNO 4, ORDERED 2, PAID 1, three lines of 32 + 2 + 8 + 8, three totals of 8,
-  // SHIPVIA 12 and GIFT 1.
-  EXPECT_EQ(h.RecordLength(), 30 + 4 + 2 + 1 + 3 * 50 + 3 * 8 + 12 + 1);
+  // SHIPVIA 12, GIFT 1 and the priority bar 2.
+  EXPECT_EQ(h.RecordLength(), 30 + 4 + 2 + 1 + 3 * 50 + 3 * 8 + 12 + 1 + 2);
   const int qty1 = FieldIndex(order.fields, "QTY1");
   const int amount1 = FieldIndex(order.fields, "AMOUNT1");
   EXPECT_EQ(order.fields[qty1].Kind, kind::Integer);
@@ -62,7 +62,8 @@ TEST(FormCompiler, ExamplesLoadAsTheSourcesSay) {
     return r + std::string(23 - r.size(), ' ');
   };
   EXPECT_EQ(order.values(amount1, column::Formula), reference(qty1) + "*" + reference(qty1 + 1));
-  EXPECT_EQ(order.fields.back().Attr, 27);  // Close answers Escape
+  EXPECT_EQ(order.fields[order.fields.size() - 2].Attr, 27);  // Close answers Escape
+  EXPECT_EQ(order.fields.back().Attr, 5);                     // the priority bar starts at 5
 
   test::LoadedForm contact = test::LoadOrFail(ctx, library, "CONTACT");
   const int first = FieldIndex(contact.fields, "FIRST");
