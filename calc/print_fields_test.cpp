@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "calc/calc_test_support.h"
 #include "device/draw.h"
@@ -137,6 +138,29 @@ TEST(PrintFields, CheckBoxInvertsOncePerChangeOfState) {
   PrintFields(s.ctx, first, last, form.values, form.fields);
   EXPECT_EQ(box.MinValue, 0);
   EXPECT_EQ(inside(), 0);
+  EXPECT_EQ(s.ctx.mouse.hideLevel, 0);
+}
+
+// The fields the painter was asked to draw, in order.
+std::vector<int> painted;
+void RecordPainted(CalcContext&, int field, const FormValues&, FieldDefs&) { painted.push_back(field); }
+
+TEST(PrintFields, ControlFieldsGoToTheContextsPainterAndNothingElseDoes) {
+  TestForm form({{kind::Notes, 4, 0},
+                 {kind::Text, 2, 2},
+                 {kind::ScrollText, 4, 20},
+                 {kind::HScrollBar, 2, 2},
+                 {kind::Box, 2, 1},
+                 {kind::VScrollBar, 2, 2}});
+  Screen s;
+  int first = 0, last = 0;
+  PrintFields(s.ctx, first, last, form.values, form.fields);  // no painter: they are left alone
+  EXPECT_EQ(s.CountInCells(1, 10, 13, 0), 4 * 8 * kCell);
+
+  painted.clear();
+  s.ctx.paintControlField = &RecordPainted;
+  PrintFields(s.ctx, first, last, form.values, form.fields);
+  EXPECT_EQ(painted, (std::vector<int>{1, 3, 4, 6}));
   EXPECT_EQ(s.ctx.mouse.hideLevel, 0);
 }
 
