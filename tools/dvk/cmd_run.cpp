@@ -228,6 +228,21 @@ std::string Trimmed(const std::string& text) {
   return right.substr(std::min(right.find_first_not_of(' '), right.size()));
 }
 
+// A field's text on one line: a notes field's paragraph marks as the
+// pilcrow the screen shows for them.
+std::string PlainText(const dvx::FieldDef& f, const std::string& text) {
+  const std::string trimmed = Trimmed(text);
+  if (f.Kind != dvx::kind::Notes) return TerminalText(trimmed);
+  std::string out;
+  size_t from = 0;
+  for (size_t mark = trimmed.find(dvx::kParagraphMark); mark != std::string::npos;
+       mark = trimmed.find(dvx::kParagraphMark, from)) {
+    out += TerminalText(trimmed.substr(from, mark - from)) + "\u00b6";
+    from = mark + 1;
+  }
+  return out + TerminalText(trimmed.substr(from));
+}
+
 void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
                  const dvx::EditState& state, int64_t id) {
   const int last = dvx::LastFieldIndex(form.fields);
@@ -235,8 +250,8 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     for (int i = 1; i <= last; ++i) {
       const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
       if (f.Kind == dvx::kind::PageHeader || f.TrimmedName().empty()) continue;
-      std::cout << TerminalText(f.TrimmedName()) << ": "
-                << TerminalText(Trimmed(form.values(i, dvx::column::Text))) << '\n';
+      std::cout << TerminalText(f.TrimmedName()) << ": " << PlainText(f, form.values(i, dvx::column::Text)) << '
+';
     }
     if (id != 0) std::cout << "record: " << id << '\n';
     return;

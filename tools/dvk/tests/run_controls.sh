@@ -43,6 +43,8 @@ shot wrap.png
 key Tab"
 expect wrap NOTES text '"The quick brown fox jumps over the lazy dog and keeps\nrunning far beyond the hills.\n"'
 focus wrap 12
+cmp -s wrap.png "$DVX_SOURCE_DIR/tools/dvk/tests/golden/run_notes_wrap.png" ||
+  fail "wrap.png is not tests/golden/run_notes_wrap.png"
 
 # A word put in front pushes the last word of a full line onto the next.
 run push CONTACT "$notes
@@ -72,7 +74,6 @@ type \"third\"
 key Up
 key Ctrl+Y
 wait 2
-shot deleted.png
 key Down
 key Shift+Ins
 wait 1
