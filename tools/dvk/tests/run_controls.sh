@@ -167,6 +167,15 @@ cmp -s web-end.png "$DVX_SOURCE_DIR/tools/dvk/tests/golden/run_web_end.png" ||
 cmp -s web-start.png "$DVX_SOURCE_DIR/tools/dvk/tests/golden/run_web_start.png" ||
   fail "web-start.png is not tests/golden/run_web_start.png"
 
+# A press on another field leaves the box for it, with the text kept.
+run web-press CONTACT "$web
+type \"abc\"
+click 150 70
+type \"Q\"
+key Tab"
+expect web-press WEB text '"abc'"$(printf '%117s' '')"'"'
+expect web-press FIRST text '"Q                   "'
+
 # Each exit key of the scrolling text; a second Left at its start steps
 # into the field before it.
 for exit in Up:11 Shift+Tab:13 Ctrl+Home:1 PgUp:1 Left+Left:13; do
@@ -213,6 +222,14 @@ click 200 340
 key Right
 key Tab'
 expect keys PRIORITY value 7
+# A press on a text field takes the focus from the bar, which keeps its value.
+run bar-press ORDER 'click 195 308
+key Right
+click 150 49
+type "Z"
+key Tab'
+expect bar-press PRIORITY value 6
+expect bar-press CUSTOMER value '"Z"'
 # Shift+Tab leaves the bar for the field before it, the Close button.
 run bar-back ORDER 'click 195 308
 key Right
