@@ -250,8 +250,8 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     for (int i = 1; i <= last; ++i) {
       const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
       if (f.Kind == dvx::kind::PageHeader || f.TrimmedName().empty()) continue;
-      std::cout << TerminalText(f.TrimmedName()) << ": " << PlainText(f, form.values(i, dvx::column::Text)) << '
-';
+      std::cout << TerminalText(f.TrimmedName()) << ": " << PlainText(f, form.values(i, dvx::column::Text))
+                << '\n';
     }
     if (id != 0) std::cout << "record: " << id << '\n';
     return;
