@@ -95,11 +95,7 @@ void PollMouse(ControlsContext& ctx, const NoteLines& lines, NoteRec& rec, std::
   rec.Presses = 0;
   // A key read in the same poll goes back to the keyboard for the next
   // call, so the click never swallows what was typed.
-  if (!key.empty()) {
-    const KeyStroke stroke = key[0] != '\0' ? CharacterStroke(static_cast<uint8_t>(key[0]))
-                                            : KeyStroke{0, static_cast<uint8_t>(key.size() > 1 ? key[1] : 0)};
-    if (ctx.keyboard.buffer.size() < kKeyBufferCapacity) ctx.keyboard.buffer.push_front(stroke);
-  }
+  UnreadKey(ctx, key);
   key.assign(kClickKey);
 }
 

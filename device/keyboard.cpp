@@ -39,6 +39,13 @@ void StuffKeys(DeviceContext& ctx, std::string_view keys) {
   }
 }
 
+void UnreadKey(DeviceContext& ctx, std::string_view key) {
+  std::deque<KeyStroke>& buffer = ctx.keyboard.buffer;
+  if (key.empty() || buffer.size() >= kKeyBufferCapacity) return;
+  buffer.push_front(key[0] != '\0' ? CharacterStroke(static_cast<uint8_t>(key[0]))
+                                   : KeyStroke{0, static_cast<uint8_t>(key.size() > 1 ? key[1] : 0)});
+}
+
 void InstallKeyHook(DeviceContext& ctx) { ctx.keyboard.hookInstalled = true; }
 
 void RemoveKeyHook(DeviceContext& ctx) { ctx.keyboard.hookInstalled = false; }

@@ -45,6 +45,10 @@ int16_t ShiftDown(DeviceContext& ctx);
 // are one extended key. Empty keys change nothing. Keys beyond the buffer's 15
 // and a lone character 0 at the end are dropped.
 void StuffKeys(DeviceContext& ctx, std::string_view keys);
+// Puts a key string that ReadKey gave back at the front of the buffer, to
+// be read next, so a key read but not acted on is not lost. Nothing happens
+// when the string is empty or the buffer full.
+void UnreadKey(DeviceContext& ctx, std::string_view key);
 void InstallKeyHook(DeviceContext& ctx);
 void RemoveKeyHook(DeviceContext& ctx);
 // The key-held flag (-1 or 0).

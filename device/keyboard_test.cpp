@@ -37,6 +37,22 @@ TEST(Keyboard, FullBufferDropsFurtherKeys) {
   EXPECT_EQ(read, "abcdefghijklmno");
 }
 
+TEST(Keyboard, AKeyUnreadIsReadNextAndAFullBufferKeepsWhatItHas) {
+  DeviceContext ctx;
+  KeyTyped(ctx, {'b', 0x30});
+  UnreadKey(ctx, kUp);
+  UnreadKey(ctx, "a");
+  UnreadKey(ctx, "");
+  EXPECT_EQ(ReadKey(ctx), "a");
+  EXPECT_EQ(ReadKey(ctx), kUp);
+  EXPECT_EQ(ReadKey(ctx), "b");
+  EXPECT_EQ(ReadKey(ctx), "");
+
+  for (int i = 0; i < 15; ++i) KeyTyped(ctx, {static_cast<uint8_t>('a' + i), 0});
+  UnreadKey(ctx, "z");
+  EXPECT_EQ(ReadKey(ctx), "a");
+}
+
 TEST(Keyboard, StuffKeysReplacesTheBuffer) {
   struct Case {
     std::string stuffed;

@@ -150,10 +150,13 @@ TEST(NotesField, APressOnAnotherFieldTakesTheFocusAndKeepsTheText) {
   s.state.InsertMode = -1;
   EnterNotes(s);
   s.Call("z");
-  s.Call();
-  s.Click(8 * 10 + 4, test::kCell * 8 + 8);  // row 9, column 11
+  // The next key and a press on row 9 in one call: the editor read the key
+  // but never acted on it, so it goes to the field the press chose.
+  KeyTyped(s.ctx, CharacterStroke('q'));
+  s.Click(8 * 10 + 4, test::kCell * 8 + 8);
   EXPECT_EQ(s.state.CurField, 3);
   EXPECT_EQ(s.form.Text(2), "z" + kMark);
+  EXPECT_EQ(s.form.Text(3), "q    ");
 }
 
 // A 10-column box over a text of 30, with a text field before and after.
@@ -325,8 +328,10 @@ TEST(ScrollBarField, APressOutsideThatHitsNothingLeavesItsKeysToTheBar) {
   DrawBars(s);
   s.Start();
   s.Press("Tab");
+  KeyTyped(s.ctx, FindKeyByName("Right")->Stroke());  // with the press: kept for after it
   s.Click(500, 460);
   EXPECT_EQ(s.state.CurField, 2);
+  EXPECT_EQ(s.form.fields[2].Attr, 2);
   EXPECT_EQ(s.ctx.editor.mode, EditMode::Plain);
   s.Call("End");
   s.Call("Up");  // no field above: the bar keeps it

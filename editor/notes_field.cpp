@@ -6,6 +6,7 @@
 #include "controls/edit_cursor.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
+#include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/text_screen.h"
@@ -56,6 +57,12 @@ void ReadNotesInput(EditorContext& ctx, EditState& state, std::string& key) {
   NotesFieldState& n = ctx.editor.controls.notes;
   n.reported = KeyCode(n.key);
   NotesEditor(ctx, n.lines, n.key, n.action, n.rec);
+  // The editor counts only presses outside its window: they leave the
+  // field, so the key it read with one is for the field that comes next.
+  if (n.rec.Presses != 0) {
+    UnreadKey(ctx, n.key);
+    n.key.clear();
+  }
   state.MousePresses = n.rec.Presses;
   state.MouseRow = n.rec.ClickRow;
   state.MouseCol = n.rec.ClickCol;

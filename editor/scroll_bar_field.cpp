@@ -76,6 +76,10 @@ void ReadScrollBarInput(EditorContext& ctx, FieldDefs& fields, EditState& state,
     state.MouseCol = Word(state.MouseX / 8 + 1);
   }
   if (state.MouseButtons != kPressOutside) return;
+  // A pass that finds a press outside ignores its key: it is for the field
+  // that comes next.
+  UnreadKey(ctx, key);
+  key.clear();
   ctx.editor.mouseCaptured = false;
   ctx.editor.clickPending = true;
   ctx.editor.mode = EditMode::Plain;

@@ -6,6 +6,7 @@
 #include "controls/scrollin.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
+#include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/text_screen.h"
 
@@ -62,6 +63,9 @@ void ReadScrollTextInput(EditorContext& ctx, EditState& state, std::string& key)
   MousePressInfo(ctx, button::Left, status, presses, x, y);
   state.MousePresses = 0;
   if (t.box.Key != kPressedOutside) return;
+  // The press left the field: a key read with it is for the field that comes next.
+  UnreadKey(ctx, key);
+  key.clear();
   const int16_t h = TextCellHeight(ctx);
   state.MouseButtons = kPressedOutside;
   state.MouseY = t.box.MouseY;
