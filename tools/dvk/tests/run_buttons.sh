@@ -32,8 +32,10 @@ has() {
 same() {
   cmp -s "$1" "$2" || fail "$1 and $2 differ"
 }
-# The focus on SHIPVIA: the last field is Close; Print, GIFT and SHIPVIA come before it.
+# The focus on SHIPVIA: the last field is the PRIORITY bar; Close, Print,
+# GIFT and SHIPVIA come before it.
 to_ship='key Ctrl+End
+key Shift+Tab
 key Shift+Tab
 key Shift+Tab
 key Shift+Tab'
@@ -165,6 +167,7 @@ same enter.png f5.png
 cmp -s held.png "$golden/run_button_held.png" || fail "held.png is not tests/golden/run_button_held.png"
 cmp -s held.png released.png && fail "released.png still shows Print pressed"
 run close_enter 'key Ctrl+End
+key Shift+Tab
 key Enter
 key Shift+Tab
 key Shift+Tab

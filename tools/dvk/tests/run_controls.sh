@@ -234,6 +234,6 @@ expect bar-press CUSTOMER value '"Z"'
 run bar-back ORDER 'click 195 308
 key Right
 key Shift+Tab'
-focus bar-back 21
+focus bar-back 23
 expect bar-back PRIORITY value 6
 exit $failed
