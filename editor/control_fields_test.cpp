@@ -343,6 +343,21 @@ TEST(ScrollBarField, APressOutsideThatHitsNothingLeavesItsKeysToTheBar) {
   EXPECT_EQ(s.state.Changed, -1);
 }
 
+TEST(ScrollBarField, AClickLetGoBeforeTheCallSawItStepsTheArrow) {
+  EditorScreen s(BarForm());
+  DrawBars(s);
+  s.Start();
+  s.Press("Tab");
+  MouseMovedTo(s.ctx, 290, 108);  // the end arrow
+  MouseButtonChanged(s.ctx, button::Left, true);
+  MouseButtonChanged(s.ctx, button::Left, false);
+  MouseMovedTo(s.ctx, 500, 460);
+  s.Call();
+  s.Call();
+  EXPECT_EQ(s.state.CurField, 2);
+  EXPECT_EQ(s.form.fields[2].Attr, 2);
+}
+
 TEST(ScrollBarField, DraggingTheThumbSetsTheValue) {
   EditorScreen s(BarForm());
   DrawBars(s);

@@ -65,6 +65,13 @@ void ReadScrollBarInput(EditorContext& ctx, FieldDefs& fields, EditState& state,
   int16_t status = 0, x = 0, y = 0;
   MousePressInfo(ctx, button::Left, status, state.MousePresses, x, y);
   MouseState(ctx, state.MouseX, state.MouseY, state.MouseButtons);
+  // A click let go before this call saw it is a press where it happened,
+  // so a quick click on an arrow steps; the next pass sees the release.
+  if (state.MousePresses != 0 && (state.MouseButtons & button::Left) == 0) {
+    state.MouseX = x;
+    state.MouseY = y;
+    state.MouseButtons = static_cast<int16_t>(state.MouseButtons | button::Left);
+  }
   key = ReadKey(ctx);
   Pass(ctx, f, state.MouseButtons, state.MouseX, state.MouseY, key, b.bar, 0);
   TakeBack(f, b.bar);
