@@ -230,6 +230,12 @@ type "Z"
 key Tab'
 expect bar-press PRIORITY value 6
 expect bar-press CUSTOMER value '"Z"'
+# A preset value puts the thumb where it belongs, and the keys go on from it.
+printf '{"PRIORITY": 9}' > priority-values.json
+run preset-bar ORDER 'key Ctrl+End
+key Left
+key Tab' --values priority-values.json
+expect preset-bar PRIORITY value 8
 # Shift+Tab leaves the bar for the field before it, the Close button.
 run bar-back ORDER 'click 195 308
 key Right
