@@ -43,7 +43,7 @@ bool ReadControlInput(EditorContext& ctx, FieldDefs& fields, EditState& state, s
   } else if (ctx.editor.mode == EditMode::Notes) {
     ReadNotesInput(ctx, state, key);
   } else if (ctx.editor.mode == EditMode::Scrolling) {
-    ReadScrollTextInput(ctx, state, key);
+    ReadScrollTextInput(ctx, fields, state, key);
   } else {
     return false;
   }

@@ -226,6 +226,20 @@ TEST(ScrollTextField, EscapeGivesBackTheTextAndKeepsTheFieldEditable) {
   EXPECT_EQ(s.form.Text(2).substr(0, 4), "yept");
 }
 
+TEST(ScrollTextField, AQuickClickOnAnotherFieldTakesTheFocusWithTheText) {
+  EditorScreen s(ScrollTextForm());
+  EnterScrollText(s);
+  s.Call("k");
+  MouseMovedTo(s.ctx, 8 * 10 + 4, test::kCell * 5 + 8);  // row 6, column 11
+  MouseButtonChanged(s.ctx, button::Left, true);
+  MouseButtonChanged(s.ctx, button::Left, false);
+  s.Call();
+  EXPECT_EQ(s.state.CurField, 3);
+  EXPECT_EQ(s.state.PrevField, 2);
+  EXPECT_EQ(s.state.Changed, -1);
+  EXPECT_EQ(s.form.Text(2).substr(0, 2), "k ");
+}
+
 // A horizontal bar from x 100 to 299 and a vertical one from y 200 to 399,
 // both 1 to 10, after a text field; as the picture carries them.
 EditorForm BarForm() {

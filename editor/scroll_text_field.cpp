@@ -54,7 +54,8 @@ void StartScrollTextField(EditorContext& ctx, const FormValues& values, const Fi
   t.leftExits = 0;
 }
 
-void ReadScrollTextInput(EditorContext& ctx, EditState& state, std::string& key) {
+void ReadScrollTextInput(EditorContext& ctx, const FieldDefs& fields, EditState& state, std::string& key) {
+  const FieldDef& f = fields[static_cast<size_t>(state.CurField)];
   ScrollTextFieldState& t = ctx.editor.controls.scrollText;
   ScrollInput(ctx, t.text, key, t.box);
   // Presses inside the box are the input's own; they are counted off here
@@ -62,11 +63,21 @@ void ReadScrollTextInput(EditorContext& ctx, EditState& state, std::string& key)
   int16_t status = 0, presses = 0, x = 0, y = 0;
   MousePressInfo(ctx, button::Left, status, presses, x, y);
   state.MousePresses = 0;
-  if (t.box.Key != kPressedOutside) return;
+  const int16_t h = TextCellHeight(ctx);
+  // The input follows the button that is down; a click let go before this
+  // call saw it lands where it was pressed.
+  const int16_t row = Word(y / h + 1), col = Word(x / 8 + 1);
+  const bool quickClickOutside =
+      presses != 0 && (row != f.Row || col < f.LeftCol || col > f.RightCol) && t.box.Key != kPressedOutside;
+  if (quickClickOutside) {
+    t.box.MouseX = x;
+    t.box.MouseY = y;
+  } else if (t.box.Key != kPressedOutside) {
+    return;
+  }
   // The press left the field: a key read with it is for the field that comes next.
   UnreadKey(ctx, key);
   key.clear();
-  const int16_t h = TextCellHeight(ctx);
   state.MouseButtons = kPressedOutside;
   state.MouseY = t.box.MouseY;
   state.MouseX = t.box.MouseX;

@@ -13,9 +13,10 @@ void StartScrollTextField(EditorContext& ctx, const FormValues& values, const Fi
                           EditState& state);
 
 // One pass of the input, which returns the key it read in key. A press
-// outside the box is handed on as MouseButtons 1000 with the pointer's
-// cell and the last press, to be hit-tested.
-void ReadScrollTextInput(EditorContext& ctx, EditState& state, std::string& key);
+// outside the box (also a click let go before the call saw it) is handed
+// on as MouseButtons 1000 with the pointer's cell and the last press, to be
+// hit-tested.
+void ReadScrollTextInput(EditorContext& ctx, const FieldDefs& fields, EditState& state, std::string& key);
 
 // The keys that give the focus back (Up, Down, Tab, Shift-Tab, Ctrl-Home,
 // Ctrl-End, Enter; Right past the end of the text, a second Left at its
