@@ -521,4 +521,15 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
   CheckPage(c.nav);
 }
 
+bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state) {
+  if (fields.size() < 2 || state.CurField <= 0 || static_cast<size_t>(state.CurField) >= fields.size() ||
+      state.CurField != state.PrevField)
+    return true;
+  int16_t action = 3;
+  const auto h = static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
+  Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
+         {}};
+  return !LeaveField(c);
+}
+
 }  // namespace dvx

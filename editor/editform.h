@@ -20,4 +20,10 @@ namespace dvx {
 
 void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int16_t& action);
 
+// A host ending the form (Escape, the window closed, the script's end) calls
+// this once, so that what was typed into the field with the focus is stored
+// as if the focus had moved on. False when the value was refused: the field
+// keeps its earlier value and the refusal is shown.
+bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state);
+
 }  // namespace dvx

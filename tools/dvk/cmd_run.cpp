@@ -335,6 +335,12 @@ int Run(const RunOptions& options) {
       dvx::WaitForEvent(*ctx);
     }
   }
+  // What was typed into the field with the focus counts as well.
+  if (!dvx::FinishEditing(*ctx, form.values, form.fields, state)) {
+    const std::string name(form.fields[static_cast<size_t>(state.CurField)].TrimmedName());
+    Warn("the value typed into " + (name.empty() ? "field " + std::to_string(state.CurField) : name) +
+         " was refused; it keeps its earlier value");
+  }
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;

@@ -164,4 +164,16 @@ refused "no form NOPE in $lib" run "$lib" ORDER NOPE --headless --script esc.txt
 out=$("$dvk" run "$lib" ORDER --headless --script esc.txt --values unknown.json 2>/dev/null)
 [ -z "$out" ] || fail "a failed run printed '$out'"
 
+# The field with the focus when the run ends is stored too, so what was
+# typed into it reaches the record and the saved values; a refused value
+# is named on standard error and the earlier one kept.
+run ending ORDER 'type "Acme"
+key Tab
+type "12"'
+json ending '"formChanged": -1' '"value": 12' '"value": "Acme"'
+printf 'key Tab\nkey Tab\ntype "13452020"\n' > bad-date.txt
+"$dvk" run "$lib" ORDER --headless --script bad-date.txt > /dev/null 2> bad-date.err
+grep -qF "dvk: warning: the value typed into ORDERED was refused; it keeps its earlier value" bad-date.err ||
+  fail "no warning of the refused date: $(cat bad-date.err)"
+
 exit $failed
