@@ -7,21 +7,8 @@ dvk="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 
-for program in Xvfb xdotool; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program is not installed (scripts/setup installs it)"
-    exit 0
-  fi
-done
-
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
-trap 'kill $run $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-if ! start_xvfb 1600x1200; then
-  echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
-  exit 0
-fi
-SDL_RENDER_DRIVER=software
-export SDL_RENDER_DRIVER
+open_test_display xdotool
 
 # start FORM NAME: dvk run FORM in a window, its output in NAME.out;
 # $window is the window, 1280 x 960 for either screen.

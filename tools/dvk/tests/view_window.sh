@@ -8,31 +8,14 @@
 dvk="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/view_form.sh"
 
-for program in Xvfb xdotool import convert compare; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program is not installed (scripts/setup installs it)"
-    exit 0
-  fi
-done
-
-# A display of our own: 1600 x 1200 leaves room for the window at twice
-# 640 x 480.
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
-trap 'kill $view $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-if ! start_xvfb 1600x1200; then
-  echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
-  exit 0
-fi
-# SDL's software renderer: the window shows the same through any renderer,
-# and Xvfb's OpenGL starts dozens of threads the leak checker must stop.
-SDL_RENDER_DRIVER=software
-export SDL_RENDER_DRIVER
+open_test_display xdotool import convert compare
 
 # pixel IMAGE X Y: the colour there as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 
 env -u LSAN_OPTIONS "$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
-view=$!
+run=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
 [ -n "$window" ] || { fail "no window titled Darvex: $(cat "$tmp/view.log")"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -44,7 +27,7 @@ xdotool key Tab a F5 shift+Tab ctrl+Home alt+r
 xdotool click 1
 xdotool mousemove --window "$window" 200 300
 sleep 1
-kill -0 $view 2>/dev/null || fail "keys other than Escape ended dvk view"
+kill -0 $run 2>/dev/null || fail "keys other than Escape ended dvk view"
 
 import -window root "$tmp/root.png"
 convert "$tmp/root.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$tmp/window.png"
@@ -61,21 +44,21 @@ differ=$(compare -metric AE "$tmp/window.png" "$tmp/expected.png" null: 2>&1)
 [ "$(pixel "$tmp/window.png" 1100 800)" = FFFF55 ] || fail "the picture is not yellow at the bottom right"
 
 xdotool key Escape
-for i in $(seq 50); do kill -0 $view 2>/dev/null || break; sleep 0.1; done
-if kill -0 $view 2>/dev/null; then
+for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
+if kill -0 $run 2>/dev/null; then
   fail "Escape did not end dvk view"
 else
-  wait $view
+  wait $run
   status=$?
   [ $status = 0 ] || fail "dvk view ended with status $status after Escape: $(cat "$tmp/view.log")"
 fi
 
 # Told to quit (as a closed window tells it), it ends normally too.
 env -u LSAN_OPTIONS "$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &
-view=$!
+run=$!
 timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' >/dev/null
-kill -TERM $view
-wait $view
+kill -TERM $run
+wait $run
 status=$?
 [ $status = 0 ] || fail "dvk view ended with status $status when told to quit: $(cat "$tmp/view.log")"
 exit $failed

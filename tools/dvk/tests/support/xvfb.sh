@@ -10,3 +10,24 @@ start_xvfb() {
   DISPLAY=":$(cat "$tmp/display")"
   export DISPLAY
 }
+
+# `open_test_display PROGRAM...`: the start every window test shares. The
+# test is skipped (status 0) unless Xvfb and each PROGRAM are installed and
+# a server starts; the program under test ($run) and the server are stopped
+# on every way out; SDL draws with its software renderer, which shows the
+# same as any other and starts no threads the leak checker must stop.
+open_test_display() {
+  for program in Xvfb "$@"; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+      echo "SKIP: $program is not installed (scripts/setup installs it)"
+      exit 0
+    fi
+  done
+  trap 'kill $run $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+  if ! start_xvfb 1600x1200; then
+    echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
+    exit 0
+  fi
+  SDL_RENDER_DRIVER=software
+  export SDL_RENDER_DRIVER
+}
