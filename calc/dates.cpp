@@ -1,5 +1,7 @@
 #include "calc/dates.h"
 
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace dvx {
@@ -126,5 +128,14 @@ int16_t EuroDateToDays(std::string_view text) {
 }
 
 std::string DaysToEuroDate(int n) { return ExchangeDayAndMonth(DaysToDate(n)); }
+
+std::string SystemDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return text;
+}
 
 }  // namespace dvx

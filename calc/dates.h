@@ -34,4 +34,7 @@ std::string DaysToDate(int n);
 int16_t EuroDateToDays(std::string_view text);
 std::string DaysToEuroDate(int n);
 
+// Today's date on this machine's clock, local time, as MM-DD-YYYY.
+std::string SystemDate();
+
 }  // namespace dvx

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -121,16 +119,6 @@ constexpr std::array<double, 171> kFactorials = MakeFactorials();
 
 bool IsDigitOrPoint(char c) { return IsDigit(c) || c == '.'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
-
-// The day number of the system date, as number text.
-std::string SystemToday() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-  return BareNumberText(static_cast<double>(DateToDays(text)));
-}
 
 // The double-precision functions of the table formulas, failing where they
 // are not defined: a division by zero, LOG of 0 or less, SQR of a negative.
@@ -699,7 +687,8 @@ bool EvaluateText(CalcContext& ctx, std::string_view formula, double& value) {
 }  // namespace
 
 double Evaluate(CalcContext& ctx, std::string& formula) {
-  if (!ctx.evaluator.today) ctx.evaluator.today = SystemToday();
+  if (!ctx.evaluator.today)
+    ctx.evaluator.today = BareNumberText(static_cast<double>(DateToDays(SystemDate())));
   double value = 0;
   if (formula.size() <= kLongestFormula && Nesting(formula) <= kMaxNesting &&
       EvaluateText(ctx, formula, value))

@@ -11,17 +11,22 @@ function(dvx_warnings target)
   endif()
 endfunction()
 
-# dvx_layer(NAME DEPENDS lib...) builds the folder's *.cpp (not *_test.cpp
-# or *_bench.cpp) into library NAME, its *_test.cpp into NAME_tests
-# and, with DVX_BENCH, its *_bench.cpp into NAME_bench.
+# dvx_layer(NAME DEPENDS lib... [PROGRAMS file.cpp...]) builds the folder's
+# *.cpp (not *_test.cpp, *_bench.cpp, main.cpp or the PROGRAMS, the files
+# holding a program's main) into library NAME, its *_test.cpp into
+# NAME_tests and, with DVX_BENCH, its *_bench.cpp into NAME_bench.
 function(dvx_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;PROGRAMS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
   set(tests "")
   set(benches "")
+  list(TRANSFORM ARG_PROGRAMS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   foreach(f IN LISTS all)
-    if(f MATCHES "_test\\.cpp$")
+    get_filename_component(base ${f} NAME)
+    if(base STREQUAL "main.cpp" OR f IN_LIST ARG_PROGRAMS)
+      continue()
+    elseif(f MATCHES "_test\\.cpp$")
       list(APPEND tests ${f})
     elseif(f MATCHES "_bench\\.cpp$")
       list(APPEND benches ${f})

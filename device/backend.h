@@ -39,6 +39,13 @@ class Backend {
   // begun. The base class lets one virtual tick pass.
   virtual void WaitForEvent(DeviceContext& ctx);
 
+  // Presents the screen as the next frame of an animation of `perSecond`
+  // frames a second: in a window once that frame's time has come since the
+  // last one (at once when the animation fell behind). The base class
+  // presents at once and lets no time pass, so a headless run ends with the
+  // same screen at no cost.
+  virtual void PresentFrame(DeviceContext& ctx, int perSecond);
+
   // Sounds the bell (character 7 to the console). The base class is silent.
   virtual void Ring(DeviceContext& ctx);
 };
@@ -47,6 +54,8 @@ class Backend {
 void WaitForEvent(DeviceContext& ctx);
 // Presents now what changed (a host that does not wait yet wants it shown).
 void Present(DeviceContext& ctx);
+// Shows the screen as an animation's next frame: ctx's backend's PresentFrame.
+void PresentFrame(DeviceContext& ctx, int perSecond);
 // Rings the bell: counts it in DeviceContext::beeps and lets the backend
 // sound it.
 void Beep(DeviceContext& ctx);

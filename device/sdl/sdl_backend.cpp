@@ -8,9 +8,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "device/clock.h"
@@ -44,6 +46,7 @@ class SdlBackend : public Backend {
   uint32_t Ticks(DeviceContext& ctx) override;
   void Present(DeviceContext& ctx) override;
   void WaitForEvent(DeviceContext& ctx) override;
+  void PresentFrame(DeviceContext& ctx, int perSecond) override;
   void Ring(DeviceContext&) override { bell_.Ring(); }
 
  private:
@@ -61,6 +64,7 @@ class SdlBackend : public Backend {
 
   SteadyClock::time_point start_ = SteadyClock::now();
   SteadyClock::time_point lastPresent_{};
+  SteadyClock::time_point lastFrame_{};  // when PresentFrame last showed one
 
   // What the window shows now.
   bool stale_ = true;  // repaint whatever the revision (exposed, resized)
@@ -185,6 +189,17 @@ void SdlBackend::WaitForEvent(DeviceContext& ctx) {
     Handle(ctx, event);
     while (SDL_PollEvent(&event) != 0) Handle(ctx, event);
   }
+}
+
+void SdlBackend::PresentFrame(DeviceContext& ctx, int perSecond) {
+  const auto due = lastFrame_ + std::chrono::nanoseconds(1'000'000'000 / std::max(perSecond, 1));
+  if (due > SteadyClock::now()) std::this_thread::sleep_until(due);
+  // The window stays alive while the animation runs; its input waits in
+  // the buffers for the host.
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(ctx, event);
+  Present(ctx);
+  lastFrame_ = std::max(due, SteadyClock::now());
 }
 
 void SdlBackend::FindPictureArea() {

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/dates.h"
 #include "calc/dvxcalc.h"
 #include "calc/number_text.h"
-#include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "controls/note_rec.h"
@@ -28,8 +26,11 @@
 #include "editor/editform.h"
 #include "editor/field_entry.h"
 #include "forms/ascii_case.h"
+#include "host/adapter_option.h"
+#include "host/edit_wait.h"
+#include "host/form_json.h"
+#include "host/start_up.h"
 #include "records/record_session.h"
-#include "tools/dvk/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
@@ -54,19 +55,6 @@ struct RunOptions {
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
-
-// The settings a host makes before its first form: list and message
-// colours, raised edges, list rows.
-void StartUpSettings(dvx::Context& ctx) {
-  using namespace dvx::setting;
-  const std::pair<int, int32_t> settings[] = {
-      {ListColours, 0x0700}, {ListHighlight, 0x000F}, {ListBarFace, 7},
-      {ListBarLight, 15},    {ListBarDark, 8},        {FieldColouredLists, -1},
-      {MessageFrame, 0},     {MessageFill, 7},        {LightEdge, 15},
-      {DarkEdge, 8},         {ListTrack, 7},          {ListRows, 7},
-  };
-  for (auto [index, value] : settings) ctx.settings[index] = value;
-}
 
 bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
   std::string text;
@@ -161,67 +149,6 @@ bool PresetChoices(const Json& json, dvx::ChoiceLists& lists, std::string& error
   return true;
 }
 
-// A field's text as JSON gives it: a notes field's paragraph marks as line ends.
-std::string JsonText(const dvx::FieldDef& f, std::string text) {
-  if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), dvx::kParagraphMark, '\n');
-  return dvx::Cp437ToUtf8(text);
-}
-
-// A number as JSON gives it back: the engine's digits, not a float's.
-Json NumberValue(double v) { return std::strtod(dvx::NumberText(v).c_str(), nullptr); }
-
-// The value stored for a field in the record: a number, a text, a check
-// box's state, or null when blank or when the kind stores nothing.
-Json StoredValue(const dvx::FormValues& values, const dvx::FieldDef& f) {
-  const int16_t k = dvx::ResolvedKind(f);
-  switch (k) {
-    case dvx::kind::Integer:
-    case dvx::kind::HScrollBar:
-    case dvx::kind::VScrollBar: {
-      const int16_t v = dvx::StoredInteger(values, f);
-      return v == dvx::kBlankInteger ? Json() : Json(v);
-    }
-    case dvx::kind::Long: {
-      const int32_t v = dvx::StoredLong(values, f);
-      return v == dvx::kBlankLong ? Json() : Json(v);
-    }
-    case dvx::kind::Single: {
-      const float v = dvx::StoredSingle(values, f);
-      return v <= dvx::kBlankSingle ? Json() : Json(std::strtod(dvx::NumberText(v).c_str(), nullptr));
-    }
-    case dvx::kind::Double:
-    case dvx::kind::Currency: {
-      const double v = dvx::StoredDouble(values, f);
-      return v <= dvx::kBlankDouble ? Json() : NumberValue(v);
-    }
-    case dvx::kind::Date:
-    case dvx::kind::EuroDate: {
-      const int16_t d = dvx::StoredInteger(values, f);
-      if (d <= dvx::kBlankDay) return Json();
-      return k == dvx::kind::Date ? dvx::DaysToDate(d) : dvx::DaysToEuroDate(d);
-    }
-    case dvx::kind::Box:
-      return f.MinValue == 0 ? Json() : Json(dvx::StoredText(values, f) == "X");
-    case dvx::kind::Notes:
-    case dvx::kind::Button:
-      return Json();
-    default: {
-      const std::string text = dvx::StoredText(values, f);
-      return dvx::IsBlank(text) ? Json() : Json(dvx::Cp437ToUtf8(dvx::TrimBlanks(text)));
-    }
-  }
-}
-
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
 // A text without the blanks that pad it on either side.
 std::string Trimmed(const std::string& text) {
   const std::string right = dvx::TrimBlanks(text);
@@ -256,27 +183,9 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     if (id != 0) std::cout << "record: " << id << '\n';
     return;
   }
-  Json fields = Json::array();
-  for (int i = 1; i <= last; ++i) {
-    const dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
-    if (f.Kind == dvx::kind::PageHeader) continue;
-    fields.push_back({{"number", i},
-                      {"name", dvx::Cp437ToUtf8(f.TrimmedName())},
-                      {"kind", f.Kind},
-                      {"text", JsonText(f, form.values(i, dvx::column::Text))},
-                      {"value", StoredValue(form.values, f)}});
-  }
-  Json out = {{"form", options.form}, {"formChanged", state.FormChanged},
-              {"beeps", ctx.beeps},   {"curField", state.CurField},
-              {"fields", fields},     {"record", Hex(form.values(0, dvx::column::Text))}};
+  Json out = dvx::FormJson(ctx, options.form, form.values, form.fields, state);
   if (id != 0) out["id"] = id;
   std::cout << out.dump(2) << '\n';
-}
-
-// Whether the call just made found nothing to do, so the host may wait.
-bool FoundNoInput(dvx::Context& ctx, const dvx::EditState& state, int16_t action) {
-  return state.KeyCode == 0 && state.MousePresses == 0 && state.CurField == state.PrevField && action == 3 &&
-         dvx::KeyPeek(ctx) == 0;
 }
 
 int Run(const RunOptions& options) {
@@ -290,14 +199,10 @@ int Run(const RunOptions& options) {
     return Fail(error);
 
   auto ctx = std::make_unique<dvx::Context>();
-  if (!options.today.empty()) {
-    const int16_t day = dvx::DateToDays(options.today);
-    if (day == dvx::kBadDay || dvx::DaysToDate(day) != options.today)
-      return Fail("--today: not a date in MM-DD-YYYY: " + options.today);
-    ctx->evaluator.today = dvx::BareNumberText(static_cast<double>(day));
-  }
+  std::string today = options.today;
+  if (!dvx::SetToday(*ctx, today, error)) return Fail(error);
   SetUpAdapter(*ctx, options.adapter);
-  StartUpSettings(*ctx);
+  dvx::StartUpSettings(ctx->settings);
   std::vector<std::string> members{options.form};
   members.insert(members.end(), options.pages.begin(), options.pages.end());
   LoadedForm form;
@@ -330,7 +235,7 @@ int Run(const RunOptions& options) {
   for (;;) {
     dvx::EditForm(*ctx, form.values, form.fields, state, action);
     if (state.KeyCode == dvx::key_code::Escape) break;
-    if (FoundNoInput(*ctx, state, action)) {
+    if (dvx::FoundNoInput(*ctx, state, action)) {
       if (ctx->stopRequested) break;
       dvx::WaitForEvent(*ctx);
     }

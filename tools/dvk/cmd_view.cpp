@@ -12,7 +12,7 @@
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
-#include "tools/dvk/adapter_option.h"
+#include "host/adapter_option.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 

@@ -1,4 +1,4 @@
-#include "tools/dvk/adapter_option.h"
+#include "host/adapter_option.h"
 
 #include <string>
 
@@ -6,9 +6,9 @@
 #include "device/video_mode.h"
 #include "forms/form_image.h"
 
-namespace dvk {
+namespace dvx {
 
-void AddAdapterOption(CLI::App& command, dvx::Adapter& adapter) {
+void AddAdapterOption(CLI::App& command, Adapter& adapter) {
   const std::string names(dvx::kAdapterNames);
   command
       .add_option_function<std::string>(
@@ -22,10 +22,10 @@ void AddAdapterOption(CLI::App& command, dvx::Adapter& adapter) {
           names);
 }
 
-void SetUpAdapter(dvx::Context& ctx, dvx::Adapter adapter) {
+void SetUpAdapter(Context& ctx, Adapter adapter) {
   dvx::SelectAdapter(ctx, adapter);
   ctx.settings[dvx::setting::MonitorType] =
       dvx::MonitorTypeOf(dvx::DetectVideo(ctx), ctx.settings[dvx::setting::MonitorType]);
 }
 
-}  // namespace dvk
+}  // namespace dvx

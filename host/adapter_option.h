@@ -1,17 +1,17 @@
 #pragma once
-// The --adapter option of every dvk command that shows forms, and the
-// display set-up a host does before showing one.
+// The --adapter option of every program that shows forms (dvk and
+// demodvx), and the display set-up a host does before showing one.
 #include <CLI/CLI.hpp>
 
 #include "darvex/context.h"
 
-namespace dvk {
+namespace dvx {
 
 // --adapter vga|ega|ega-mono|cga|hercules|mono (vga when not given).
-void AddAdapterOption(CLI::App& command, dvx::Adapter& adapter);
+void AddAdapterOption(CLI::App& command, Adapter& adapter);
 
 // Makes the context's display that adapter and sets DisplaySettings entry 31
 // (the monitor type) from what DetectVideo finds, as a host does.
-void SetUpAdapter(dvx::Context& ctx, dvx::Adapter adapter);
+void SetUpAdapter(Context& ctx, Adapter adapter);
 
-}  // namespace dvk
+}  // namespace dvx

@@ -1,0 +1,20 @@
+#pragma once
+// A form as a run left it, as JSON: what `dvk run --json` prints for its
+// form and `demodvx --json` for each form as it ends.
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "darvex/context.h"
+
+namespace dvx {
+
+// {"form", "formChanged", "beeps", "curField", "fields": [{"number", "name",
+// "kind", "text", "value"}], "record"}: formChanged and curField as the run
+// left them, the beeps rung so far, each field's text as shown and its value
+// read back from the record (a number, a text, true or false, or null when
+// blank or when the kind stores nothing), and the record string in hex.
+// Texts are UTF-8, a notes field's paragraph marks line ends.
+nlohmann::json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
+                        const FieldDefs& fields, const EditState& state);
+
+}  // namespace dvx
