@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/print_fields.h"
+#include "calc/values.h"
 #include "device/display_settings.h"
 
 namespace dvx {
@@ -12,8 +13,12 @@ constexpr int kChoices = 9;
 constexpr int16_t kSetKey = 's';
 constexpr int16_t kClearKey = 'c';
 
+// The record keeps what the boxes show.
 void SetDays(CalcContext& ctx, const char* mark, FormValues& values, FieldDefs& fields) {
-  for (int i = showcase_field::FirstDay; i <= showcase_field::LastDay; ++i) values(i, column::Text) = mark;
+  for (int i = showcase_field::FirstDay; i <= showcase_field::LastDay; ++i) {
+    values(i, column::Text) = mark;
+    StoreFieldValue(i, values, fields);
+  }
   int first = showcase_field::FirstDay, last = showcase_field::LastDay;
   PrintFields(ctx, first, last, values, fields);
 }

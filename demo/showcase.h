@@ -29,7 +29,7 @@ void SetUpShowcaseChoices(ChoiceLists& lists);
 // The reaction to the call just made, by the current field: on a scroll bar
 // DisplaySettings entry 100 becomes that bar's paging colour; the letter s
 // on field 29 checks the day boxes, c on field 30 clears them, and both
-// redraw them. Any other key or field changes nothing.
+// store and redraw them. Any other key or field changes nothing.
 void ReactToShowcaseEdit(CalcContext& ctx, const EditState& state, FormValues& values, FieldDefs& fields);
 
 }  // namespace dvx
