@@ -14,9 +14,11 @@ build: setup
 test: build
 	ctest --preset test -j $(JOBS)
 
-demo: build
-	@if [ -x build/bin/demodvx ]; then cd build/demo && ../bin/demodvx; \
-	else echo "The demonstration program is not built yet."; fi
+# The demonstration runs from an optimised build without sanitizers.
+demo: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@scripts/demo build/release/bin/demodvx
 
 bench: setup
 	cmake --preset bench
