@@ -1,0 +1,93 @@
+#!/bin/sh
+# demodvx in a real window under Xvfb: a key past the banner, Escape past
+# the showcase, and after the comb wipe a line of the invoice priced with
+# the mouse and the keyboard (a click on its quantity, 2, a click on its
+# price, 199, a click away). The window then shows what a headless run of
+# the same input shows, and Escape ends the program. Skipped only where no
+# X server can be started.
+demodvx="$1"
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+
+for program in Xvfb xdotool import convert compare; do
+  if ! command -v "$program" >/dev/null 2>&1; then
+    echo "SKIP: $program is not installed (scripts/setup installs it)"
+    exit 0
+  fi
+done
+
+. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+trap 'kill $run $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+if ! start_xvfb 1600x1200; then
+  echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
+  exit 0
+fi
+SDL_RENDER_DRIVER=software
+export SDL_RENDER_DRIVER
+
+# The same input headless, for the screen it gives.
+cat > "$tmp/line.txt" <<'SCRIPT'
+key Enter
+key Escape
+shot start-small.png
+click 350 105
+type "2"
+click 430 105
+type "199"
+click 100 300
+shot expected-small.png
+SCRIPT
+(cd "$tmp" && "$demodvx" --headless --script line.txt --today 12-24-2026) || fail "the headless run failed"
+
+cd "$tmp" || exit 1
+"$demodvx" --today 12-24-2026 --json > run.out 2> run.err &
+run=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
+[ -n "$window" ] || { fail "no window titled Darvex: $(cat run.err)"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The 640 x 350 screen fills the window: screen pixel (x, y) is at window
+# pixel (x * W / 640, y * H / 350), aimed at the middle of the pixel.
+at() { echo $(( ($1 * WIDTH + WIDTH / 2) / 640 )) $(( ($2 * HEIGHT + HEIGHT / 2) / 350 )); }
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key Escape
+# The comb wipe takes about a second; a click before the invoice has
+# started is not the invoice's. Wait until the window shows it.
+shown() {
+  import -window root root.png
+  convert root.png -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage window.png
+  differ=$(compare -metric AE window.png "$1" null: 2>&1)
+  [ "$differ" -lt 2000 ] 2>/dev/null
+}
+convert start-small.png -filter point -resize "${WIDTH}x$HEIGHT!" start.png
+for i in $(seq 40); do shown start.png && break; sleep 0.25; done
+shown start.png || fail "the invoice did not show after the banner and the showcase"
+xdotool mousemove --window "$window" $(at 350 105) click 1
+xdotool type --delay 30 "2"
+xdotool mousemove --window "$window" $(at 430 105) click 1
+xdotool type --delay 30 "199"
+xdotool mousemove --window "$window" $(at 100 300) click 1
+# The pointer away from the fields, in the plain corner of the picture.
+xdotool mousemove --window "$window" $(at 630 345)
+sleep 1
+
+convert expected-small.png -filter point -resize "${WIDTH}x$HEIGHT!" expected.png
+# What may differ: the blinking cursor and the pointer in its corner.
+shown expected.png || {
+  cp window.png "$DVX_SOURCE_DIR/build/demo-window-failed.png" 2>/dev/null
+  fail "$differ of the window's pixels differ from the headless screen"
+}
+
+xdotool key Escape
+for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
+if kill -0 $run 2>/dev/null; then
+  fail "Escape did not end demodvx"
+else
+  wait $run
+  status=$?
+  [ $status = 0 ] || fail "demodvx ended with status $status: $(cat run.err)"
+fi
+grep -qF '"form":"DINVOICE"' run.out || fail "the invoice was not printed as it ended: $(cut -c1-200 run.out)"
+grep -qF '"name":"AMOUNT1","number":8,"text":"          $398.00","value":398.0' run.out ||
+  fail "line 1 was not priced: $(grep -o '"name":"AMOUNT1"[^}]*' run.out)"
+exit $failed
