@@ -39,7 +39,7 @@ class CombWipeTest : public ::testing::Test {
           ctx.display.planes[p][kSecondPage + static_cast<size_t>(row * kRowBytes + col)] =
               Pattern(p, row, col);
   }
-  testing::GraphicsContext ctx{video_mode::Ega};
+  GraphicsContext ctx{video_mode::Ega};
   std::shared_ptr<FrameWatcher> watcher = std::make_shared<FrameWatcher>();
 };
 

@@ -77,34 +77,37 @@ ok banner
 [ ! -s banner.json ] || fail "banner: a form ran before any key"
 same banner.png banner.png
 
-# The buttons: s on "Select all" (field 29) checks the six day boxes, c on
-# "Clear all" (field 30) clears them; the same keys on another field, or
-# the other button's key, change nothing.
+# The buttons: a press on "Select all" (field 29) reports s and checks the
+# six day boxes, one on "Clear all" (field 30) reports c and clears them;
+# the same keys on the other button, or typed into another field, change
+# nothing.
 demo buttons 'key Enter
 click 257 385
-key s
-click 355 385
+wait 1
+key Tab
 key s
 shot selected.png
-key c
-click 100 55
+click 100 56
 key c
 key Escape'
 ok buttons
-for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field buttons 1 $day " " false; done
+for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field buttons 1 $day "X" true; done
 # The field that has the focus at the end is not stored.
 field buttons 1 TEXT "c           " null
-demo select 'key Enter
+same selected.png selected.png
+demo clear 'key Enter
 click 257 385
-key s
+wait 1
+click 355 385
+wait 1
+key Shift+Tab
 key c
-click 100 55
+click 100 56
 key s
 key Escape'
-ok select
-for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field select 1 $day "X" true; done
-field select 1 TEXT "s           " null
-same selected.png selected.png
+ok clear
+for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field clear 1 $day " " false; done
+field clear 1 TEXT "s           " null
 
 # On an EGA colour monitor the showcase is skipped without a word: the
 # key after the banner brings the invoice.
@@ -185,6 +188,86 @@ key Escape"
 ok fall
 field fall 2 QTY1 "     1" 1
 field fall 2 DISCRATE "  15" 15.0
+
+# A product chosen from the list prices its line and sends the cursor to
+# the next line's description; one unit leaves the discount rate alone.
+demo product "$invoice
+key Tab
+key Tab
+key Tab
+key Enter
+key Enter
+key Tab
+key Escape"
+ok product
+cur product 2 9
+field product 2 DESCR1 "0110   Alder Toolkit        " '"0110   Alder Toolkit"'
+field product 2 UNIT1 "EA    " '"EA"'
+field product 2 QTY1 "     1" 1
+field product 2 PRICE1 "    \$199.00" 199.0
+field product 2 AMOUNT1 "          \$199.00" 199.0
+field product 2 DISCRATE "    " null
+
+# With the mouse: a press gives the description the focus, a second opens
+# the list, a double click on "1000   Brisk Runtime" takes it.
+demo mouse "$invoice
+click 100 105
+wait 1
+click 100 105
+wait 1
+click 380 119
+click 380 119
+wait 1
+key Tab
+key Escape"
+ok mouse
+cur mouse 2 9
+field mouse 2 PRICE1 "    \$129.00" 129.0
+
+# The last entry, "X", blanks a line: its quantity no longer counts, and
+# the rate of two units stays when one is left.
+demo clearline "$invoice
+key Tab
+key Tab
+key Tab
+key Enter
+key Enter
+key Tab
+key Enter
+key Down
+key Enter
+key Tab
+click 100 105
+wait 1
+click 100 105
+wait 1
+key End
+key Enter
+key Tab
+key Escape"
+ok clearline
+cur clearline 2 9
+field clearline 2 DESCR1 "X                           " '"X"'
+field clearline 2 UNIT1 "      " null
+field clearline 2 QTY1 "      " null
+field clearline 2 PRICE1 "           " null
+field clearline 2 AMOUNT1 "            \$0.00" 0.0
+field clearline 2 SUBTOTAL "          \$129.00" 129.0
+field clearline 2 DISCRATE "   5" 5.0
+
+# The tenth line's product sends the cursor past the line items: to the
+# subtotal, which takes no focus, so on to the discount rate.
+demo tenth "$invoice
+click 100 231
+wait 1
+click 100 231
+wait 1
+key Enter
+key Tab
+key Escape"
+ok tenth
+cur tenth 2 55
+field tenth 2 PRICE10 "    \$199.00" 199.0
 
 # A description left unchanged does nothing: the focus goes on to the
 # line's unit, and no line is priced.

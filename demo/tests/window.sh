@@ -1,10 +1,11 @@
 #!/bin/sh
 # demodvx in a real window under Xvfb: a key past the banner, Escape past
 # the showcase, and after the comb wipe a line of the invoice priced with
-# the mouse and the keyboard (a click on its quantity, 2, a click on its
-# price, 199, a click away). The window then shows what a headless run of
-# the same input shows, and Escape ends the program. Skipped only where no
-# X server can be started.
+# the mouse (a press on its description, a second that opens the product
+# list, a double click on "1000   Brisk Runtime"), then Tab and 2 typed
+# into its quantity. The window then shows what a headless run of the same
+# input shows, and Escape ends the program. Skipped only where no X server
+# can be started.
 demodvx="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 
@@ -29,11 +30,17 @@ cat > "$tmp/line.txt" <<'SCRIPT'
 key Enter
 key Escape
 shot start-small.png
+click 100 105
+wait 1
+click 100 105
+wait 1
+click 380 119
+click 380 119
+wait 1
+key Tab
 click 350 105
 type "2"
-click 430 105
-type "199"
-click 100 300
+key Tab
 shot expected-small.png
 SCRIPT
 (cd "$tmp" && "$demodvx" --headless --script line.txt --today 12-24-2026) || fail "the headless run failed"
@@ -62,11 +69,19 @@ shown() {
 convert start-small.png -filter point -resize "${WIDTH}x$HEIGHT!" start.png
 for i in $(seq 40); do shown start.png && break; sleep 0.25; done
 shown start.png || fail "the invoice did not show after the banner and the showcase"
+# A second press before the engine took the first would count as one.
+xdotool mousemove --window "$window" $(at 100 105) click 1
+sleep 0.8
+xdotool mousemove --window "$window" $(at 100 105) click 1
+sleep 0.8
+xdotool mousemove --window "$window" $(at 380 119) click --repeat 2 --delay 60 1
+sleep 0.5
+xdotool key Tab
+sleep 0.3
 xdotool mousemove --window "$window" $(at 350 105) click 1
+sleep 0.3
 xdotool type --delay 30 "2"
-xdotool mousemove --window "$window" $(at 430 105) click 1
-xdotool type --delay 30 "199"
-xdotool mousemove --window "$window" $(at 100 300) click 1
+xdotool key Tab
 # The pointer away from the fields, in the plain corner of the picture.
 xdotool mousemove --window "$window" $(at 630 345)
 sleep 1
@@ -88,6 +103,6 @@ else
   [ $status = 0 ] || fail "demodvx ended with status $status: $(cat run.err)"
 fi
 grep -qF '"form":"DINVOICE"' run.out || fail "the invoice was not printed as it ended: $(cut -c1-200 run.out)"
-grep -qF '"name":"AMOUNT1","number":8,"text":"          $398.00","value":398.0' run.out ||
+grep -qF '"name":"AMOUNT1","number":8,"text":"          $258.00","value":258.0' run.out ||
   fail "line 1 was not priced: $(grep -o '"name":"AMOUNT1"[^}]*' run.out)"
 exit $failed
