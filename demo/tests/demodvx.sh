@@ -109,6 +109,17 @@ ok clear
 for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field clear 1 $day " " false; done
 field clear 1 TEXT "s           " null
 
+# Without a mouse the forms work from the keyboard alone: a click on
+# "Clear all" is nothing, and the focus stays on the first field.
+demo nomouse 'key Enter
+click 355 385
+wait 1
+key Escape
+key Escape' --no-mouse
+ok nomouse
+forms nomouse DEMOALL DINVOICE
+cur nomouse 1 1
+
 # On an EGA colour monitor the showcase is skipped without a word: the
 # key after the banner brings the invoice.
 demo ega 'key Enter
