@@ -133,6 +133,19 @@ TEST_F(HeadlessTest, ScreenshotShowsWhatWasDrawnWhenItsLineCame) {
   EXPECT_EQ(ReadBytes(dir / "a.png"), ReadBytes(dir / "expected.png"));
 }
 
+// An animation runs at once: its frames take no time and no step of the
+// script.
+TEST_F(HeadlessTest, FramesOfAnAnimationTakeNoTimeAndNoStep) {
+  DeviceContext ctx;
+  ConnectHeadless(ctx, Parse("key a\n"));
+  for (int i = 0; i < 80; ++i) PresentFrame(ctx, 80);
+  EXPECT_EQ(Ticks(ctx), 0u);
+  EXPECT_EQ(KeyPeek(ctx), 0);
+  WaitForEvent(ctx);
+  EXPECT_EQ(KeyPeek(ctx), 'a');
+  EXPECT_FALSE(ctx.stopRequested);
+}
+
 TEST_F(HeadlessTest, EndOfScriptStopsAndTimeGoesOn) {
   DeviceContext ctx;
   ConnectHeadless(ctx, Parse("wait 2\n"));

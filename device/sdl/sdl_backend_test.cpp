@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
+#include "device/backend.h"
 #include "device/device_context.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
@@ -151,6 +153,20 @@ TEST_F(SdlBackendTest, TicksFollowTheMonotonicClock) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(later - first, 5u);
   EXPECT_LE(later - first, static_cast<uint32_t>(seconds * 18.2065) + 1);
+}
+
+// An animation's frames come at their pace, each after the one before,
+// and what is typed meanwhile waits for the host.
+TEST_F(SdlBackendTest, FramesOfAnAnimationComeAtTheirPace) {
+  constexpr int kFrames = 20;
+  constexpr int kPerSecond = 80;
+  PresentFrame(ctx, kPerSecond);  // the first frame is due at once
+  const auto start = std::chrono::steady_clock::now();
+  Text("a");
+  for (int i = 1; i < kFrames; ++i) PresentFrame(ctx, kPerSecond);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, (kFrames - 1.5) / kPerSecond);
+  EXPECT_EQ(ReadKey(ctx), std::string("a"));
 }
 
 }  // namespace
