@@ -203,7 +203,8 @@ Outcome RunShowcase(Host& host, int& status) {
   const bool escaped =
       EditUntilEscape(host, form, [&] { ReactToShowcaseEdit(ctx, host.state, form.values, form.fields); });
   if (!escaped) return Outcome::Stop;
-  EditForm(ctx, form.values, form.fields, host.state, host.action = kLeaveForm);
+  host.action = kLeaveForm;
+  EditForm(ctx, form.values, form.fields, host.state, host.action);
   ClearScreen(ctx);
   PrintText(ctx, "Loading EGA demo, one moment please...");
   Present(ctx);
