@@ -160,8 +160,8 @@ void ResetMouse(Context& ctx) {
 }
 
 // Calls EditForm until Escape, reacting after each call; false when the
-// window was closed or the script ended first. With --json the form is
-// printed as it ends either way.
+// window was closed or the script ended first. Either way the field with
+// the focus is stored, and with --json the form is printed.
 template <typename React>
 bool EditUntilEscape(Host& host, DemoForm& form, React react) {
   Context& ctx = *host.ctx;
@@ -178,6 +178,9 @@ bool EditUntilEscape(Host& host, DemoForm& form, React react) {
       WaitForEvent(ctx);
     }
   }
+  // What was typed into the field with the focus counts as well; a value
+  // refused there keeps the field's earlier one, as the screen says.
+  FinishEditing(ctx, form.values, form.fields, host.state);
   if (host.options.json)
     std::cout << FormJson(ctx, form.name, form.values, form.fields, host.state).dump() << std::endl;
   return escaped;

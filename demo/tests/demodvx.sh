@@ -92,8 +92,8 @@ key c
 key Escape'
 ok buttons
 for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field buttons 1 $day "X" true; done
-# The field that has the focus at the end is not stored.
-field buttons 1 TEXT "c           " null
+# The field that has the focus at the end is stored as the form ends.
+field buttons 1 TEXT "c           " '"c"'
 same selected.png selected.png
 demo clear 'key Enter
 click 257 385
@@ -107,7 +107,7 @@ key s
 key Escape'
 ok clear
 for day in MONDAY TUESDAY WEDNESDY THURSDAY FRIDAY SATURDAY; do field clear 1 $day " " false; done
-field clear 1 TEXT "s           " null
+field clear 1 TEXT "s           " '"s"'
 
 # Without a mouse the forms work from the keyboard alone: a click on
 # "Clear all" is nothing, and the focus stays on the first field.

@@ -2,28 +2,15 @@
 # demodvx in a real window under Xvfb: a key past the banner, Escape past
 # the showcase, and after the comb wipe a line of the invoice priced with
 # the mouse (a press on its description, a second that opens the product
-# list, a double click on "1000   Brisk Runtime"), then Tab and 2 typed
+# list, a press on "1000   Brisk Runtime" and Enter), then Tab and 2 typed
 # into its quantity. The window then shows what a headless run of the same
 # input shows, and Escape ends the program. Skipped only where no X server
 # can be started.
 demodvx="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 
-for program in Xvfb xdotool import convert compare; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program is not installed (scripts/setup installs it)"
-    exit 0
-  fi
-done
-
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
-trap 'kill $run $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-if ! start_xvfb 1600x1200; then
-  echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
-  exit 0
-fi
-SDL_RENDER_DRIVER=software
-export SDL_RENDER_DRIVER
+open_test_display xdotool import convert compare
 
 # The same input headless, for the screen it gives.
 cat > "$tmp/line.txt" <<'SCRIPT'
@@ -35,8 +22,8 @@ wait 1
 click 100 105
 wait 1
 click 380 119
-click 380 119
 wait 1
+key Enter
 key Tab
 click 350 105
 type "2"
@@ -74,8 +61,10 @@ xdotool mousemove --window "$window" $(at 100 105) click 1
 sleep 0.8
 xdotool mousemove --window "$window" $(at 100 105) click 1
 sleep 0.8
-xdotool mousemove --window "$window" $(at 380 119) click --repeat 2 --delay 60 1
-sleep 0.5
+xdotool mousemove --window "$window" $(at 380 119) click 1
+sleep 0.8
+xdotool key Return
+sleep 0.3
 xdotool key Tab
 sleep 0.3
 xdotool mousemove --window "$window" $(at 350 105) click 1
