@@ -40,8 +40,11 @@ const std::vector<Layer>& Layers() {
       {"records", {"device", "forms", "calc"}},
       // The umbrella of the library layers; only the hosts include it.
       {"darvex", {"device", "forms", "calc", "controls", "compiler", "editor", "records"}},
-      // What the hosts share: their options, start-up settings and output.
-      {"host", {"device", "forms", "calc", "controls", "editor", "records", "darvex"}},
+      // What the hosts share: their options, start-up settings, the backend
+      // they connect and their output.
+      {"host",
+       {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "editor", "records",
+        "darvex"}},
       // The hosts, which alone choose a backend.
       {"tools/dvk",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",

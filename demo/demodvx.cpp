@@ -28,6 +28,7 @@
 #include "forms/libfile.h"
 #include "forms/library_name.h"
 #include "host/adapter_option.h"
+#include "host/connect.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
 #include "host/start_up.h"
@@ -252,16 +253,11 @@ int RunDemo(const Options& options) {
   }
   SetUpAdapter(ctx, options.adapter);
   StartUpSettings(ctx.settings);
-  if (options.headless) {
-    host.headless = ConnectHeadless(ctx, std::move(script));
-    if (options.noMouse) ctx.mouse.attached = false;
-  } else if (!ConnectWindow(ctx, {.mouse = !options.noMouse}, error)) {
+  if (!ConnectHost(ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
+                   host.headless, error)) {
     std::cerr << kProgram << ": " << error << '\n';
     return 1;
   }
-  int16_t present = 0;
-  MouseReset(ctx, present);
-  ctx.settings[setting::MousePresent] = present;
 
   ShowBanner(ctx);
   int status = 0;

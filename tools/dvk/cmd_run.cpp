@@ -27,6 +27,7 @@
 #include "editor/field_entry.h"
 #include "forms/ascii_case.h"
 #include "host/adapter_option.h"
+#include "host/connect.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
 #include "host/start_up.h"
@@ -218,15 +219,9 @@ int Run(const RunOptions& options) {
     return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (options.headless) {
-    headless = dvx::ConnectHeadless(*ctx, std::move(script));
-    if (options.noMouse) ctx->mouse.attached = false;
-  } else if (!dvx::ConnectWindow(*ctx, {.mouse = !options.noMouse}, error)) {
+  if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
+                        headless, error))
     return Fail(error);
-  }
-  int16_t present = 0;
-  dvx::MouseReset(*ctx, present);
-  ctx->settings[dvx::setting::MousePresent] = present;
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
 

@@ -13,6 +13,7 @@
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
 #include "host/adapter_option.h"
+#include "host/connect.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 
@@ -51,14 +52,8 @@ int View(const ViewOptions& options) {
   if (!error.empty()) return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (options.headless) {
-    headless = dvx::ConnectHeadless(*ctx, std::move(script));
-  } else if (!dvx::ConnectWindow(*ctx, {}, error)) {
+  if (!dvx::ConnectHost(*ctx, {.headless = options.headless}, std::move(script), headless, error))
     return Fail(error);
-  }
-  int16_t present = 0;
-  dvx::MouseReset(*ctx, present);
-  ctx->settings[dvx::setting::MousePresent] = present;
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
   RunUntilEscape(*ctx);
