@@ -22,6 +22,7 @@
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/sdl/bell.h"
+#include "device/sdl/frame_scaler.h"
 #include "device/sdl/pointer.h"
 #include "device/sdl/sdl_keys.h"
 #include "device/sdl/window_layout.h"
@@ -55,12 +56,11 @@ class SdlBackend : public Backend {
   void FindPictureArea();
   void MovePointer(DeviceContext& ctx, int wx, int wy);
   bool Changed(const DeviceContext& ctx) const;
-  bool Upload();
+  // Draws the screen rows that differ from what the window shows (all of
+  // them when it is stale) into the window and shows just those rows.
+  void ShowChangedRows(bool repaint);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureHeight_ = 0;
 
   SteadyClock::time_point start_ = SteadyClock::now();
   SteadyClock::time_point lastPresent_{};
@@ -78,12 +78,11 @@ class SdlBackend : public Backend {
 
   IndexedFrame frame_;
   std::vector<uint32_t> argb_;
+  std::vector<uint32_t> shownArgb_;  // the screen the window shows
   Bell bell_;
 };
 
 SdlBackend::~SdlBackend() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   // SDL's video stays up until the process ends: shutting it down unloads
   // the X libraries, which gains nothing at exit and hides what they still
@@ -114,13 +113,16 @@ bool SdlBackend::Open(std::string& error) {
   int scale = WholeScale(desktop.w - kFrameWidth, desktop.h - kFrameHeight);
   window_ = SDL_CreateWindow("Darvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
                              kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
+  // The window's own surface, not a renderer: a blink then sends a few rows
+  // to the display instead of scaling and sending the whole window. SDL
+  // would back the surface with a texture (OpenGL, in software where there
+  // is no GPU); the display's own shared-memory images do better for this.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The emulated driver draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -155,27 +157,55 @@ void SdlBackend::Present(DeviceContext& ctx) {
   shownRevision_ = ctx.display.revision;
   shownX_ = ctx.mouse.x;
   shownY_ = ctx.mouse.y;
+  const bool repaint = stale_;
   stale_ = false;
   lastPresent_ = SteadyClock::now();
-  if (!Upload()) return;
-  SDL_Rect target{area_.x, area_.y, area_.width, area_.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  ShowChangedRows(repaint);
 }
 
-bool SdlBackend::Upload() {
-  if (frame_.width <= 0 || frame_.height <= 0) return false;
-  if (texture_ == nullptr || textureHeight_ != frame_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame_.width, frame_.height);
-    textureHeight_ = texture_ != nullptr ? frame_.height : 0;
-    if (texture_ == nullptr) return false;
+void SdlBackend::ShowChangedRows(bool repaint) {
+  const int width = frame_.width, height = frame_.height;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (width <= 0 || height <= 0 || surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  const bool whole = repaint || shownArgb_.size() != argb_.size();
+  int first = 0, last = height - 1;
+  if (!whole) {
+    auto row = [&](int y) { return static_cast<size_t>(y) * width; };
+    auto same = [&](int y) {
+      return std::equal(argb_.begin() + row(y), argb_.begin() + row(y + 1), shownArgb_.begin() + row(y));
+    };
+    while (first < height && same(first)) ++first;
+    if (first == height) return;
+    while (last > first && same(last)) --last;
   }
-  SDL_UpdateTexture(texture_, nullptr, argb_.data(), frame_.width * static_cast<int>(sizeof(uint32_t)));
-  return true;
+  shownArgb_ = argb_;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const RowBand band =
+      whole ? RowBand{area_.y, area_.y + area_.height} : WindowRowsOf(area_, height, first, last);
+  // The window's pixels are 0x00RRGGBB on the displays SDL drives here;
+  // another layout is converted by SDL from the same rows.
+  const bool direct = surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0xFF00 &&
+                      surface->format->Bmask == 0xFF;
+  if (direct) {
+    ScaleBand(argb_, width, height, area_, band, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!direct) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(argb_.data(), width, height, 32, width * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect target{area_.x, area_.y, area_.width, area_.height};
+    if (source != nullptr) SDL_BlitScaled(source, nullptr, surface, &target);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  SDL_Rect rows{area_.x, band.first, area_.width, band.end - band.first};
+  SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
 }
 
 void SdlBackend::WaitForEvent(DeviceContext& ctx) {
@@ -204,7 +234,7 @@ void SdlBackend::PresentFrame(DeviceContext& ctx, int perSecond) {
 
 void SdlBackend::FindPictureArea() {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_GetWindowSize(window_, &width, &height);
   area_ = PictureAreaIn(width, height);
 }
 

@@ -17,14 +17,11 @@
 namespace dvx {
 namespace {
 
-// The window backend on SDL's dummy driver and software renderer: real SDL
-// events, no display, and no OpenGL library loaded and unloaded again under
-// the leak checker.
+// The window backend on SDL's dummy driver: real SDL events, no display.
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string error;
     backend = ConnectWindow(ctx, {}, error);
     ASSERT_NE(backend, nullptr) << error;

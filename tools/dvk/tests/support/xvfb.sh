@@ -14,8 +14,7 @@ start_xvfb() {
 # `open_test_display PROGRAM...`: the start every window test shares. The
 # test is skipped (status 0) unless Xvfb and each PROGRAM are installed and
 # a server starts; the program under test ($run) and the server are stopped
-# on every way out; SDL draws with its software renderer, which shows the
-# same as any other and starts no threads the leak checker must stop.
+# on every way out.
 open_test_display() {
   for program in Xvfb "$@"; do
     if ! command -v "$program" >/dev/null 2>&1; then
@@ -28,6 +27,4 @@ open_test_display() {
     echo "SKIP: no X server could be started: $(cat "$tmp/xvfb.log")"
     exit 0
   fi
-  SDL_RENDER_DRIVER=software
-  export SDL_RENDER_DRIVER
 }
