@@ -37,6 +37,10 @@ constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 64;
 // A host that polls without waiting still sees the screen, at most this often.
 constexpr auto kPollPresentInterval = std::chrono::milliseconds(16);
+// While someone is typing or moving the mouse, the longest a wait sleeps
+// before it looks for input again; left alone, a wait lasts to the next tick.
+constexpr int kBusyWaitMs = 14;
+constexpr auto kBusyFor = std::chrono::seconds(2);
 
 class SdlBackend : public Backend {
  public:
@@ -65,6 +69,7 @@ class SdlBackend : public Backend {
   SteadyClock::time_point start_ = SteadyClock::now();
   SteadyClock::time_point lastPresent_{};
   SteadyClock::time_point lastFrame_{};  // when PresentFrame last showed one
+  SteadyClock::time_point lastInput_{};  // when a key or the mouse last arrived
 
   // What the window shows now.
   bool stale_ = true;  // repaint whatever the revision (exposed, resized)
@@ -214,6 +219,9 @@ void SdlBackend::WaitForEvent(DeviceContext& ctx) {
   double seconds = std::chrono::duration<double>(SteadyClock::now() - start_).count();
   double nextTick = (std::floor(seconds * kTicksPerSecond) + 1) / kTicksPerSecond;
   int timeoutMs = std::max(1, static_cast<int>(std::ceil((nextTick - seconds) * 1000)));
+  // SDL's X11 wait now and then misses a key that has already arrived;
+  // while input is coming, waking more often bounds how late it is seen.
+  if (SteadyClock::now() - lastInput_ < kBusyFor) timeoutMs = std::min(timeoutMs, kBusyWaitMs);
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
     Handle(ctx, event);
@@ -258,6 +266,9 @@ int16_t ButtonBit(Uint8 button) {
 }
 
 void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT ||
+      event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    lastInput_ = SteadyClock::now();
   switch (event.type) {
     case SDL_QUIT:
       ctx.stopRequested = true;
