@@ -197,6 +197,15 @@ bool ReleaseByMouse(EditorContext& ctx, FieldDefs& fields, EditState& state, std
   return false;
 }
 
+void CancelPress(EditorContext& ctx, const FieldDefs& fields) {
+  ButtonState& b = ctx.editor.buttons;
+  if (b.drawnPressed && Exists(fields, b.pressedButton))
+    UndoPressDrawing(ctx, fields[static_cast<size_t>(b.pressedButton)]);
+  b.drawnPressed = false;
+  b.keyPress = false;
+  b.pressPending = false;
+}
+
 bool ReleaseByKey(EditorContext& ctx, FieldDefs& fields, EditState& state, std::string& key) {
   ButtonState& b = ctx.editor.buttons;
   const bool held = KeyIsDown(ctx) != 0;

@@ -37,6 +37,9 @@ bool PressByOwnKey(EditorContext& ctx, const FieldDef& field, EditState& state, 
 // code becomes the call's key string. Returns true when the call ends there
 // (a plain check box, KeyCode its key code).
 bool ReleaseByMouse(EditorContext& ctx, FieldDefs& fields, EditState& state, std::string& key);
+// A key moved the focus off the button the mouse holds: it is drawn
+// released and reports nothing, as a press that never ended.
+void CancelPress(EditorContext& ctx, const FieldDefs& fields);
 // A press by a key ends when the key is no longer held (or the focus has
 // gone): KeyCode is the button's key code. Returns true when the call ends
 // there, which is always but for PgUp and PgDn: they become the call's key

@@ -178,7 +178,10 @@ void ReadInput(Call& c, bool keyKnown) {
   if (!IsPixelPlaced(c.Current())) Blink(c);
   if (!keyKnown) c.key = ReadKey(c.ctx);
   // A button the mouse holds is pressed as Enter presses it.
-  if (c.ed.mouseCaptured && IsButtonClass(InputClassOf(c.ed.displayKind)) && !c.ed.buttons.drawnPressed)
+  // Not while a key is held: that key keeps the press from being
+  // dispatched, and an Enter made every call would never let the host rest.
+  if (c.ed.mouseCaptured && IsButtonClass(InputClassOf(c.ed.displayKind)) && !c.ed.buttons.drawnPressed &&
+      KeyIsDown(c.ctx) == 0)
     c.key = "\r";
   int16_t status = 0, x = 0, y = 0;
   MousePressInfo(c.ctx, button::Left, status, s.MousePresses, x, y);
@@ -510,13 +513,22 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
     Redraw(c, 1);
   }
   if (ed.mode != EditMode::Plain) ControlKeys(c);
+  const int16_t focus = state.CurField;
+  bool dispatched = false;
   if (state.KeyCode != 0 && !listCall && ed.mode == EditMode::Plain && !ControlTakesKey(ctx, state.KeyCode) &&
       !(state.MouseButtons != 0 && KeyIsDown(ctx) != 0)) {
     HideCursor(c);
     if (Dispatch(c)) return;
     ed.firstKeyClears = false;
+    dispatched = true;
   }
   NormaliseCursor(c);
+  // A key that moves the focus while the mouse holds a field lets it go:
+  // the release must not report the key of a field the user never pressed.
+  if (dispatched && ed.mouseCaptured && state.CurField != focus) {
+    CancelPress(ctx, fields);
+    ed.mouseCaptured = false;
+  }
   if ((state.CurField != state.PrevField || ed.leaveRequested) && LeaveField(c)) return;
   CheckPage(c.nav);
 }

@@ -6,11 +6,11 @@
 
 #include "calc/stored_forms.h"
 #include "darvex/context.h"
+#include "device/adapter.h"
 #include "device/cp437.h"
 #include "device/headless/headless_backend.h"
 #include "device/headless/script.h"
 #include "device/keys.h"
-#include "device/adapter.h"
 #include "device/video_mode.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
@@ -48,10 +48,26 @@ void FillChoices(ChoiceLists& lists, const FieldDefs& fields) {
       last = i;
     }
   if (names.empty() && last != 0) names = std::to_string(last);
-  static constexpr const char* kChoices[] = {
-      "Alpha", "Beta",  "Bravo",   "Charlie", "C", "Delta Delta Delta Delta Delta Delta Delta", "Echo",
-      "Foxtrot", "Golf", "Hotel", "India", "Juliet", "Kilo", "Lima", "Mike", "November", "\x8e" "rger",
-      "9 lives", "Zulu"};
+  static constexpr const char* kChoices[] = {"Alpha",
+                                             "Beta",
+                                             "Bravo",
+                                             "Charlie",
+                                             "C",
+                                             "Delta Delta Delta Delta Delta Delta Delta",
+                                             "Echo",
+                                             "Foxtrot",
+                                             "Golf",
+                                             "Hotel",
+                                             "India",
+                                             "Juliet",
+                                             "Kilo",
+                                             "Lima",
+                                             "Mike",
+                                             "November",
+                                             "\x8e"
+                                             "rger",
+                                             "9 lives",
+                                             "Zulu"};
   lists.Redim(static_cast<int>(std::size(kChoices)), 0);
   lists(0, 0) = names;
   for (size_t r = 0; r < std::size(kChoices); ++r) lists(static_cast<int>(r) + 1, 0) = kChoices[r];
@@ -94,11 +110,18 @@ int16_t CharHeight(const Context& ctx) {
   return static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
 }
 
-std::vector<uint8_t> Screen(const Context& ctx) {
+// A copy of the visible screen, all four planes, into `screen`.
+void CopyScreen(const Context& ctx, std::vector<uint8_t>& screen) {
   const auto bytes = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
+  screen.resize(bytes * 4);
+  for (size_t p = 0; p < 4; ++p)
+    std::copy_n(ctx.display.planes[p].begin(), bytes,
+                screen.begin() + static_cast<std::ptrdiff_t>(p * bytes));
+}
+
+std::vector<uint8_t> Screen(const Context& ctx) {
   std::vector<uint8_t> screen;
-  screen.reserve(bytes * 4);
-  for (const auto& plane : ctx.display.planes) screen.insert(screen.end(), plane.begin(), plane.begin() + bytes);
+  CopyScreen(ctx, screen);
   return screen;
 }
 
@@ -121,8 +144,8 @@ struct Rect {
 
 // The first byte in `area` (but in none of `spared`) where two screens
 // differ, as "x,y" of its first pixel; "" when none does.
-std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int height, Rect area,
-                            const std::vector<Rect>& spared) {
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int height,
+                            Rect area, const std::vector<Rect>& spared) {
   if (a.size() != b.size()) return "the screen's size";
   const size_t planeBytes = static_cast<size_t>(height * kRowBytes);
   for (int y = std::max(area.y1, 0); y <= std::min(area.y2, height - 1); ++y)
@@ -144,7 +167,7 @@ class Checker {
 
   // Before each call: the screen a window opened in it covers.
   void BeforeCall() {
-    if (!ctx_.message.shown) before_ = Screen(ctx_);
+    if (!ctx_.message.shown) CopyScreen(ctx_, before_);
   }
 
   // After each call: "" or what broke.
@@ -164,9 +187,11 @@ class Checker {
     started_ = true;
     widths_.assign(static_cast<size_t>(Last()) + 1, 0);
     separators_.assign(widths_.size(), "");
+    widthsText_.assign(widths_.size(), "");
     for (int i = 1; i <= Last(); ++i) {
       const std::string& text = values_(i, column::Text);
       widths_[static_cast<size_t>(i)] = text.size();
+      widthsText_[static_cast<size_t>(i)] = text;
       const std::string mask = EditMaskOf(ResolvedKind(Field(i)));
       for (size_t p = 0; p < mask.size() && p < text.size(); ++p)
         separators_[static_cast<size_t>(i)] += mask[p] == kLiteral ? text[p] : '\0';
@@ -188,16 +213,23 @@ class Checker {
       const FieldDef& f = Field(i);
       if (f.Kind == kind::PageHeader) continue;
       const std::string& text = values_(i, column::Text);
-      const bool prepared =
-          f.Kind != kind::Notes && f.Kind != kind::ScrollText && f.Kind != kind::Box && f.Kind != kind::Button;
+      const bool prepared = f.Kind != kind::Notes && f.Kind != kind::ScrollText && f.Kind != kind::Box &&
+                            f.Kind != kind::Button;
       const bool bar = f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar;
       const size_t width = static_cast<size_t>(std::max(bar ? 6 : f.RightCol - f.LeftCol + 1, 0));
       if (prepared && text.size() != width)
         return FieldName(i) + "'s text is " + std::to_string(text.size()) + " characters, not its width " +
                std::to_string(width);
+      // A check box's text is empty until it is first checked or cleared
+      // (the picture shows it), then "X" or a blank; a push button has none.
+      if (f.Kind == kind::Box || f.Kind == kind::Button) {
+        if (text != widthsText_[static_cast<size_t>(i)] && text != "X" && text != " ")
+          return FieldName(i) + "'s text is \"" + text + "\", neither \"X\" nor a blank";
+        continue;
+      }
       if (text.size() != widths_[static_cast<size_t>(i)])
-        return FieldName(i) + "'s text changed its length from " + std::to_string(widths_[static_cast<size_t>(i)]) +
-               " to " + std::to_string(text.size());
+        return FieldName(i) + "'s text changed its length from " +
+               std::to_string(widths_[static_cast<size_t>(i)]) + " to " + std::to_string(text.size());
       const std::string& separators = separators_[static_cast<size_t>(i)];
       for (size_t p = 0; p < separators.size(); ++p)
         if (separators[p] != '\0' && text[p] != separators[p])
@@ -219,15 +251,16 @@ class Checker {
     if (s.ListOpen != 0 && f.Kind != kind::Choice) return "a list is open on " + FieldName(s.CurField);
     const bool controlKind = f.Kind == kind::Notes || ed.displayKind == kind::ScrollText ||
                              f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar;
-    if (ed.mode != EditMode::Plain && !controlKind) return "a control has the keys in " + FieldName(s.CurField);
+    if (ed.mode != EditMode::Plain && !controlKind)
+      return "a control has the keys in " + FieldName(s.CurField);
     const bool settled = s.CurField == s.PrevField && action_ == 3;
     if (!settled) return "";
     if (ed.buttons.drawnPressed && ed.buttons.pressedButton != s.CurField)
       return FieldName(ed.buttons.pressedButton) + " is drawn pressed while " + FieldName(s.CurField) +
              " has the focus";
     if (ed.buttons.checkBoxField != 0 && ed.buttons.checkBoxField != s.CurField)
-      return FieldName(ed.buttons.checkBoxField) + " keeps the focus rectangle while " + FieldName(s.CurField) +
-             " has the focus";
+      return FieldName(ed.buttons.checkBoxField) + " keeps the focus rectangle while " +
+             FieldName(s.CurField) + " has the focus";
     if (ed.cursorShown != 0 && !IsPixelPlaced(f)) {
       const FormLayout::Box box = FieldBox(f, CharHeight(ctx_));
       if (ed.cursorY != box.y2 + 1 || ed.cursorX < box.x1 || ed.cursorX > box.x2 + 8)
@@ -264,14 +297,22 @@ class Checker {
       return "";
     }
     if (state_.ListOpen != 0) {
-      const std::vector<uint8_t> now = Screen(ctx_);
-      const size_t planeBytes = static_cast<size_t>(height * kRowBytes);
-      for (size_t at = 0; at < now.size() && at < underList_.size(); ++at)
-        if (now[at] != underList_[at]) {
-          const size_t inPlane = at % planeBytes;
-          listArea_.Add(static_cast<int>(inPlane % kRowBytes) * 8, static_cast<int>(inPlane / kRowBytes));
-          listArea_.x2 = std::max(listArea_.x2, static_cast<int>(inPlane % kRowBytes) * 8 + 7);
-        }
+      CopyScreen(ctx_, now_);
+      if (now_.size() != underList_.size()) return "the screen changed its size under a list";
+      // Row by row: a list covers few of them.
+      for (size_t row = 0; row * kRowBytes < now_.size(); ++row) {
+        const size_t start = row * kRowBytes;
+        if (std::equal(now_.begin() + static_cast<std::ptrdiff_t>(start),
+                       now_.begin() + static_cast<std::ptrdiff_t>(start + kRowBytes),
+                       underList_.begin() + static_cast<std::ptrdiff_t>(start)))
+          continue;
+        const int y = static_cast<int>(row % static_cast<size_t>(height));
+        for (size_t col = 0; col < kRowBytes; ++col)
+          if (now_[start + col] != underList_[start + col]) {
+            listArea_.Add(static_cast<int>(col) * 8, y);
+            listArea_.x2 = std::max(listArea_.x2, static_cast<int>(col) * 8 + 7);
+          }
+      }
       return "";
     }
     if (!listOpen_) return "";
@@ -289,7 +330,8 @@ class Checker {
     if (m.shown && !messageShown_) {
       messageShown_ = true;
       underMessage_ = before_;
-      messageArea_ = {(m.byteCol - 1) * 8, m.y, (m.byteCol - 1 + m.widthBytes) * 8 - 1, m.y + m.heightRows - 1};
+      messageArea_ = {(m.byteCol - 1) * 8, m.y, (m.byteCol - 1 + m.widthBytes) * 8 - 1,
+                      m.y + m.heightRows - 1};
       messageField_ = state_.CurField;
       messagePrev_ = state_.PrevField;
       return "";
@@ -309,8 +351,10 @@ class Checker {
   int16_t& action_;
   bool started_ = false;
   std::vector<size_t> widths_;
+  std::vector<std::string> widthsText_;  // each text as the form started
   std::vector<std::string> separators_;  // each mask's literal characters, '\0' elsewhere
   std::vector<uint8_t> before_;
+  std::vector<uint8_t> now_;
 
   bool listOpen_ = false;
   int listField_ = 0;

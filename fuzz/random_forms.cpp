@@ -68,12 +68,14 @@ std::vector<std::string> RandomLines(const dvx::fuzz::FormLayout& layout, uint64
 }
 
 // Drops chunks of lines, halving their size, while the same check still breaks.
-std::vector<std::string> Shrink(const FormFile& form, std::vector<std::string> lines, const std::string& failure) {
+std::vector<std::string> Shrink(const FormFile& form, std::vector<std::string> lines,
+                                const std::string& failure) {
   int tries = 0;
   for (size_t chunk = lines.size() / 2; chunk >= 1 && tries < kShrinkTries; chunk /= 2) {
     for (size_t at = 0; at < lines.size() && tries < kShrinkTries;) {
       std::vector<std::string> fewer(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
-      fewer.insert(fewer.end(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, lines.size())),
+      fewer.insert(fewer.end(),
+                   lines.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, lines.size())),
                    lines.end());
       ++tries;
       const dvx::fuzz::RunResult r = dvx::fuzz::RunForm(form, fewer);
@@ -200,8 +202,7 @@ int main(int argc, char** argv) {
       out << dvx::fuzz::ScriptText(*form, shrunk, shrunk.size());
     }
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%s: %llu events, %llu calls, %d failures, %.0f events/s\n", form->form.c_str(),
               static_cast<unsigned long long>(done), static_cast<unsigned long long>(calls), failures,
               seconds > 0 ? static_cast<double>(done) / seconds : 0.0);

@@ -18,12 +18,11 @@ namespace {
 using dvx::fuzz::Check;
 
 // Kinds that type text, those with masks among them.
-constexpr int16_t kKinds[] = {dvx::kind::Text,    dvx::kind::ProperText, dvx::kind::UpperText,
-                              dvx::kind::DigitText, dvx::kind::Integer,  dvx::kind::Long,
-                              dvx::kind::Single,  dvx::kind::Double,     dvx::kind::Currency,
-                              dvx::kind::Date,    dvx::kind::EuroDate,   dvx::kind::Phone,
-                              dvx::kind::Postal,  dvx::kind::SocialSecurity, dvx::kind::TwoState,
-                              dvx::kind::Choice};
+constexpr int16_t kKinds[] = {
+    dvx::kind::Text,     dvx::kind::ProperText,     dvx::kind::UpperText, dvx::kind::DigitText,
+    dvx::kind::Integer,  dvx::kind::Long,           dvx::kind::Single,    dvx::kind::Double,
+    dvx::kind::Currency, dvx::kind::Date,           dvx::kind::EuroDate,  dvx::kind::Phone,
+    dvx::kind::Postal,   dvx::kind::SocialSecurity, dvx::kind::TwoState,  dvx::kind::Choice};
 
 }  // namespace
 
@@ -33,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string mask = dvx::EditMaskOf(kind);
   const dvx::InputClass inputClass = dvx::InputClassOf(kind);
   const uint8_t lengthByte = in.Byte();
-  const size_t length = mask.empty() ? lengthByte % 41 : mask.size() - (lengthByte % 4 == 0 ? lengthByte % 3 : 0);
+  const size_t length =
+      mask.empty() ? lengthByte % 41 : mask.size() - (lengthByte % 4 == 0 ? lengthByte % 3 : 0);
   const char allowed[] = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte())};
   dvx::FieldDef field;
   field.Kind = kind;
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t op = in.Byte(), key = in.Byte();
     const int cursor = in.Byte() % (length + 3) - 1;  // 0 and past the end as well
     const std::string before = text;
-    const bool editable = cursor >= 1 && static_cast<size_t>(cursor) <= length && !dvx::IsLiteral(mask, cursor);
+    const bool editable =
+        cursor >= 1 && static_cast<size_t>(cursor) <= length && !dvx::IsLiteral(mask, cursor);
     switch (op % 4) {
       case 0:
       case 1: {
@@ -65,15 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dvx::PutCharacter(text, mask, cursor, op % 4 == 1, static_cast<char>(typed));
         Check(text[static_cast<size_t>(cursor - 1)] == static_cast<char>(typed),
               "a typed character is not at the cursor");
-        Check(text.compare(0, static_cast<size_t>(cursor - 1), before, 0, static_cast<size_t>(cursor - 1)) == 0,
-              "typing changed the text before the cursor");
+        Check(
+            text.compare(0, static_cast<size_t>(cursor - 1), before, 0, static_cast<size_t>(cursor - 1)) == 0,
+            "typing changed the text before the cursor");
         break;
       }
       case 2:
         if (!editable) break;
         dvx::DeleteCharacter(text, mask, cursor);
-        Check(text.compare(0, static_cast<size_t>(cursor - 1), before, 0, static_cast<size_t>(cursor - 1)) == 0,
-              "a delete changed the text before the cursor");
+        Check(
+            text.compare(0, static_cast<size_t>(cursor - 1), before, 0, static_cast<size_t>(cursor - 1)) == 0,
+            "a delete changed the text before the cursor");
         break;
       default: {
         const int moved = dvx::PassLiterals(mask, kind, cursor, key % 2 == 0, static_cast<int>(length));
