@@ -289,7 +289,9 @@ class Checker {
   // screen differs from that while it is open.
   std::string CheckList() {
     const int height = ScreenHeightPx(ctx_.display);
-    if (state_.ListOpen != 0 && !listOpen_) {
+    // A message shown as the list opens goes first: the list draws after it.
+    if (state_.ListOpen != 0 && (!listOpen_ || listAfterMessage_)) {
+      listAfterMessage_ = ctx_.message.shown;
       listOpen_ = true;
       listField_ = state_.CurField;
       underList_ = Screen(ctx_);
@@ -334,12 +336,22 @@ class Checker {
                       m.y + m.heightRows - 1};
       messageField_ = state_.CurField;
       messagePrev_ = state_.PrevField;
+      textsAtMessage_.assign(static_cast<size_t>(Last()) + 1, "");
+      for (int i = 1; i <= Last(); ++i) textsAtMessage_[static_cast<size_t>(i)] = values_(i, column::Text);
       return "";
     }
     if (m.shown || !messageShown_) return "";
     messageShown_ = false;
-    const std::string at = FirstDifference(Screen(ctx_), underMessage_, height, messageArea_,
-                                           Spared({messageField_, messagePrev_, state_.CurField}));
+    // A field whose value changed meanwhile (the one left, what is
+    // calculated from it) is drawn anew once the window is gone.
+    std::vector<Rect> spared = Spared({messageField_, messagePrev_, state_.CurField});
+    for (int i = 1; i <= Last(); ++i)
+      if (Field(i).Kind != kind::PageHeader &&
+          values_(i, column::Text) != textsAtMessage_[static_cast<size_t>(i)]) {
+        const std::vector<Rect> more = Spared({i});
+        spared.insert(spared.end(), more.begin(), more.end());
+      }
+    const std::string at = FirstDifference(Screen(ctx_), underMessage_, height, messageArea_, spared);
     if (at.empty()) return "";
     return "the message shown in " + FieldName(messageField_) + " left the screen changed at " + at;
   }
@@ -357,6 +369,7 @@ class Checker {
   std::vector<uint8_t> now_;
 
   bool listOpen_ = false;
+  bool listAfterMessage_ = false;  // the list waits for a message to go before it draws
   int listField_ = 0;
   std::vector<uint8_t> underList_;
   Rect listArea_;
@@ -364,6 +377,7 @@ class Checker {
   bool messageShown_ = false;
   int messageField_ = 0, messagePrev_ = 0;
   std::vector<uint8_t> underMessage_;
+  std::vector<std::string> textsAtMessage_;
   Rect messageArea_;
 };
 
