@@ -82,7 +82,9 @@ void ReadScrollBarInput(EditorContext& ctx, FieldDefs& fields, EditState& state,
     state.MouseRow = Word(state.MouseY / h + 1);
     state.MouseCol = Word(state.MouseX / 8 + 1);
   }
-  if (state.MouseButtons != kPressOutside) return;
+  // Only a new press leaves: a button still held from a press the focus
+  // stayed through would unread every key, and the host would never rest.
+  if (state.MouseButtons != kPressOutside || state.MousePresses == 0) return;
   // A pass that finds a press outside ignores its key: it is for the field
   // that comes next.
   UnreadKey(ctx, key);

@@ -72,7 +72,7 @@ void ReadScrollTextInput(EditorContext& ctx, const FieldDefs& fields, EditState&
   if (quickClickOutside) {
     t.box.MouseX = x;
     t.box.MouseY = y;
-  } else if (t.box.Key != kPressedOutside) {
+  } else if (t.box.Key != kPressedOutside || presses == 0) {
     return;
   }
   // The press left the field: a key read with it is for the field that comes next.

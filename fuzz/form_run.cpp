@@ -217,11 +217,23 @@ class Checker {
                             f.Kind != kind::Button;
       const bool bar = f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar;
       const size_t width = static_cast<size_t>(std::max(bar ? 6 : f.RightCol - f.LeftCol + 1, 0));
+      // A scroll bar's text is its value, written as the engine writes
+      // numbers once the bar has been moved.
+      if ((f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar) && text.size() <= 6 && !text.empty())
+        continue;
       if (prepared && text.size() != width)
         return FieldName(i) + "'s text is " + std::to_string(text.size()) + " characters, not its width " +
                std::to_string(width);
       // A check box's text is empty until it is first checked or cleared
       // (the picture shows it), then "X" or a blank; a push button has none.
+      // A notes text is as long as what was typed; a scrolling text gets
+      // its stored length when the field is first entered.
+      if (f.Kind == kind::Notes) continue;
+      if (f.Kind == kind::ScrollText && text.size() != widths_[static_cast<size_t>(i)] &&
+          text.size() != static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)))
+        return FieldName(i) + "'s text is " + std::to_string(text.size()) + " characters, not its length " +
+               std::to_string(f.DataLen);
+      if (f.Kind == kind::ScrollText) continue;
       if (f.Kind == kind::Box || f.Kind == kind::Button) {
         if (text != widthsText_[static_cast<size_t>(i)] && text != "X" && text != " ")
           return FieldName(i) + "'s text is \"" + text + "\", neither \"X\" nor a blank";
