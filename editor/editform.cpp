@@ -174,6 +174,9 @@ void ReadInput(Call& c, bool keyKnown) {
     }
     return;
   }
+  // A control draws the key it reads at once; a message over the field goes
+  // first, or putting back what it covered would hide what the key drew.
+  if (c.ed.mode != EditMode::Plain && KeyPeek(c.ctx) != 0) RemoveMessage(c);
   if (ReadControlInput(c.ctx, c.fields, s, c.key) || c.ed.mode != EditMode::Plain) return;
   if (!IsPixelPlaced(c.Current())) Blink(c);
   if (!keyKnown) c.key = ReadKey(c.ctx);

@@ -102,8 +102,10 @@ const LoadedForm& Loaded(const FormFile& file) {
 // A field's area on the screen, in pixels.
 FormLayout::Box FieldBox(const FieldDef& f, int16_t h) {
   if (IsPixelPlaced(f)) return {f.LeftCol, f.Row, f.RightCol, f.Bottom};
+  // A notes field spans its rows Row to Bottom; every other text field one row.
+  const int16_t lastRow = f.Kind == kind::Notes ? std::max(f.Row, f.Bottom) : f.Row;
   return {static_cast<int16_t>((f.LeftCol - 1) * 8), static_cast<int16_t>(h * (f.Row - 1)),
-          static_cast<int16_t>(f.RightCol * 8 - 1), static_cast<int16_t>(h * f.Row - 1)};
+          static_cast<int16_t>(f.RightCol * 8 - 1), static_cast<int16_t>(h * lastRow - 1)};
 }
 
 int16_t CharHeight(const Context& ctx) {
