@@ -13,6 +13,7 @@
 #include "device/mouse.h"
 #include "device/video_mode.h"
 #include "editor/editform.h"
+#include "forms/field_kinds.h"
 
 namespace dvx::test {
 
@@ -52,12 +53,8 @@ class EditorForm {
         f.MaxValue = s.maxValue;
         f.Bottom = s.bottom;
         f.Attr = 0;
-        f.DataLen = static_cast<int16_t>(s.kind >= kind::Box ? 2 : s.right - s.left + 1);
-        if (s.kind == kind::Box) f.DataLen = 1;  // "X" or " "
-        if (s.kind == kind::Button) f.DataLen = 0;
-        if (s.kind == kind::Long || s.kind == kind::Single) f.DataLen = 4;
-        if (s.kind == kind::Integer || s.kind == kind::Date || s.kind == kind::EuroDate) f.DataLen = 2;
-        if (s.kind == kind::Double || s.kind == kind::Currency) f.DataLen = 8;
+        const auto width = static_cast<int16_t>(s.right - s.left + 1);
+        if (const FieldKind* k = FieldKindOf(f)) f.DataLen = DataLengthOf(*k, width, width);
         SetFixedText(f.FormatText, s.formatText);
         fields.push_back(f);
       }
