@@ -506,8 +506,16 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
       ReleaseByKey(ctx, fields, state, c.key))
     return;
   ReadInput(c, !c.key.empty());  // a release by PgUp or PgDn goes on to change page
+  const int16_t beforeMouse = state.CurField;
   if (state.ListOpen == 0 && ed.pixelFields && PixelFieldMouse(c)) return;
   if ((state.MousePresses != 0 || ed.clickPending) && !ed.mouseCaptured) TextFieldMouse(c);
+  // A key read in the call in which the mouse moved the focus belongs to the
+  // field the mouse chose, which is entered only in the next call: it waits
+  // for it there rather than being typed with the rules of the field left.
+  if (state.CurField != beforeMouse && !c.key.empty()) {
+    UnreadKey(ctx, c.key);
+    c.key.clear();
+  }
   state.KeyCode = KeyCode(c.key);
   // The keys of an open list are the list's: Enter and Escape close it.
   const bool listCall = state.ListOpen != 0;

@@ -67,6 +67,17 @@ std::vector<std::string> RandomLines(const dvx::fuzz::FormLayout& layout, uint64
   return lines;
 }
 
+// The lines up to the one a failure was found at, when they alone still
+// break the same check. The line is where the run's waits had got to, and a
+// backend may take the next steps of the script before it waits again: then
+// the lines after it are kept.
+std::vector<std::string> CutAtFailure(const FormFile& form, std::vector<std::string> lines,
+                                      const dvx::fuzz::RunResult& found) {
+  if (found.line >= lines.size()) return lines;
+  std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(found.line));
+  return dvx::fuzz::RunForm(form, cut).failure == found.failure ? cut : lines;
+}
+
 // Drops chunks of lines, halving their size, while the same check still breaks.
 std::vector<std::string> Shrink(const FormFile& form, std::vector<std::string> lines,
                                 const std::string& failure) {
@@ -80,8 +91,7 @@ std::vector<std::string> Shrink(const FormFile& form, std::vector<std::string> l
       ++tries;
       const dvx::fuzz::RunResult r = dvx::fuzz::RunForm(form, fewer);
       if (r.failure == failure) {
-        fewer.resize(std::min(fewer.size(), r.line));
-        lines = std::move(fewer);
+        lines = CutAtFailure(form, std::move(fewer), r);
       } else {
         at += chunk;
       }
@@ -193,8 +203,7 @@ int main(int argc, char** argv) {
     ++failures;
     std::fprintf(stderr, "random_forms: %s, seed %llu, line %zu: %s\n", form->form.c_str(),
                  static_cast<unsigned long long>(runSeed), r.line, r.failure.c_str());
-    const std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(r.line));
-    const std::vector<std::string> shrunk = Shrink(*form, cut, r.failure);
+    const std::vector<std::string> shrunk = Shrink(*form, CutAtFailure(*form, lines, r), r.failure);
     PrintScript(*form, shrunk, shrunk.size(), runSeed);
     if (!findings.empty()) {
       std::filesystem::create_directories(findings);
