@@ -64,8 +64,7 @@ void FillChoices(ChoiceLists& lists, const FieldDefs& fields) {
                                              "Lima",
                                              "Mike",
                                              "November",
-                                             "\x8e"
-                                             "rger",
+                                             "\216rger",  // Ärger
                                              "9 lives",
                                              "Zulu"};
   lists.Redim(static_cast<int>(std::size(kChoices)), 0);
