@@ -24,9 +24,16 @@
 
 #include "fuzz/form_run.h"
 
-#if defined(__has_include) && __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// Only where a sanitizer is linked: its header is there without it too.
+#if defined(__SANITIZE_ADDRESS__)
 #define DVX_DEATH_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DVX_DEATH_CALLBACK 1
+#endif
+#endif
+#ifdef DVX_DEATH_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace {
