@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.push_back(dvx::fuzz::EventLine(layout, data[at], data[at + 1], data[at + 2]));
   const dvx::fuzz::RunResult result = dvx::fuzz::RunForm(form, lines);
   if (!result.failure.empty()) {
-    std::fprintf(stderr, "%s", dvx::fuzz::ScriptText(form, lines, result.line).c_str());
+    // Every line: the backend may have taken steps past the failure's line.
+    std::fprintf(stderr, "%s", dvx::fuzz::ScriptText(form, lines, lines.size()).c_str());
     dvx::fuzz::Fail("line " + std::to_string(result.line) + ": " + result.failure);
   }
   return 0;
