@@ -52,9 +52,11 @@ const std::vector<Layer>& Layers() {
       {"demo",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
         "records", "darvex", "host"}},
-      // The fuzz harnesses: programs that feed the layers what users hand them.
+      // The fuzz harnesses: programs that feed the layers what users hand them,
+      // the whole-form runs starting a form as the hosts do.
       {"fuzz",
-       {"device", "device/headless", "forms", "calc", "controls", "compiler", "editor", "records", "darvex"}},
+       {"device", "device/headless", "forms", "calc", "controls", "compiler", "editor", "records", "darvex",
+        "host"}},
       // A program of the installed library, which includes it as <forms/...>.
       {"examples/host",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",

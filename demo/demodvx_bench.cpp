@@ -22,6 +22,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "device/sdl/x11_key_test_support.h"
+
 extern char** environ;
 
 namespace {
@@ -72,21 +74,6 @@ int PixelsOf(::Display* display, ::Window window, unsigned long rgb) {
     XDestroyImage(image);
   }
   return count;
-}
-
-void SendEnter(::Display* display, ::Window window) {
-  XKeyEvent key{};
-  key.display = display;
-  key.window = window;
-  key.root = DefaultRootWindow(display);
-  key.same_screen = True;
-  key.keycode = XKeysymToKeycode(display, XK_Return);
-  for (int type : {KeyPress, KeyRelease}) {
-    key.type = type;
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-               reinterpret_cast<XEvent*>(&key));
-  }
-  XFlush(display);
 }
 
 // Polls `ready` until it holds; false after kGiveUp.
@@ -146,7 +133,7 @@ void Measure(benchmark::State& state, bool showcase) {
     };
     bool shown = Until([&] { return shows(kLightGrey); });
     if (shown && showcase) {
-      SendEnter(display, window);
+      dvx::test::SendX11Key(display, window, XK_Return);
       shown = Until([&] { return shows(kBlue); });
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

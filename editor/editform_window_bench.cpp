@@ -25,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "device/sdl/x11_key_test_support.h"
+
 namespace dvx {
 namespace {
 
@@ -89,25 +91,10 @@ struct WindowForm {
 
   void Call() { EditForm(*ctx, values, fields, state, action); }
 
-  void Send(KeySym symbol) {
-    XKeyEvent key{};
-    key.display = display;
-    key.window = window;
-    key.root = DefaultRootWindow(display);
-    key.same_screen = True;
-    key.keycode = XKeysymToKeycode(display, symbol);
-    for (int type : {KeyPress, KeyRelease}) {
-      key.type = type;
-      XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                 reinterpret_cast<XEvent*>(&key));
-    }
-    XFlush(display);
-  }
-
   // The host loop until EditForm has taken the key, then what it drew shown.
   double KeyToScreen(KeySym symbol) {
     const Clock::time_point start = Clock::now();
-    Send(symbol);
+    test::SendX11Key(display, window, symbol);
     for (;;) {
       Call();
       if (state.KeyCode != 0) break;

@@ -17,24 +17,13 @@
 #include "editor/navigation.h"
 #include "forms/form_image.h"
 #include "forms/libfile.h"
+#include "host/start_up.h"
 
 namespace dvx::fuzz {
 namespace {
 
 // A host that never comes to rest is a hang: it stops being polled.
 constexpr int kCallsWithoutRest = 10000;
-
-// The settings a host makes before its first form, as dvk run makes them.
-void StartUpSettings(Context& ctx) {
-  using namespace setting;
-  const std::pair<int, int32_t> settings[] = {
-      {ListColours, 0x0700}, {ListHighlight, 0x000F}, {ListBarFace, 7},
-      {ListBarLight, 15},    {ListBarDark, 8},        {FieldColouredLists, -1},
-      {MessageFrame, 0},     {MessageFill, 7},        {LightEdge, 15},
-      {DarkEdge, 8},         {ListTrack, 7},          {ListRows, 7},
-  };
-  for (auto [index, value] : settings) ctx.settings[index] = value;
-}
 
 // The choices every choice field but the last is given: short and long
 // ones, more than a list shows, some sharing a first letter. The last one
@@ -220,7 +209,7 @@ class Checker {
       const size_t width = static_cast<size_t>(std::max(bar ? 6 : f.RightCol - f.LeftCol + 1, 0));
       // A scroll bar's text is its value, written as the engine writes
       // numbers once the bar has been moved.
-      if ((f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar) && text.size() <= 6 && !text.empty())
+      if (bar && text.size() <= 6 && !text.empty())
         continue;
       if (prepared && text.size() != width)
         return FieldName(i) + "'s text is " + std::to_string(text.size()) + " characters, not its width " +
@@ -511,7 +500,7 @@ RunResult RunForm(const FormFile& file, const std::vector<std::string>& lines) {
   auto ctx = std::make_unique<Context>();
   SelectAdapter(*ctx, Adapter::VgaColour);
   ctx->settings[setting::MonitorType] = MonitorTypeOf(DetectVideo(*ctx), ctx->settings[setting::MonitorType]);
-  StartUpSettings(*ctx);
+  StartUpSettings(ctx->settings);  // as dvk run starts
   FieldDefs fields = loaded.fields;
   FormValues values = loaded.values;
   std::string library = file.library, image = file.form + ".PCX";

@@ -82,15 +82,7 @@ shown expected.png || {
   fail "$differ of the window's pixels differ from the headless screen"
 }
 
-xdotool key Escape
-for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-if kill -0 $run 2>/dev/null; then
-  fail "Escape did not end demodvx"
-else
-  wait $run
-  status=$?
-  [ $status = 0 ] || fail "demodvx ended with status $status: $(cat run.err)"
-fi
+escape_ends demodvx run.err
 grep -qF '"form":"DINVOICE"' run.out || fail "the invoice was not printed as it ended: $(cut -c1-200 run.out)"
 grep -qF '"name":"AMOUNT1","number":8,"text":"          $258.00","value":258.0' run.out ||
   fail "line 1 was not priced: $(grep -o '"name":"AMOUNT1"[^}]*' run.out)"

@@ -25,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "device/sdl/x11_key_test_support.h"
+
 namespace dvx {
 namespace {
 
@@ -121,20 +123,7 @@ void KeyThroughXServer(benchmark::State& state) {
     return;
   }
   ::Window window = info.info.x11.window;
-  auto send = [&] {
-    XKeyEvent key{};
-    key.display = display;
-    key.window = window;
-    key.root = DefaultRootWindow(display);
-    key.same_screen = True;
-    key.keycode = XKeysymToKeycode(display, XK_F5);
-    for (int type : {KeyPress, KeyRelease}) {
-      key.type = type;
-      XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                 reinterpret_cast<XEvent*>(&key));
-    }
-    XFlush(display);
-  };
+  auto send = [&] { test::SendX11Key(display, window, XK_F5); };
   int16_t column = 1;
   Latencies latencies;
   for (auto _ : state) {

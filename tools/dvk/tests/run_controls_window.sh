@@ -21,14 +21,7 @@ start() {
 }
 # finish NAME LINE: Escape ends the run, which printed LINE.
 finish() {
-  xdotool key Escape
-  for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $run 2>/dev/null; then
-    fail "$1: Escape did not end dvk run"
-    kill $run
-  else
-    wait $run || fail "$1: dvk run ended with status $?: $(cat "$tmp/$1.err")"
-  fi
+  escape_ends "dvk run ($1)" "$tmp/$1.err"
   grep -qxF "$2" "$tmp/$1.out" || fail "$1: no '$2' in: $(cat "$tmp/$1.out")"
 }
 

@@ -35,15 +35,7 @@ convert "$tmp/expected-small.png" -filter point -resize 1280x960! "$tmp/expected
 differ=$(compare -metric AE "$tmp/window.png" "$tmp/expected.png" null: 2>&1)
 [ "$differ" -lt 1200 ] 2>/dev/null || fail "$differ of the window's pixels differ from the headless screen"
 
-xdotool key Escape
-for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-if kill -0 $run 2>/dev/null; then
-  fail "Escape did not end dvk run"
-else
-  wait $run
-  status=$?
-  [ $status = 0 ] || fail "dvk run ended with status $status: $(cat "$tmp/run.err")"
-fi
+escape_ends "dvk run" "$tmp/run.err"
 grep -qxF "FIRST: Ann Lee" "$tmp/run.out" || fail "no 'FIRST: Ann Lee' in: $(cat "$tmp/run.out")"
 grep -qxF "LAST: Smith" "$tmp/run.out" || fail "no 'LAST: Smith' in: $(cat "$tmp/run.out")"
 exit $failed

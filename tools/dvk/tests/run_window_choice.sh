@@ -32,15 +32,7 @@ sleep 0.5
 press 35 231   # the gift-wrap box
 xdotool key Tab
 sleep 0.5
-xdotool key Escape
-for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-if kill -0 $run 2>/dev/null; then
-  fail "Escape did not end dvk run"
-else
-  wait $run
-  status=$?
-  [ $status = 0 ] || fail "dvk run ended with status $status: $(cat "$tmp/run.err")"
-fi
+escape_ends "dvk run" "$tmp/run.err"
 grep -qxF "SHIPVIA: Sea" "$tmp/run.out" || fail "no 'SHIPVIA: Sea' in: $(cat "$tmp/run.out")"
 grep -qxF "GIFT: X" "$tmp/run.out" || fail "no 'GIFT: X' in: $(cat "$tmp/run.out")"
 exit $failed

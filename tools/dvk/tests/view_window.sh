@@ -43,15 +43,7 @@ differ=$(compare -metric AE "$tmp/window.png" "$tmp/expected.png" null: 2>&1)
 [ "$(pixel "$tmp/window.png" 207 340)" = 00AA00 ] || fail "the picture is not green below the pointer"
 [ "$(pixel "$tmp/window.png" 1100 800)" = FFFF55 ] || fail "the picture is not yellow at the bottom right"
 
-xdotool key Escape
-for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-if kill -0 $run 2>/dev/null; then
-  fail "Escape did not end dvk view"
-else
-  wait $run
-  status=$?
-  [ $status = 0 ] || fail "dvk view ended with status $status after Escape: $(cat "$tmp/view.log")"
-fi
+escape_ends "dvk view" "$tmp/view.log"
 
 # Told to quit (as a closed window tells it), it ends normally too.
 env -u LSAN_OPTIONS "$dvk" view "$tmp/VIEW.DVK" VIEW > "$tmp/view.log" 2>&1 &

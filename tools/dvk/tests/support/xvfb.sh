@@ -28,3 +28,20 @@ open_test_display() {
     exit 0
   fi
 }
+
+# `escape_ends PROGRAM LOG`: Escape typed into the window ends the program
+# under test ($run) within five seconds with status 0; otherwise the test
+# fails, naming PROGRAM and showing what it wrote to LOG, and a program
+# still running is stopped.
+escape_ends() {
+  xdotool key Escape
+  for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $run 2>/dev/null; then
+    fail "Escape did not end $1"
+    kill $run
+  else
+    wait $run
+    status=$?
+    [ $status = 0 ] || fail "$1 ended with status $status after Escape: $(cat "$2")"
+  fi
+}
