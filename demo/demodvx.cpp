@@ -27,7 +27,7 @@
 #include "forms/form_image.h"
 #include "forms/libfile.h"
 #include "forms/library_name.h"
-#include "host/adapter_option.h"
+#include "host/display_options.h"
 #include "host/connect.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
@@ -282,12 +282,7 @@ int main(int argc, char** argv) {
   CLI::App app{"demodvx: the Darvex demonstration, a showcase of every field kind and an invoice"};
   dvx::Options options;
   dvx::AddAdapterOption(app, options.adapter);
-  CLI::Option* headless =
-      app.add_flag("--headless", options.headless, "no window: input comes from --script");
-  CLI::Option* script =
-      app.add_option("--script", options.script, "the script a headless run follows (see the README)");
-  headless->needs(script);
-  script->needs(headless);
+  dvx::AddHeadlessOptions(app, options.headless, options.script);
   app.add_flag("--no-mouse", options.noMouse, "a machine without a mouse");
   app.add_option("--today", options.today, "the invoice's date and @TODAY, MM-DD-YYYY (the system's date)");
   app.add_flag("--json", options.json, "print each form as one line of JSON as it ends");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "device/png.h"
-#include "host/adapter_option.h"
+#include "host/display_options.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"

@@ -26,7 +26,7 @@
 #include "editor/editform.h"
 #include "editor/field_entry.h"
 #include "forms/ascii_case.h"
-#include "host/adapter_option.h"
+#include "host/display_options.h"
 #include "host/connect.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
@@ -261,12 +261,7 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("FORM", options->form, "the form's name, without an extension")->required();
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
-  CLI::Option* headless =
-      command->add_flag("--headless", options->headless, "no window: input comes from --script");
-  CLI::Option* script =
-      command->add_option("--script", options->script, "the script a headless run follows (see the README)");
-  headless->needs(script);
-  script->needs(headless);
+  dvx::AddHeadlessOptions(*command, options->headless, options->script);
   command->add_option("--values", options->valuesFile, "a JSON object of preset values by field name");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");

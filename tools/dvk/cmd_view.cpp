@@ -12,7 +12,7 @@
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
-#include "host/adapter_option.h"
+#include "host/display_options.h"
 #include "host/connect.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
@@ -71,12 +71,7 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
   command->add_option("FORM", options->form, "the form's name, without an extension")->required();
   AddAdapterOption(*command, options->adapter);
-  CLI::Option* headless =
-      command->add_flag("--headless", options->headless, "no window: input comes from --script");
-  CLI::Option* script =
-      command->add_option("--script", options->script, "the script a headless run follows (see the README)");
-  headless->needs(script);
-  script->needs(headless);
+  dvx::AddHeadlessOptions(*command, options->headless, options->script);
   command->callback([&run, options] { run = [options] { return View(*options); }; });
 }
 

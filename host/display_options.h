@@ -1,7 +1,8 @@
 #pragma once
-// The --adapter option of every program that shows forms (dvk and
-// demodvx), and the display set-up a host does before showing one.
+// The display options of every program that shows forms (dvk and demodvx),
+// and the display set-up a host does before showing one.
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "darvex/context.h"
 
@@ -9,6 +10,10 @@ namespace dvx {
 
 // --adapter vga|ega|ega-mono|cga|hercules|mono (vga when not given).
 void AddAdapterOption(CLI::App& command, Adapter& adapter);
+
+// --headless and --script, each of which needs the other: no window, the
+// input comes from the script.
+void AddHeadlessOptions(CLI::App& command, bool& headless, std::string& script);
 
 // Makes the context's display that adapter and sets DisplaySettings entry 31
 // (the monitor type) from what DetectVideo finds, as a host does.

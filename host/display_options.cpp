@@ -1,4 +1,4 @@
-#include "host/adapter_option.h"
+#include "host/display_options.h"
 
 #include <string>
 
@@ -20,6 +20,14 @@ void AddAdapterOption(CLI::App& command, Adapter& adapter) {
                                            : "no adapter \"" + name + "\" (one of " + names + ")";
           },
           names);
+}
+
+void AddHeadlessOptions(CLI::App& command, bool& headless, std::string& script) {
+  CLI::Option* noWindow = command.add_flag("--headless", headless, "no window: input comes from --script");
+  CLI::Option* scriptFile =
+      command.add_option("--script", script, "the script a headless run follows (see the README)");
+  noWindow->needs(scriptFile);
+  scriptFile->needs(noWindow);
 }
 
 void SetUpAdapter(Context& ctx, Adapter adapter) {
