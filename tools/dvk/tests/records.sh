@@ -7,34 +7,7 @@ dvk="$1"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
-cat > tiny.form.toml <<'TOML'
-[form]
-name = "TINY"
-screen = "vga"
-
-[[page]]
-
-[[page.field]]
-kind = "text"
-name = "NAME"
-row = 2
-col = 2
-width = 10
-
-[[page.field]]
-kind = "integer"
-name = "QTY"
-row = 3
-col = 2
-width = 6
-
-[[page.field]]
-kind = "date"
-name = "WHEN"
-row = 4
-col = 2
-TOML
-"$dvk" build tiny.form.toml -o TINY.DVK || fail "building TINY"
+"$dvk" build "$DVX_SOURCE_DIR/tools/dvk/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
 # First use makes the table; there is nothing to list yet.
 out=$("$dvk" records TINY.DVK TINY --db r.db) || fail "listing an empty store"

@@ -27,46 +27,28 @@ $as "$bin/pg_ctl" -D "$pg/data" -l "$pg/server.log" -w -o "-c listen_addresses= 
 url="postgresql:///postgres?host=$pg&user=dvx"
 sql() { "$bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 "$url" -c "$1"; }
 
-cat > tiny.form.toml <<'TOML'
-[form]
-name = "TINY"
-screen = "vga"
-
-[[page]]
-
-[[page.field]]
-kind = "text"
-name = "NAME"
-row = 2
-col = 2
-width = 10
-
-[[page.field]]
-kind = "integer"
-name = "QTY"
-row = 3
-col = 2
-width = 6
-TOML
-"$dvk" build tiny.form.toml -o TINY.DVK || fail "building TINY"
+"$dvk" build "$DVX_SOURCE_DIR/tools/dvk/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
 out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing an empty store"
-[ "$out" = "id  created  changed  NAME  QTY" ] || fail "empty listing: '$out'"
-[ "$(sql "SELECT data_type FROM information_schema.columns WHERE table_name = 'TINY' AND column_name = 'QTY'")" = integer ] ||
-  fail "QTY is no integer column"
+[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
+column_type() { sql "SELECT data_type FROM information_schema.columns WHERE table_name = 'TINY' AND column_name = '$1'"; }
+[ "$(column_type QTY)" = integer ] || fail "QTY is no integer column"
+[ "$(column_type WHEN)" = date ] || fail "WHEN is no date column: $(column_type WHEN)"
 
-sql "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\")
-  VALUES ('\\x416E6E202020202020200C00', '\\x', '2026-01-02 03:04:05', '2026-01-02 03:04:05', 'Ann', 12),
-         ('\\x426F62202020202020200180', '\\x', '2026-02-03 04:05:06.25', '2026-02-03 04:05:06.25', 'Bob', NULL)" ||
+# NAME "Ann" and "Bob", QTY 12 and blank (-32767), WHEN 01-05-1985 (day
+# 1832) and blank.
+sql "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\", \"WHEN\")
+  VALUES ('\\x416E6E202020202020200C002807', '\\x', '2026-01-02 03:04:05', '2026-01-02 03:04:05', 'Ann', 12, '1985-01-05'),
+         ('\\x426F622020202020202001800180', '\\x', '2026-02-03 04:05:06.25', '2026-02-03 04:05:06.25', 'Bob', NULL, NULL)" ||
   fail "inserting with psql"
-expected="id  created              changed              NAME  QTY
+expected="id  created              changed              NAME  QTY  WHEN
 2   2026-02-03 04:05:06  2026-02-03 04:05:06  Bob
-1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann   12"
+1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann   12   01-05-1985"
 out=$("$dvk" records TINY.DVK TINY --db "$url")
 [ "$out" = "$expected" ] || fail "table listing:
 $out"
 out=$("$dvk" records TINY.DVK TINY --db "$url" --json | tr -d ' \n')
-[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","NAME":"Bob","QTY":null},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","NAME":"Ann","QTY":12}]' ] ||
+[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","NAME":"Bob","QTY":null,"WHEN":null},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}]' ] ||
   fail "JSON listing: $out"
 
 "$dvk" records TINY.DVK TINY --db "$url" --delete 2 || fail "deleting record 2"
