@@ -17,7 +17,8 @@ if [ "$(id -u)" = 0 ]; then
   user=postgres
   id "$user" >/dev/null 2>&1 || user=nobody
   chown "$user" "$pg"
-  as="runuser -u $user --"
+  # From the server's own folder: the user cannot enter the test's.
+  as="runuser -u $user -- env -C $pg"
 fi
 trap '$as "$bin/pg_ctl" -D "$pg/data" -m immediate -w stop >/dev/null 2>&1; rm -rf "$pg" "$tmp"' EXIT
 trap 'exit 1' INT TERM HUP
