@@ -140,7 +140,9 @@ bool EnterField(Call& c) {
   ed.displayKind = ResolvedKind(f);
   ed.inputClass = InputClassOf(ed.displayKind);
   ed.editMask = EditMaskOf(ed.displayKind);
-  if (ed.displayKind == kind::Phone) s.CursorPos = 2;
+  // The saved position follows, so that Left or Backspace from the phone's
+  // first digit counts as a move and passes the "(" instead of resting on it.
+  if (ed.displayKind == kind::Phone) s.CursorPos = ed.savedCursor = 2;
   if (f.Kind == kind::Notes || ed.displayKind == kind::ScrollText || ed.displayKind == kind::HScrollBar ||
       ed.displayKind == kind::VScrollBar)
     ed.mode = StartControl(c.ctx, c.values, c.fields, s);

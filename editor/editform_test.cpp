@@ -240,6 +240,25 @@ TEST(EditForm, APhoneFieldStartsAtTwoAndInsertsInsideItsSegment) {
   EXPECT_EQ(s.form.Text(1), "(912) 456-7890");
 }
 
+// The cursor starts on the first digit, after the "(": a move left from
+// there passes the "(" to the field before, and never types over it, also
+// when the key is read in the call that enters the phone field.
+TEST(EditForm, LeftOrBackspaceOnAPhonesFirstDigitGoesToTheFieldBefore) {
+  for (const char* key : {"Left", "Backspace"}) {
+    SCOPED_TRACE(key);
+    EditorScreen s(EditorForm(
+        {{{.row = 2, .left = 10, .right = 14}, {.kind = kind::Phone, .row = 3, .left = 10, .right = 23}}}));
+    s.form.Text(2) = "(123) 456-7890";
+    s.Start();
+    s.Call("Tab");
+    ASSERT_EQ(s.state.PrevField, 1);  // the phone field is entered by the next call
+    s.Press(key);
+    EXPECT_EQ(s.state.CurField, 1);
+    s.Type("5");
+    EXPECT_EQ(s.form.Text(2), "(123) 456-7890");
+  }
+}
+
 TEST(EditForm, BackspaceAndDeleteByModeAndInsToggles) {
   EditorScreen s(EditorForm({{{.row = 2, .left = 10, .right = 14}}}));
   s.form.Text(1) = "abcde";
