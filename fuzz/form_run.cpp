@@ -6,17 +6,16 @@
 
 #include "calc/stored_forms.h"
 #include "darvex/context.h"
-#include "device/adapter.h"
 #include "device/cp437.h"
 #include "device/headless/headless_backend.h"
 #include "device/headless/script.h"
 #include "device/keys.h"
-#include "device/video_mode.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
 #include "editor/navigation.h"
 #include "forms/form_image.h"
 #include "forms/libfile.h"
+#include "host/display_options.h"
 #include "host/start_up.h"
 
 namespace dvx::fuzz {
@@ -498,9 +497,8 @@ RunResult RunForm(const FormFile& file, const std::vector<std::string>& lines) {
   }
 
   auto ctx = std::make_unique<Context>();
-  SelectAdapter(*ctx, Adapter::VgaColour);
-  ctx->settings[setting::MonitorType] = MonitorTypeOf(DetectVideo(*ctx), ctx->settings[setting::MonitorType]);
-  StartUpSettings(ctx->settings);  // as dvk run starts
+  SetUpAdapter(*ctx, Adapter::VgaColour);  // as dvk run starts
+  StartUpSettings(ctx->settings);
   FieldDefs fields = loaded.fields;
   FormValues values = loaded.values;
   std::string library = file.library, image = file.form + ".PCX";

@@ -12,8 +12,8 @@
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "device/sdl/sdl_backend.h"
-#include "host/display_options.h"
 #include "host/connect.h"
+#include "host/display_options.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 
