@@ -1,7 +1,7 @@
 #pragma once
 // The calc layer's part of the Context.
-#include "calc/evaluator_state.h"
-#include "forms/forms_context.h"
+#include "../forms/forms_context.h"
+#include "evaluator_state.h"
 
 namespace dvx {
 

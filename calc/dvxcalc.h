@@ -2,8 +2,8 @@
 // Recalculation of calculated fields. Formulas (FormValues column 2) were
 // prepared at load time: every field name became a 23-character reference,
 // "F", a blank, the field number and blanks.
-#include "calc/calc_context.h"
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
+#include "calc_context.h"
 
 namespace dvx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calc_context.h"
+#include "calc_context.h"
 
 namespace dvx {
 

@@ -3,7 +3,7 @@
 // definition and a row of values, page headers stepped over.
 #include <cstddef>
 
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
 
 namespace dvx {
 

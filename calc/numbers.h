@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
 
 namespace dvx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws fields' current values over the form's picture.
-#include "calc/calc_context.h"
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
+#include "calc_context.h"
 
 namespace dvx {
 

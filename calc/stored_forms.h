@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
 
 namespace dvx {
 

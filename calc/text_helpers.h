@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/text_case.h"
+#include "../device/text_case.h"
 
 namespace dvx {
 

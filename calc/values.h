@@ -4,7 +4,7 @@
 // in the record string. These convert between the two.
 #include <cstdint>
 
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
 
 namespace dvx {
 

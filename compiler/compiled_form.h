@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/fielddef.h"
-#include "forms/pcx_header.h"
+#include "../forms/fielddef.h"
+#include "../forms/pcx_header.h"
 
 namespace dvx {
 

@@ -1,7 +1,7 @@
 #include "compiler/control_looks.h"
 
 #include "compiler/source_kinds.h"
-#include "controls/scroll_bar_draw.h"
+#include "controls/scrollb_draw.h"
 #include "device/draw.h"
 #include "device/fonts.h"
 

@@ -4,9 +4,9 @@
 // caption, a check box's square and a scroll bar's track and arrow buttons.
 // Each is the look the engine expects to find when it reads colours back
 // from the picture (buttons, scroll bars) and draws over it.
-#include "compiler/compiled_form.h"
-#include "controls/controls_context.h"
-#include "device/device_context.h"
+#include "../controls/controls_context.h"
+#include "../device/device_context.h"
+#include "compiled_form.h"
 
 namespace dvx {
 

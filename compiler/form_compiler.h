@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/library_writer.h"
+#include "../forms/library_writer.h"
 
 namespace dvx {
 

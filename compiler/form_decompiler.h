@@ -5,7 +5,7 @@
 // computes), the same help and formula lines, and the same picture.
 #include <string>
 
-#include "forms/libfile.h"
+#include "../forms/libfile.h"
 
 namespace dvx {
 

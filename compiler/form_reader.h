@@ -3,8 +3,8 @@
 // mistake of every table reported, then the checks that look across fields.
 #include <string_view>
 
-#include "compiler/compiled_form.h"
-#include "compiler/source_errors.h"
+#include "compiled_form.h"
+#include "source_errors.h"
 
 namespace dvx {
 

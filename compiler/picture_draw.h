@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compiled_form.h"
-#include "compiler/source_errors.h"
+#include "compiled_form.h"
+#include "source_errors.h"
 
 namespace dvx {
 

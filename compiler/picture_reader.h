@@ -4,8 +4,8 @@
 // [[draw]] steps in order.
 #include <toml++/toml.h>
 
-#include "compiler/compiled_form.h"
-#include "compiler/source_errors.h"
+#include "compiled_form.h"
+#include "source_errors.h"
 
 namespace dvx {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "compiler/source_table.h"
-#include "forms/field_members.h"
+#include "../forms/field_members.h"
+#include "source_table.h"
 
 namespace dvx {
 

@@ -3,8 +3,8 @@
 // the screen, no two fields of a page overlapping, names used once, and
 // formulas that name only fields loaded with or before them and never
 // depend on themselves. Raw fields (kind "raw") are taken as they are.
-#include "compiler/compiled_form.h"
-#include "compiler/source_errors.h"
+#include "compiled_form.h"
+#include "source_errors.h"
 
 namespace dvx {
 

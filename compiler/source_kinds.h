@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "forms/field_kinds.h"
+#include "../forms/field_kinds.h"
 
 namespace dvx {
 

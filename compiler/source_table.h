@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/source_errors.h"
+#include "source_errors.h"
 
 namespace dvx {
 

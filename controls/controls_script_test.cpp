@@ -4,7 +4,7 @@
 
 #include "controls/controls_test_support.h"
 #include "controls/dvedits.h"
-#include "controls/notes_test_support.h"
+#include "controls/dvedits_test_support.h"
 #include "controls/scrollin.h"
 #include "device/headless/headless_backend.h"
 #include "device/text_screen.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/note_keys.h"
-#include "controls/note_view.h"
-#include "controls/note_wrap.h"
+#include "controls/dvedits_keys.h"
+#include "controls/dvedits_view.h"
+#include "controls/dvedits_wrap.h"
 #include "device/backend.h"
 #include "device/keyboard.h"
 #include "device/keys.h"

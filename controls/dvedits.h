@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "controls/controls_context.h"
-#include "controls/note_rec.h"
+#include "controls_context.h"
+#include "dvedits_record.h"
 
 namespace dvx {
 

@@ -7,7 +7,7 @@
 
 #include "controls/controls_test_support.h"
 #include "controls/dvedits.h"
-#include "controls/note_wrap.h"
+#include "controls/dvedits_wrap.h"
 #include "device/text_screen.h"
 
 namespace {

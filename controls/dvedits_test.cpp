@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/controls_test_support.h"
-#include "controls/notes_test_support.h"
+#include "controls/dvedits_test_support.h"
 #include "device/draw.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "controls/hidden_pointer.h"
-#include "controls/list_drawing.h"
+#include "controls/controls_hidden_pointer.h"
+#include "controls/listbox_draw.h"
 #include "controls/scrollb.h"
 #include "device/backend.h"
 #include "device/draw.h"

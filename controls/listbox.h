@@ -19,7 +19,7 @@
 #include <span>
 #include <string>
 
-#include "controls/controls_context.h"
+#include "controls_context.h"
 
 namespace dvx {
 

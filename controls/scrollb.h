@@ -4,15 +4,15 @@
 // minimum and a maximum. The caller owns the ScrollBar record and calls
 // HScrollBar or VScrollBar once per pass of its loop with the pointer, the
 // buttons and the key; the pass updates the value, redraws what changed and
-// returns at once. Drawing: controls/scroll_bar_draw.h; the arithmetic:
-// controls/scroll_geometry.h.
+// returns at once. Drawing: controls/scrollb_draw.h; the arithmetic:
+// controls/scrollb_geometry.h.
 #include <cstdint>
 #include <string_view>
 
-#include "controls/controls_context.h"
-#include "controls/scroll_bar_draw.h"
-#include "controls/scroll_bar_record.h"
-#include "controls/scroll_geometry.h"
+#include "controls_context.h"
+#include "scrollb_draw.h"
+#include "scrollb_geometry.h"
+#include "scrollb_record.h"
 
 namespace dvx {
 

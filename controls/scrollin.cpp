@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/line_edits.h"
+#include "controls/scrollin_edits.h"
 #include "device/backend.h"
 #include "device/clock.h"
 #include "device/draw.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/controls_context.h"
+#include "controls_context.h"
 
 namespace dvx {
 

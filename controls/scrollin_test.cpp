@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/controls_test_support.h"
-#include "controls/line_edits.h"
+#include "controls/scrollin_edits.h"
 #include "device/draw.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"

@@ -106,6 +106,16 @@ bool MayInclude(const Layer& from, const Layer& to, bool testProgram) {
   return false;
 }
 
+// The tree path an include names. Headers name each other relative to their
+// own folder ("../forms/fielddef.h"), so that they read the same once
+// installed; the rest name tree paths ("forms/fielddef.h").
+std::string TreePath(const fs::path& root, const std::string& file, bool quoted, const std::string& target) {
+  const fs::path beside = fs::path(file).parent_path() / target;
+  if (quoted && (target.starts_with("../") || fs::exists(root / beside)))
+    return beside.lexically_normal().generic_string();
+  return target;
+}
+
 // Every include of the sources below `root` that breaks the order, as
 // "file:line: what is wrong".
 std::vector<std::string> LayerViolations(const fs::path& root) {
@@ -133,7 +143,7 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
       const std::string where = file + ":" + std::to_string(number) + ": ";
-      const std::string target = m[2].str();
+      const std::string target = TreePath(root, file, m[1] == "\"", m[2].str());
       const Layer* to = LayerOf(target);
       if (m[1] == "<" && to == nullptr) {
         // A system header; of those only SDL's have a place.
@@ -169,12 +179,15 @@ TEST(Layers, WrongIncludesAreNamedWithTheirLine) {
   write("tools/dvk/e.cpp", "#include \"device/sdl/sdl_backend.h\"\n#include \"darvex/context.h\"\n");
   write("build/f.cpp", "#include \"tools/dvk/e.h\"\n");
   write("stray/g.cpp", "\n");
+  write("calc/i.h", "#include \"i2.h\"\n#include \"../controls/j.h\"\n");
+  write("calc/i2.h", "#include \"../forms/a.h\"\n");
   std::vector<std::string> found = LayerViolations(dir.path());
   std::sort(found.begin(), found.end());
   EXPECT_EQ(
       found,
       (std::vector<std::string>{
           "calc/c.cpp:2: <SDL2/SDL.h> outside device/sdl",
+          "calc/i.h:2: calc includes controls/j.h, which calc may not include",
           "controls/d.cpp:1: controls includes forms/a.h, which controls may not include",
           "controls/d.cpp:2: controls includes device/sdl/sdl_backend.h, which controls may not include",
           "controls/h_test.cpp:2: controls includes forms/a.h, which controls may not include",

@@ -3,7 +3,7 @@
 // configured Adapter would answer them.
 #include <cstdint>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

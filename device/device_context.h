@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/backend.h"
-#include "device/clock.h"
-#include "device/cursor.h"
-#include "device/display.h"
-#include "device/display_settings.h"
-#include "device/files.h"
-#include "device/keyboard.h"
-#include "device/mouse.h"
+#include "backend.h"
+#include "clock.h"
+#include "cursor.h"
+#include "display.h"
+#include "display_settings.h"
+#include "files.h"
+#include "keyboard.h"
+#include "mouse.h"
 
 namespace dvx {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/keyboard.h"
+#include "keyboard.h"
 
 namespace dvx {
 

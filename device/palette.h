@@ -4,7 +4,7 @@
 // without the hardware ignores the set and answers 0.
 #include <cstdint>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

@@ -6,7 +6,7 @@
 // picture decoder writes through the registers with WriteVideoByte.
 #include <cstdint>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "device/device_context.h"
-#include "device/display.h"
-#include "device/frame.h"
+#include "device_context.h"
+#include "display.h"
+#include "frame.h"
 
 namespace dvx {
 

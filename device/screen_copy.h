@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

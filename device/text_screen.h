@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

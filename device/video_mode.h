@@ -3,7 +3,7 @@
 // BIOS does: it clears the screen and loads the mode's palette and DAC.
 #include <cstdint>
 
-#include "device/device_context.h"
+#include "device_context.h"
 
 namespace dvx {
 

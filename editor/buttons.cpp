@@ -1,6 +1,6 @@
 #include "editor/buttons.h"
 
-#include "controls/hidden_pointer.h"
+#include "controls/controls_hidden_pointer.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"

@@ -5,7 +5,7 @@
 // button's key code (its Attr) to the caller.
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor_context.h"
 
 namespace dvx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor_context.h"
 
 namespace dvx {
 

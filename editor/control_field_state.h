@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/note_rec.h"
-#include "controls/scroll_bar_record.h"
-#include "controls/scrollin.h"
+#include "../controls/dvedits_record.h"
+#include "../controls/scrollb_record.h"
+#include "../controls/scrollin.h"
 
 namespace dvx {
 

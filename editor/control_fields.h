@@ -5,7 +5,7 @@
 // skips and hit-tests them itself; what their controls do plugs in here.
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor_context.h"
 
 namespace dvx {
 

@@ -6,8 +6,8 @@
 
 #include "calc/print_fields.h"
 #include "calc/stored_forms.h"
-#include "controls/note_rec.h"
-#include "controls/scroll_bar_draw.h"
+#include "controls/dvedits_record.h"
+#include "controls/scrollb_draw.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "editor/editor_test_support.h"

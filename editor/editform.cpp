@@ -51,7 +51,7 @@ struct Call {
 int16_t Word(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 bool IsButtonClass(InputClass inputClass) {
-  return inputClass == InputClass::Button20 || inputClass == InputClass::Button21;
+  return inputClass == InputClass::Box || inputClass == InputClass::Button;
 }
 
 // The cursor.

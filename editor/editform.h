@@ -13,8 +13,8 @@
 // EditForm leaves it at 3, and sets it to 1 when it moves to another page.
 #include <cstdint>
 
-#include "editor/editor_context.h"
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
+#include "editor_context.h"
 
 namespace dvx {
 

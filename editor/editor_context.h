@@ -2,10 +2,10 @@
 // The editor layer's part of the Context: EditForm's working state between
 // calls and the message window's; it installs the drawing of the control
 // fields into PrintFields.
-#include "calc/calc_context.h"
-#include "controls/controls_context.h"
-#include "editor/editor_state.h"
-#include "editor/message.h"
+#include "../calc/calc_context.h"
+#include "../controls/controls_context.h"
+#include "editor_state.h"
+#include "message.h"
 
 namespace dvx {
 

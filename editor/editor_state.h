@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/button_state.h"
-#include "editor/choice_state.h"
-#include "editor/control_field_state.h"
+#include "button_state.h"
+#include "choice_state.h"
+#include "control_field_state.h"
 
 namespace dvx {
 
@@ -20,8 +20,8 @@ enum class InputClass {
   MoneyChars,
   TwoChoice,
   List,
-  Button20,
-  Button21,
+  Box,
+  Button,
 };
 
 // Who has the keyboard while a field has the focus.

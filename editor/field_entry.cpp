@@ -61,9 +61,9 @@ InputClass InputClassOf(int16_t displayKind) {
     case kind::Choice:
       return InputClass::List;
     case kind::Box:
-      return InputClass::Button20;
+      return InputClass::Box;
     case kind::Button:
-      return InputClass::Button21;
+      return InputClass::Button;
     default:
       return InputClass::None;
   }

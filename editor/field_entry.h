@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_state.h"
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
+#include "editor_state.h"
 
 namespace dvx {
 

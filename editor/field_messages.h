@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
 
 namespace dvx {
 

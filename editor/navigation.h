@@ -4,8 +4,8 @@
 // under a mouse press.
 #include <cstdint>
 
-#include "editor/editor_state.h"
-#include "forms/fielddef.h"
+#include "../forms/fielddef.h"
+#include "editor_state.h"
 
 namespace dvx {
 

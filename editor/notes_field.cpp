@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/controls_edit_cursor.h"
 #include "controls/dvedits.h"
-#include "controls/edit_cursor.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"

@@ -4,7 +4,7 @@
 // call after it read it, so EditForm reports a key one call late.
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor_context.h"
 
 namespace dvx {
 

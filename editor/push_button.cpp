@@ -1,6 +1,6 @@
 #include "editor/push_button.h"
 
-#include "controls/hidden_pointer.h"
+#include "controls/controls_hidden_pointer.h"
 #include "device/draw.h"
 #include "device/screen_copy.h"
 #include "forms/image_buffer_size.h"

@@ -4,8 +4,8 @@
 // moves two pixels right and down while pressed, the edges change sides.
 #include <cstdint>
 
-#include "editor/button_state.h"
-#include "forms/forms_context.h"
+#include "../forms/forms_context.h"
+#include "button_state.h"
 
 namespace dvx {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/edit_cursor.h"
+#include "controls/controls_edit_cursor.h"
 #include "controls/scrollin.h"
 #include "device/draw.h"
 #include "device/key_codes.h"

@@ -4,7 +4,7 @@
 // of the text that the field gets back when it is left.
 #include <string>
 
-#include "editor/editor_context.h"
+#include "editor_context.h"
 
 namespace dvx {
 

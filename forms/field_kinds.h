@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "forms/fielddef.h"
+#include "fielddef.h"
 
 namespace dvx {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "forms/fielddef.h"
+#include "fielddef.h"
 
 namespace dvx {
 

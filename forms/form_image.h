@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/fielddef.h"
+#include "fielddef.h"
 
 namespace dvx {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The forms layer's part of the Context.
-#include "device/device_context.h"
-#include "forms/fielddef.h"
-#include "forms/form_image.h"
-#include "forms/pcx.h"
+#include "../device/device_context.h"
+#include "fielddef.h"
+#include "form_image.h"
+#include "pcx.h"
 
 namespace dvx {
 

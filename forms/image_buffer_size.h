@@ -2,7 +2,7 @@
 // Sizes of screen-rectangle save buffers in the current video mode.
 #include <cstdint>
 
-#include "forms/forms_context.h"
+#include "forms_context.h"
 
 namespace dvx {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/fielddef.h"
-#include "forms/forms_context.h"
-#include "forms/library_format.h"
+#include "fielddef.h"
+#include "forms_context.h"
+#include "library_format.h"
 
 namespace dvx {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "forms/little_endian.h"
+#include "little_endian.h"
 
 namespace dvx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/fielddef.h"
+#include "fielddef.h"
 
 namespace dvx {
 

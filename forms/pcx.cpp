@@ -10,7 +10,7 @@
 #include "device/files.h"
 #include "forms/forms_context.h"
 #include "forms/pcx_decode.h"
-#include "forms/pcx_header_checks.h"
+#include "forms/pcx_header.h"
 #include "forms/pcx_planes.h"
 #include "forms/pcx_vector.h"
 

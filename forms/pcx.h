@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/pcx_header.h"
+#include "pcx_header.h"
 
 namespace dvx {
 

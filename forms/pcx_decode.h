@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "forms/pcx.h"
+#include "pcx.h"
 
 namespace dvx::pcx {
 

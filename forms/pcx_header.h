@@ -47,4 +47,10 @@ void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize>
 // short, which the decoder ends where its data ends.
 bool PcxDataComplete(std::span<const uint8_t> file);
 
+// The checks a header must pass before anything is decoded from it: beyond
+// these, decoding needs nothing of the header to stay inside its buffers.
+// Run-length encoded; 1 bit per pixel in 1 to 4 planes, or 8 in one; a width
+// of at least 1 pixel and enough bytes a line for it.
+bool PcxHeaderIsUsable(const PcxHeader& header);
+
 }  // namespace dvx

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "forms/forms_context.h"
-#include "forms/pcx_vector.h"
+#include "forms_context.h"
+#include "pcx_vector.h"
 
 namespace dvx {
 

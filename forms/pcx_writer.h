@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "forms/pcx_header.h"
+#include "pcx_header.h"
 
 namespace dvx {
 

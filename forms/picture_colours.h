@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "device/png.h"
-#include "forms/pcx_header.h"
+#include "../device/png.h"
+#include "pcx_header.h"
 
 namespace dvx {
 

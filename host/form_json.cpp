@@ -9,7 +9,7 @@
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
-#include "controls/note_rec.h"
+#include "controls/dvedits_record.h"
 #include "device/cp437.h"
 
 namespace dvx {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/sql_connection.h"
+#include "sql_connection.h"
 
 namespace dvx {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/fielddef.h"
-#include "records/sql_connection.h"
+#include "../forms/fielddef.h"
+#include "sql_connection.h"
 
 namespace dvx {
 

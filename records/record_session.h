@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms/fielddef.h"
-#include "records/record_store.h"
+#include "../forms/fielddef.h"
+#include "record_store.h"
 
 namespace dvx {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/fielddef.h"
-#include "records/record_columns.h"
-#include "records/record_status.h"
-#include "records/sql_connection.h"
+#include "../forms/fielddef.h"
+#include "record_columns.h"
+#include "record_status.h"
+#include "sql_connection.h"
 
 namespace dvx {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/record_columns.h"
-#include "records/sql_connection.h"
+#include "record_columns.h"
+#include "sql_connection.h"
 
 namespace dvx {
 

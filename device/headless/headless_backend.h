@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "device/backend.h"
-#include "device/headless/script.h"
+#include "../backend.h"
+#include "script.h"
 
 namespace dvx {
 

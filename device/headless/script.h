@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/keyboard.h"
+#include "../keyboard.h"
 
 namespace dvx {
 

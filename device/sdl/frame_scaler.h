@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/sdl/window_layout.h"
+#include "window_layout.h"
 
 namespace dvx {
 

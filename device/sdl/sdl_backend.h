@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "device/backend.h"
+#include "../backend.h"
 
 namespace dvx {
 

@@ -5,7 +5,7 @@
 // PC key table (device/keys.h).
 #include <SDL.h>
 
-#include "device/keys.h"
+#include "../keys.h"
 
 namespace dvx {
 

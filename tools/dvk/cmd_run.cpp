@@ -14,7 +14,7 @@
 #include "calc/number_text.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
-#include "controls/note_rec.h"
+#include "controls/dvedits_record.h"
 #include "device/backend.h"
 #include "device/cp437.h"
 #include "device/headless/headless_backend.h"

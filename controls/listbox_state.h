@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/list_placement.h"
-#include "controls/scroll_bar_record.h"
+#include "listbox_place.h"
+#include "scrollb_record.h"
 
 namespace dvx {
 

@@ -1,4 +1,4 @@
-#include "controls/scroll_bar_draw.h"
+#include "controls/scrollb_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // pass only draws what they computed.
 #include <cstdint>
 
-#include "controls/scroll_bar_record.h"
+#include "scrollb_record.h"
 
 namespace dvx {
 

@@ -1,4 +1,4 @@
-#include "controls/edit_cursor.h"
+#include "controls/controls_edit_cursor.h"
 
 #include "device/cursor.h"
 #include "device/draw.h"

@@ -1,4 +1,4 @@
-#include "controls/line_edits.h"
+#include "controls/scrollin_edits.h"
 
 #include <string_view>
 

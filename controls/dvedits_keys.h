@@ -3,8 +3,8 @@
 // and moving the cursor as the key does, drawing what it changed.
 #include <string_view>
 
-#include "controls/controls_context.h"
-#include "controls/note_rec.h"
+#include "controls_context.h"
+#include "dvedits_record.h"
 
 namespace dvx {
 

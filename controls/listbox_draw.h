@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "controls/list_box_state.h"
-#include "device/device_context.h"
+#include "../device/device_context.h"
+#include "listbox_state.h"
 
 namespace dvx {
 

@@ -1,4 +1,4 @@
-#include "controls/list_placement.h"
+#include "controls/listbox_place.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "controls/scroll_bar_draw.h"
+#include "controls/scrollb_draw.h"
 
 #include <algorithm>
 
-#include "controls/hidden_pointer.h"
-#include "controls/scroll_geometry.h"
+#include "controls/controls_hidden_pointer.h"
+#include "controls/scrollb_geometry.h"
 #include "device/draw.h"
 #include "device/screen_copy.h"
 

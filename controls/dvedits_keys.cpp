@@ -1,11 +1,11 @@
-#include "controls/note_keys.h"
+#include "controls/dvedits_keys.h"
 
 #include <algorithm>
 #include <string>
 
-#include "controls/note_moves.h"
-#include "controls/note_view.h"
-#include "controls/note_wrap.h"
+#include "controls/dvedits_moves.h"
+#include "controls/dvedits_view.h"
+#include "controls/dvedits_wrap.h"
 #include "device/backend.h"
 #include "device/clock.h"
 #include "device/draw.h"

@@ -6,7 +6,7 @@
 // ScrollColours (controls/scrollb.h) reads them back from the screen.
 #include <cstdint>
 
-#include "controls/controls_context.h"
+#include "controls_context.h"
 
 namespace dvx {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The notes editor's word moves (Ctrl+Left, Ctrl+Right), free of the screen.
-#include "controls/note_rec.h"
+#include "dvedits_record.h"
 
 namespace dvx {
 

@@ -4,7 +4,7 @@
 // before the text under it is redrawn.
 #include <cstdint>
 
-#include "device/device_context.h"
+#include "../device/device_context.h"
 
 namespace dvx {
 

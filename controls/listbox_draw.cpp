@@ -1,8 +1,8 @@
-#include "controls/list_drawing.h"
+#include "controls/listbox_draw.h"
 
 #include <algorithm>
 
-#include "controls/hidden_pointer.h"
+#include "controls/controls_hidden_pointer.h"
 #include "controls/listbox.h"
 #include "device/draw.h"
 

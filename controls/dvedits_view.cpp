@@ -1,4 +1,4 @@
-#include "controls/note_view.h"
+#include "controls/dvedits_view.h"
 
 #include <algorithm>
 

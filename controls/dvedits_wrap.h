@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "controls/note_rec.h"
-#include "controls/notes_state.h"
+#include "dvedits_record.h"
+#include "dvedits_state.h"
 
 namespace dvx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the mouse pointer hidden while a control draws: the drawing
 // services write video memory directly, under the pointer's image.
-#include "device/mouse.h"
+#include "../device/mouse.h"
 
 namespace dvx {
 

@@ -1,4 +1,4 @@
-#include "controls/note_wrap.h"
+#include "controls/dvedits_wrap.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "controls/note_wrap.h"
+#include "controls/dvedits_wrap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "controls/notes_test_support.h"
+#include "controls/dvedits_test_support.h"
 
 namespace dvx {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/controls_context.h"
-#include "controls/note_rec.h"
+#include "controls_context.h"
+#include "dvedits_record.h"
 
 namespace dvx {
 

@@ -1,4 +1,4 @@
-#include "controls/scroll_geometry.h"
+#include "controls/scrollb_geometry.h"
 
 #include <cmath>
 #include <limits>

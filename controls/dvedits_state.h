@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/edit_cursor.h"
+#include "controls_edit_cursor.h"
 
 namespace dvx {
 

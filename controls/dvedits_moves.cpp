@@ -1,4 +1,4 @@
-#include "controls/note_moves.h"
+#include "controls/dvedits_moves.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/note_rec.h"
+#include "controls/dvedits_record.h"
 
 namespace dvx::test {
 
