@@ -27,16 +27,17 @@ bool IsNumericKind(int k);
 bool IsDateKind(int k);
 
 // Whether `value` can be stored in the type of kind `k` once rounded as
-// that kind rounds: 2-byte integers (8, 13, 14, 22, 23) take its floor,
-// longs (9) its nearest integer, ties to even; singles (10) must stay
-// within the single range, doubles (11, 12) be finite. The blank sentinel
+// that kind rounds: 2-byte integers (Integer, Date, EuroDate and the scroll
+// bars) take its floor, longs (Long) its nearest integer, ties to even;
+// singles (Single) must stay within the single range, doubles (Double,
+// Currency) be finite. The blank sentinel
 // of an integer or a long is no value: stored, it would read back blank.
 // Other kinds store no number, so every value fits.
 bool FitsStoredType(int k, double value);
 
-// Stores `value` in the field's area by kind `k`: the 2-byte floor for 8,
-// 13, 14, 22 and 23; the 4-byte nearest integer for 9; a single for 10; the
-// double for 11 and 12. The caller has checked FitsStoredType.
+// Stores `value` in the field's area by kind `k`: the 2-byte floor for the
+// 2-byte integers, the 4-byte nearest integer for Long, a single for Single,
+// the double for Double and Currency. The caller has checked FitsStoredType.
 void StoreNumber(FormValues& values, const FieldDef& field, int k, double value);
 
 // The stored numbers. Bytes the record string lacks read as blanks, as in a

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/controls_hidden_pointer.h"
 #include "controls/listbox_draw.h"
 #include "controls/scrollb.h"
 #include "device/backend.h"
@@ -11,7 +10,7 @@
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
-#include "device/screen_copy.h"
+#include "device/saved_area.h"
 
 namespace dvx {
 namespace {
@@ -55,51 +54,17 @@ int16_t RowsInUse(std::span<const std::string> items, int16_t rows) {
   return filled > 0 ? std::clamp<int16_t>(rows, 1, filled) : 0;
 }
 
-// The off-screen save area's bytes a plane, from its segment to the end of
-// video memory; none for a segment outside it.
-int32_t OffscreenBytes(const DeviceContext& ctx) {
-  const int32_t segment = ctx.settings[setting::SpareSegment];
-  if (segment < kVideoSegment || segment > 0xAFFF) return 0;
-  return static_cast<int32_t>(kPlaneBytes) - (segment - kVideoSegment) * 16;
-}
-
 // Saves the screen under the list where the action asks, or where it fits.
-void SaveBackground(Call& c, bool inMemory) {
-  ListBoxState& s = c.list;
-  const SavedArea& a = s.savedArea;
-  const bool memoryFits = c.ctx.freeMemory >= a.BufferBytes();
-  const bool offscreenFits = a.widthBytes * a.heightRows <= OffscreenBytes(c.ctx);
+void SaveBackground(Call& c, const ScreenArea& area, bool inMemory) {
+  const bool memoryFits = c.ctx.freeMemory >= area.BufferBytes();
+  const bool offscreenFits = OffscreenHolds(c.ctx, area);
   if (inMemory ? memoryFits : !offscreenFits && memoryFits) {
-    s.save = ListSave::Memory;
+    SaveArea(c.ctx, c.list.background, area, SavedIn::Memory);
   } else if (offscreenFits) {
-    s.save = ListSave::Offscreen;
+    SaveArea(c.ctx, c.list.background, area, SavedIn::Offscreen);
   } else {
     Beep(c.ctx);
-    return;
   }
-  HiddenPointer hidden(c.ctx);
-  if (s.save == ListSave::Memory) {
-    CopyScreenArea(c.ctx, a.byteCol, a.y, a.widthBytes, a.heightRows, s.background, 0);
-  } else {
-    CopyScreenAreaOffscreen(c.ctx, a.byteCol, a.y, a.widthBytes, a.heightRows, 0);
-  }
-  ResetGraphics(c.ctx);
-}
-
-void RestoreBackground(Call& c) {
-  ListBoxState& s = c.list;
-  const SavedArea& a = s.savedArea;
-  {
-    HiddenPointer hidden(c.ctx);
-    if (s.save == ListSave::Memory) {
-      CopyScreenArea(c.ctx, a.byteCol, a.y, a.widthBytes, a.heightRows, s.background, 1);
-    } else {
-      CopyScreenAreaOffscreen(c.ctx, a.byteCol, a.y, a.widthBytes, a.heightRows, 1);
-    }
-    ResetGraphics(c.ctx);
-  }
-  s.save = ListSave::None;
-  s.background.clear();
 }
 
 void RedrawThumb(Call& c) {
@@ -146,9 +111,8 @@ void Open(Call& c) {
   }
   c.rows = s.place.rows;
   const ListPlacement& p = s.place;
-  s.savedArea = SavedAreaOf(p.column, c.width, p.y1, p.y2);
   if (c.action == list_action::OpenMemory || c.action == list_action::OpenOffscreen)
-    SaveBackground(c, c.action == list_action::OpenMemory);
+    SaveBackground(c, SavedAreaOf(p.column, c.width, p.y1, p.y2), c.action == list_action::OpenMemory);
   {
     HiddenPointer hidden(c.ctx);
     FillBox(c.ctx, p.x1, p.y1, p.x2, p.y2, Background(ListColour(c.ctx)));
@@ -416,8 +380,8 @@ void ListBox(ControlsContext& ctx, std::span<const std::string> items, int16_t& 
     Open(c);
     if (action == list_action::DrawOnly) return;
     if (action != list_action::Modal) action = list_action::Poll;
-  } else if (action == list_action::Close && ctx.listBox.save != ListSave::None) {
-    RestoreBackground(c);
+  } else if (action == list_action::Close && ctx.listBox.background.in != SavedIn::Nowhere) {
+    RestoreArea(ctx, ctx.listBox.background);
     return;
   } else if (action == list_action::Recount) {
     Recount(c);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/controls_hidden_pointer.h"
 #include "controls/listbox.h"
 #include "device/draw.h"
+#include "device/mouse.h"
 
 namespace dvx {
 namespace {

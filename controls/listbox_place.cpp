@@ -32,7 +32,7 @@ ListPlacement PlaceList(int16_t cursorRow, int16_t cursorCol, int16_t wanted, in
   return p;
 }
 
-SavedArea SavedAreaOf(int16_t column, int16_t width, int16_t y1, int16_t y2) {
+ScreenArea SavedAreaOf(int16_t column, int16_t width, int16_t y1, int16_t y2) {
   return {W(column - 2), W(y1 - 1), W(std::max<int>(width, 0) + 6), W(y2 - y1 + 3)};
 }
 

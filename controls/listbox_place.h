@@ -4,6 +4,8 @@
 // functions, so the list box only draws what they computed.
 #include <cstdint>
 
+#include "../device/saved_area.h"
+
 namespace dvx {
 
 struct ListPlacement {
@@ -27,15 +29,7 @@ ListPlacement PlaceList(int16_t cursorRow, int16_t cursorCol, int16_t wanted, in
 // The rectangle saved under a list: from byte column column - 2 (1-based)
 // and the row above the box, width + 6 bytes across and the box's height
 // plus two rows, so it takes in the frame and the scroll bar.
-struct SavedArea {
-  int16_t byteCol = 0;
-  int16_t y = 0;
-  int16_t widthBytes = 0;
-  int16_t heightRows = 0;
-  // Bytes a memory buffer of the area takes (screen_copy.h's layout).
-  int32_t BufferBytes() const { return 4 + 4 * widthBytes * heightRows; }
-};
-SavedArea SavedAreaOf(int16_t column, int16_t width, int16_t y1, int16_t y2);
+ScreenArea SavedAreaOf(int16_t column, int16_t width, int16_t y1, int16_t y2);
 
 // A list carries its own scroll bar when there are more items than rows
 // and the box is tall enough for the bar's buttons and thumb.

@@ -43,7 +43,7 @@ TEST(PlaceList, BarOnlyWithMoreItemsThanRowsAndRoomForIt) {
 }
 
 TEST(PlaceList, SavedAreaTakesInTheFrameAndTheBar) {
-  const SavedArea a = SavedAreaOf(10, 12, 64, 175);
+  const ScreenArea a = SavedAreaOf(10, 12, 64, 175);
   EXPECT_EQ(a.byteCol, 8);  // pixel 56: the frame at x1 - 1 = 63 is inside
   EXPECT_EQ(a.y, 63);
   EXPECT_EQ(a.widthBytes, 18);  // to pixel 199: the bar ends at x2 + 19 = 186

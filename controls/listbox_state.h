@@ -1,15 +1,12 @@
 #pragma once
 // What the list box keeps between calls; one list box is open at a time.
 #include <cstdint>
-#include <vector>
 
+#include "../device/saved_area.h"
 #include "listbox_place.h"
 #include "scrollb_record.h"
 
 namespace dvx {
-
-// Where the screen under the list went.
-enum class ListSave { None, Memory, Offscreen };
 
 struct ListBoxState {
   ListPlacement place;
@@ -19,9 +16,7 @@ struct ListBoxState {
   int16_t count = 0;
   int16_t hotKeyCount = 0;
   bool hasBar = false;
-  ListSave save = ListSave::None;
-  SavedArea savedArea;
-  std::vector<uint8_t> background;  // the screen under the list, ListSave::Memory
+  SavedArea background;  // the screen under the list
   ScrollBar bar;
   bool noSelectionFrame = false;  // the frame marking "nothing chosen" is shown
   bool pressArmed = false;        // an item was pressed; its release counts

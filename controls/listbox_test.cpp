@@ -273,12 +273,12 @@ TEST(ListBoxClose, PutsBackEveryPixelUnderTheList) {
     int16_t mode;
     int16_t how;
     int32_t freeMemory;
-    ListSave where;
+    SavedIn where;
   } cases[] = {
-      {video_mode::Vga, list_action::OpenOffscreen, kDefaultFreeMemory, ListSave::Offscreen},
-      {video_mode::Vga, list_action::OpenMemory, kDefaultFreeMemory, ListSave::Memory},
-      {video_mode::Ega, list_action::OpenOffscreen, kDefaultFreeMemory, ListSave::Offscreen},
-      {video_mode::Vga, list_action::OpenMemory, 100, ListSave::Offscreen},  // no memory: the other place
+      {video_mode::Vga, list_action::OpenOffscreen, kDefaultFreeMemory, SavedIn::Offscreen},
+      {video_mode::Vga, list_action::OpenMemory, kDefaultFreeMemory, SavedIn::Memory},
+      {video_mode::Ega, list_action::OpenOffscreen, kDefaultFreeMemory, SavedIn::Offscreen},
+      {video_mode::Vga, list_action::OpenMemory, 100, SavedIn::Offscreen},  // no memory: the other place
   };
   for (const auto& c : cases) {
     ControlsScreen ctx(c.mode);
@@ -290,14 +290,14 @@ TEST(ListBoxClose, PutsBackEveryPixelUnderTheList) {
     std::string key;
     LocateCursor(ctx, 5, 10);
     ListBox(ctx, items, selection, 12, rows, key, {}, action);
-    EXPECT_EQ(ctx.listBox.save, c.where) << c.how;
+    EXPECT_EQ(ctx.listBox.background.in, c.where) << c.how;
     EXPECT_NE(ScreenPixels(ctx), before) << c.how;
     StuffKeys(ctx, Key("Down"));
     ListBox(ctx, items, selection, 12, rows, key, {}, action);
     action = list_action::Close;
     ListBox(ctx, items, selection, 12, rows, key, {}, action);
     EXPECT_EQ(ScreenPixels(ctx), before) << c.how;
-    EXPECT_EQ(ctx.listBox.save, ListSave::None);
+    EXPECT_EQ(ctx.listBox.background.in, SavedIn::Nowhere);
   }
 }
 
@@ -322,7 +322,7 @@ TEST(ListBoxClose, WithNowhereToSaveTheBellRingsAndTheListStillOpens) {
   LocateCursor(ctx, 5, 10);
   ListBox(ctx, items, selection, 12, rows, key, {}, action);
   EXPECT_EQ(ctx.beeps, 1u);
-  EXPECT_EQ(ctx.listBox.save, ListSave::None);
+  EXPECT_EQ(ctx.listBox.background.in, SavedIn::Nowhere);
   EXPECT_EQ(action, list_action::Poll);
   EXPECT_EQ(Pixel(ctx, 100, 144), 0);  // the frame under 5 rows
 }

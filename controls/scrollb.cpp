@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/controls_hidden_pointer.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "device/keys.h"

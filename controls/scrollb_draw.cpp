@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/controls_hidden_pointer.h"
 #include "controls/scrollb_geometry.h"
 #include "device/draw.h"
+#include "device/mouse.h"
 #include "device/screen_copy.h"
 
 namespace dvx {

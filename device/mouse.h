@@ -64,6 +64,19 @@ void MouseReset(DeviceContext& ctx, int16_t& present);
 void MouseShow(DeviceContext& ctx);
 // Lowers the hide level by one.
 void MouseHide(DeviceContext& ctx);
+
+// Keeps the pointer hidden for a scope: the drawing services write video
+// memory directly, under the pointer's image.
+class HiddenPointer {
+ public:
+  explicit HiddenPointer(DeviceContext& ctx) : ctx_(ctx) { MouseHide(ctx_); }
+  ~HiddenPointer() { MouseShow(ctx_); }
+  HiddenPointer(const HiddenPointer&) = delete;
+  HiddenPointer& operator=(const HiddenPointer&) = delete;
+
+ private:
+  DeviceContext& ctx_;
+};
 // Position and the buttons down (bits 1 left, 2 right, 4 middle).
 void MouseState(DeviceContext& ctx, int16_t& x, int16_t& y, int16_t& buttons);
 // For button 1 (left), 2 (right) or 3 (middle): the buttons down, the presses

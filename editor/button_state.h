@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "../device/saved_area.h"
+
 namespace dvx {
 
 // The face image PressButton lifts from the button and the three colours it
@@ -30,13 +32,8 @@ struct ButtonState {
   int checkBoxField = 0;  // the check box that has the focus rectangle, 0 for none
 
   // The push button's focus frame: the four strips of the screen under it
-  // (top, bottom, left, right) and where they came from.
-  bool stripsSaved = false;
-  struct Strip {
-    int16_t byteCol = 1, y = 0, widthBytes = 0, heightRows = 0;
-    std::vector<uint8_t> bytes;
-  };
-  std::array<Strip, 4> strips;
+  // (top, bottom, left, right).
+  std::array<SavedArea, 4> strips;
 
   ButtonFace face;
 };

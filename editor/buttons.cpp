@@ -1,10 +1,10 @@
 #include "editor/buttons.h"
 
-#include "controls/controls_hidden_pointer.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"
-#include "device/screen_copy.h"
+#include "device/mouse.h"
+#include "device/saved_area.h"
 #include "editor/push_button.h"
 
 namespace dvx {
@@ -60,15 +60,11 @@ void SaveStrips(EditorContext& ctx, const FieldDef& f) {
   ButtonState& b = ctx.editor.buttons;
   const int16_t left = ByteColumn(f.LeftCol), right = ByteColumn(f.RightCol);
   const auto width = W(right - left + 1), side = W(f.Bottom - f.Row + 1 - 8);
-  b.strips[0] = {left, W(f.Row + 1), width, 3, {}};
-  b.strips[1] = {left, W(f.Bottom - 3), width, 3, {}};
-  b.strips[2] = {left, W(f.Row + 4), 2, side, {}};
-  b.strips[3] = {W(right - 1), W(f.Row + 4), 2, side, {}};
-  HiddenPointer hidden(ctx);
-  for (ButtonState::Strip& s : b.strips)
-    CopyScreenArea(ctx, s.byteCol, s.y, s.widthBytes, s.heightRows, s.bytes, 0);
-  ResetGraphics(ctx);
-  b.stripsSaved = true;
+  const ScreenArea areas[] = {{left, W(f.Row + 1), width, 3},
+                              {left, W(f.Bottom - 3), width, 3},
+                              {left, W(f.Row + 4), 2, side},
+                              {W(right - 1), W(f.Row + 4), 2, side}};
+  for (size_t i = 0; i < b.strips.size(); ++i) SaveArea(ctx, b.strips[i], areas[i], SavedIn::Memory);
 }
 
 void DrawButtonFrame(EditorContext& ctx, const FieldDef& f) {
@@ -100,15 +96,7 @@ void EnterButtonField(EditorContext& ctx, const FieldDefs& fields, int field, bo
 }
 
 void RemoveFocusFrame(EditorContext& ctx) {
-  ButtonState& b = ctx.editor.buttons;
-  if (!b.stripsSaved) return;
-  {
-    HiddenPointer hidden(ctx);
-    for (ButtonState::Strip& s : b.strips)
-      CopyScreenArea(ctx, s.byteCol, s.y, s.widthBytes, s.heightRows, s.bytes, 1);
-    ResetGraphics(ctx);
-  }
-  b.stripsSaved = false;
+  for (SavedArea& s : ctx.editor.buttons.strips) RestoreArea(ctx, s);
 }
 
 void EraseCheckBoxRectangle(EditorContext& ctx, const FieldDefs& fields) {
@@ -120,8 +108,7 @@ void EraseCheckBoxRectangle(EditorContext& ctx, const FieldDefs& fields) {
 void ForgetFocusMarks(EditorContext& ctx) {
   ButtonState& b = ctx.editor.buttons;
   b.checkBoxField = 0;
-  b.stripsSaved = false;
-  for (ButtonState::Strip& s : b.strips) s.bytes.clear();
+  for (SavedArea& s : b.strips) s = SavedArea{};
 }
 
 void ClearPresses(EditorContext& ctx) {

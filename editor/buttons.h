@@ -1,5 +1,5 @@
 #pragma once
-// Check boxes, toggle areas (kind 20) and push buttons (kind 21) in the
+// Check boxes, toggle areas (kind::Box) and push buttons (kind::Button) in the
 // editor: the focus marks drawn when one is entered, the press by Enter, by
 // the button's own key or by the mouse, and the release that reports the
 // button's key code (its Attr) to the caller.

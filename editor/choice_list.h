@@ -1,5 +1,5 @@
 #pragma once
-// A choice field (kind 19): its value picked from a pop-up list of the
+// A choice field (kind::Choice): its value picked from a pop-up list of the
 // choices of its column of ChoiceLists, shown by the list box. Enter takes
 // the chosen text, Escape keeps the value.
 #include <cstdint>

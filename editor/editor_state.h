@@ -53,7 +53,7 @@ struct EditorState {
   int16_t drawnHeight = 2;
 
   int lastField = 0;         // of the current page
-  bool pixelFields = false;  // the form has fields of kind 20 and above
+  bool pixelFields = false;  // the form has fields placed in pixels (IsPixelPlaced)
   int16_t textRows = 25;
 
   // The message the engine counts as shown (help or a refusal), and its row.

@@ -20,7 +20,7 @@ namespace dvx::test {
 inline constexpr int16_t kCell = 16;  // the VGA screen's character height
 
 // One field: text-placed fields give row and columns, pixel-placed ones
-// (kinds 20 and above) their rectangle in pixels.
+// (kind::Box and above) their rectangle in pixels.
 struct FieldSpec {
   int16_t kind = kind::Text;
   int16_t row = 1;

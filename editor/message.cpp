@@ -6,7 +6,7 @@
 #include "device/device_context.h"
 #include "device/draw.h"
 #include "device/mouse.h"
-#include "device/screen_copy.h"
+#include "device/saved_area.h"
 
 namespace dvx {
 namespace {
@@ -30,15 +30,7 @@ void DrawBevel(DeviceContext& ctx, int x1, int y1, int x2, int y2, bool raised) 
 
 void RemoveMessage(DeviceContext& ctx, MessageState& message) {
   if (!message.shown) return;
-  MouseHide(ctx);
-  if (message.inMemory) {
-    CopyScreenArea(ctx, message.byteCol, message.y, message.widthBytes, message.heightRows, message.saved, 1);
-  } else {
-    CopyScreenAreaOffscreen(ctx, message.byteCol, message.y, message.widthBytes, message.heightRows, 1);
-  }
-  ResetGraphics(ctx);
-  MouseShow(ctx);
-  message.saved = {};
+  RestoreArea(ctx, message.under);
   message.shown = false;
 }
 
@@ -101,28 +93,15 @@ void ShowMessage(DeviceContext& ctx, MessageState& message, std::string_view tex
   const int x1 = c * 8;
   const int x2 = (width + c - 1) * 8;
 
-  const int16_t byteCol = Word(c - 1);
-  const int16_t widthBytes = Word(width + 3);
-  const int16_t heightRows = Word((bottom - row + 1) * h + 7);
-  MouseHide(ctx);
-  message.inMemory = ctx.settings[setting::ListSaveOption] != 0;
-  if (message.inMemory) {
-    const int32_t size = int32_t{widthBytes} * heightRows * 4 + 4;
-    if (ctx.freeMemory < size + kMemoryReserve) {
-      Beep(ctx);
-      MouseShow(ctx);
-      return;
-    }
-    CopyScreenArea(ctx, byteCol, Word(y1), widthBytes, heightRows, message.saved, 0);
-  } else {
-    CopyScreenAreaOffscreen(ctx, byteCol, Word(y1), widthBytes, heightRows, 0);
+  const ScreenArea area{Word(c - 1), Word(y1), Word(width + 3), Word((bottom - row + 1) * h + 7)};
+  const bool inMemory = ctx.settings[setting::ListSaveOption] != 0;
+  if (inMemory && ctx.freeMemory < area.BufferBytes() + kMemoryReserve) {
+    Beep(ctx);
+    return;
   }
-  ResetGraphics(ctx);
-  message.byteCol = byteCol;
-  message.y = Word(y1);
-  message.widthBytes = widthBytes;
-  message.heightRows = heightRows;
+  SaveArea(ctx, message.under, area, inMemory ? SavedIn::Memory : SavedIn::Offscreen);
 
+  HiddenPointer hidden(ctx);
   const auto frame = Word(ctx.settings[setting::MessageFrame]);
   const auto fill = Word(ctx.settings[setting::MessageFill]);
   FillBox(ctx, Word(x1 - 12), Word(y1), Word(x2), Word(y2), fill);
@@ -134,7 +113,6 @@ void ShowMessage(DeviceContext& ctx, MessageState& message, std::string_view tex
   const auto colour = Word((frame & 0xFF) + 256 * (fill & 0xFF));
   for (int i = 0; i < count; ++i)
     DrawText(ctx, Word(row + i + 1), Word(c + 1), lines[static_cast<size_t>(i)], colour);
-  MouseShow(ctx);
   message.shown = true;
 }
 

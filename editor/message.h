@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../device/saved_area.h"
+
 namespace dvx {
 
 struct DeviceContext;
@@ -17,12 +19,7 @@ inline constexpr size_t kMessageWidth = 64;
 
 struct MessageState {
   bool shown = false;
-  bool inMemory = false;  // saved in `saved`, else in the spare display memory
-  std::vector<uint8_t> saved;
-  int16_t byteCol = 0;  // the saved area, 1-based byte column
-  int16_t y = 0;
-  int16_t widthBytes = 0;
-  int16_t heightRows = 0;
+  SavedArea under;  // the screen the window covers
 };
 
 // The lines the window shows: broken at the last blank before 64

@@ -35,14 +35,15 @@ bool CheckPage(Navigation& nav);
 void MoveUp(Navigation& nav);
 void MoveDown(Navigation& nav);
 
-// The first field of the page, in field order, of kind 20 and above whose
+// The first field of the page, in field order, placed in pixels whose
 // rectangle holds the pixel (x, y), with y past the top edge; 0 for none.
 int PixelFieldAt(const Navigation& nav, int16_t x, int16_t y);
-// The first field of the page below kind 20 that takes the focus and covers
-// text cell (row, col); 0 for none.
+// The first field of the page placed in text cells that takes the focus
+// and covers text cell (row, col); 0 for none.
 int TextFieldAt(const Navigation& nav, int16_t row, int16_t col);
 
-// Whether a field is placed in pixels (kinds 20 and above).
+// Whether a field is placed in pixels: check boxes, toggle areas, push
+// buttons, scroll bars, and any code past them (kind::Box and above).
 inline bool IsPixelPlaced(const FieldDef& f) { return f.Kind >= kind::Box; }
 
 }  // namespace dvx

@@ -1,5 +1,5 @@
 #pragma once
-// A notes field (kind 5) in EditForm: the notes editor has the keyboard and
+// A notes field (kind::Notes) in EditForm: the notes editor has the keyboard and
 // the mouse while the field has the focus. The editor acts on each key one
 // call after it read it, so EditForm reports a key one call late.
 #include <string>

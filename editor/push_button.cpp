@@ -1,7 +1,7 @@
 #include "editor/push_button.h"
 
-#include "controls/controls_hidden_pointer.h"
 #include "device/draw.h"
+#include "device/mouse.h"
 #include "device/screen_copy.h"
 #include "forms/image_buffer_size.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A scroll-bar field (kinds 22 and 23) in EditForm: the bar gets a pass on
+// A scroll-bar field (kind::HScrollBar, kind::VScrollBar) in EditForm: the bar gets a pass on
 // every call while the field has the focus, and its value is the field's
 // Attr. The bar is part of the form's picture; only its thumb is drawn.
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// A scrolling-text field (kind 6) in EditForm: the scrolling one-line input
+// A scrolling-text field (kind::ScrollText) in EditForm: the scrolling one-line input
 // has the keyboard and the mouse while the field has the focus, on a copy
 // of the text that the field gets back when it is left.
 #include <string>

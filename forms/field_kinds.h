@@ -27,8 +27,8 @@ struct FieldKind {
   int16_t fixedLength;  // DataLen with DataLength::Fixed
 };
 
-// Code order: the page header, then kinds 1 to 23. Kind 20 stands twice, as
-// "check-box" (a nonzero MinValue) and "toggle-area".
+// Code order: the page header, then kind::Text to kind::VScrollBar. kind::Box
+// stands twice, as "check-box" (a nonzero MinValue) and "toggle-area".
 std::span<const FieldKind> FieldKinds();
 
 // The kind a source names, or null. Also takes the spellings dvk show once
@@ -37,7 +37,7 @@ const FieldKind* FindFieldKind(std::string_view name);
 
 // The kind of a record, or null for a code no kind has.
 const FieldKind* FieldKindOf(const FieldDef& field);
-// The first kind of a code (the check box of kind 20), or null.
+// The first kind of a code (the check box of kind::Box), or null.
 const FieldKind* FieldKindOf(int16_t code);
 
 // The kind's name of a record; empty for a code no kind has.
@@ -47,7 +47,9 @@ std::string_view FieldKindName(const FieldDef& field);
 // characters when it scrolls.
 int16_t DataLengthOf(const FieldKind& kind, int16_t width, int16_t length);
 
-// Kinds 20 to 23 are placed in pixels, the others in text cells.
+// Whether a code's kind is placed in pixels (check boxes, toggle areas, push
+// buttons, scroll bars); false for the kinds placed in text cells and for a
+// code no kind has.
 bool IsPixelKind(int16_t code);
 
 }  // namespace dvx

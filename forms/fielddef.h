@@ -67,7 +67,7 @@ struct FieldDef {
   std::array<char, 8> CurrencyText{};
   int16_t Attr = 0;  // page header: ScreenMode
 
-  // The page-header view of a kind-0 record.
+  // The page-header view of a kind::PageHeader record.
   int16_t& FieldCount() { return DataPos; }
   int16_t FieldCount() const { return DataPos; }
   int16_t& ImageTop() { return Row; }
@@ -143,7 +143,7 @@ struct EditState {
 };
 static_assert(sizeof(EditState) == 30, "EditState is fifteen 16-bit words");
 
-// The choices offered by kind-19 fields: rows 0..Rows(), columns 0..Columns().
+// The choices offered by choice fields (kind::Choice): rows 0..Rows(), columns 0..Columns().
 // Row 0 of a column names the fields that use it ("25, 26"); the choices
 // follow and end at the first empty entry. Redim re-creates the table empty.
 class ChoiceLists {

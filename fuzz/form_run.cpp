@@ -333,8 +333,9 @@ class Checker {
     if (m.shown && !messageShown_) {
       messageShown_ = true;
       underMessage_ = before_;
-      messageArea_ = {(m.byteCol - 1) * 8, m.y, (m.byteCol - 1 + m.widthBytes) * 8 - 1,
-                      m.y + m.heightRows - 1};
+      const ScreenArea& a = m.under.area;
+      messageArea_ = {(a.byteCol - 1) * 8, a.y, (a.byteCol - 1 + a.widthBytes) * 8 - 1,
+                      a.y + a.heightRows - 1};
       messageField_ = state_.CurField;
       messagePrev_ = state_.PrevField;
       textsAtMessage_.assign(static_cast<size_t>(Last()) + 1, "");
