@@ -94,7 +94,8 @@ void AddBuildCommand(CLI::App& app, Runner& run) {
   command->add_option("SOURCE", options->sources, "form sources (NAME.form.toml)")->required();
   command
       ->add_option("-o,--output", options->library,
-                   "the library (.DVK): created when missing, members of the same names replaced")
+                   "the form library (the extension becomes .DVK): created when missing, members of the same "
+                   "names replaced")
       ->required();
   command->callback([&run, options] { run = [options] { return Build(*options); }; });
 }

@@ -15,6 +15,7 @@
 #include "forms/libfile.h"
 #include "forms/pcx.h"
 #include "forms/pcx_header.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
@@ -107,8 +108,8 @@ void AddDecompileCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<DecompileOptions>();
   CLI::App* command =
       app.add_subcommand("decompile", "write a form of a library as a source and its picture");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name")->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   command->add_option("-o,--output", options->directory, "the folder for FORM.form.toml and FORM.pcx")
       ->required();
   command->callback([&run, options] { run = [options] { return Decompile(*options); }; });

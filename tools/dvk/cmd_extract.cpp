@@ -9,6 +9,7 @@
 #include "device/files.h"
 #include "forms/ascii_case.h"
 #include "forms/libfile.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 #include "tools/dvk/output_file.h"
@@ -62,7 +63,7 @@ int Extract(const ExtractOptions& options) {
 void AddExtractCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<ExtractOptions>();
   CLI::App* command = app.add_subcommand("extract", "write a member's bytes to standard output or a file");
-  command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
+  AddLibraryArgument(*command, options->library);
   command->add_option("MEMBER", options->member, "the member's name, such as INVOICE.PCX (any case)")
       ->required();
   command->add_option("-o,--output", options->output, "the file to write instead of standard output");

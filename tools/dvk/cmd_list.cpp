@@ -10,6 +10,7 @@
 #include "darvex/context.h"
 #include "forms/libfile.h"
 #include "forms/library_format.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 
@@ -56,7 +57,7 @@ int List(const std::string& libraryArgument) {
 void AddListCommand(CLI::App& app, Runner& run) {
   auto library = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand("list", "list the members of a library: name, size and offset");
-  command->add_option("LIB", *library, "the form library (the extension becomes .DVK)")->required();
+  AddLibraryArgument(*command, *library);
   command->callback([&run, library] { run = [library] { return List(*library); }; });
 }
 

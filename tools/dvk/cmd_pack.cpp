@@ -12,6 +12,7 @@
 #include "forms/ascii_case.h"
 #include "forms/library_format.h"
 #include "forms/library_writer.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 #include "tools/dvk/output_file.h"
@@ -25,6 +26,8 @@ struct PackOptions {
 };
 
 int Pack(const PackOptions& options) {
+  std::string library = options.library;
+  if (std::string problem = LibraryPath(library); !problem.empty()) return Fail(problem);
   std::vector<dvx::LibraryMember> members;
   std::set<std::string> names;
   for (const std::string& path : options.files) {
@@ -37,14 +40,14 @@ int Pack(const PackOptions& options) {
     if (name.empty() || name.size() > dvx::kMemberNameSize)
       return Fail(path + ": a member name has 1 to 12 characters");
     if (!names.insert(name).second) return Fail(path + ": a second member named " + TerminalText(name));
-    if (std::string problem = OutputIsInput(options.library, {path}); !problem.empty()) return Fail(problem);
+    if (std::string problem = OutputIsInput(library, {path}); !problem.empty()) return Fail(problem);
     dvx::LibraryMember member{name, {}};
     if (std::string reason = dvx::ReadInputFile(path, member.bytes); !reason.empty())
       return Fail(path + ": " + reason);
     members.push_back(std::move(member));
   }
-  if (int16_t error = dvx::WriteLibrary(options.library, members))
-    return Fail(options.library + ": " + std::string(dvx::ErrorMessage(error)));
+  if (int16_t error = dvx::WriteLibrary(library, members))
+    return Fail(library + ": " + std::string(dvx::ErrorMessage(error)));
   return 0;
 }
 
@@ -52,10 +55,9 @@ int Pack(const PackOptions& options) {
 
 void AddPackCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<PackOptions>();
-  CLI::App* command = app.add_subcommand("pack", "write a new library holding the files as members");
-  command
-      ->add_option("LIB", options->library, "the library to write (replaced whole, under exactly this name)")
-      ->required();
+  CLI::App* command =
+      app.add_subcommand("pack", "write a new library holding the files as members (replaced whole)");
+  AddLibraryArgument(*command, options->library);
   command->add_option("FILE", options->files, "the members, named by their base names in upper case")
       ->required();
   command->callback([&run, options] { run = [options] { return Pack(*options); }; });

@@ -12,6 +12,7 @@
 #include "forms/libfile.h"
 #include "records/record_store.h"
 #include "records/record_time.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 
@@ -172,9 +173,8 @@ int Records(const RecordsOptions& options) {
 void AddRecordsCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RecordsOptions>();
   CLI::App* command = app.add_subcommand("records", "list the records entered into a form, newest first");
-  command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
-  command->add_option("FORM", options->form, "the form member; .FRM is added when there is no extension")
-      ->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   command->add_option("--db", options->db, "a SQLite file or a postgresql:// URL")->required();
   auto* json = command->add_flag("--json", options->json, "print a JSON array of typed values");
   auto* csv = command->add_flag("--csv", options->csv, "print comma-separated values")->excludes(json);

@@ -5,6 +5,7 @@
 
 #include "device/png.h"
 #include "host/display_options.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
@@ -38,8 +39,8 @@ int Render(const RenderOptions& options) {
 void AddRenderCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* command = app.add_subcommand("render", "save the screen a form's picture makes as PNG");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   command->add_option("-o,--output", options->output, "the PNG file to write")->required();
   AddAdapterOption(*command, options->adapter);
   command->callback([&run, options] { run = [options] { return Render(*options); }; });

@@ -32,6 +32,7 @@
 #include "host/form_json.h"
 #include "host/start_up.h"
 #include "records/record_session.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
@@ -257,8 +258,8 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* command = app.add_subcommand(
       "run", "fill in a form in a window (or headless from a script) and print what was entered");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);

@@ -12,6 +12,7 @@
 #include "forms/field_kinds.h"
 #include "forms/field_members.h"
 #include "forms/libfile.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 
@@ -148,9 +149,8 @@ int Show(const ShowOptions& options) {
 void AddShowCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<ShowOptions>();
   CLI::App* command = app.add_subcommand("show", "print a form's header and fields as the engine loads them");
-  command->add_option("LIB", options->library, "the form library (the extension becomes .DVK)")->required();
-  command->add_option("FORM", options->form, "the form member; .FRM is added when there is no extension")
-      ->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   command->add_flag("--json", options->json, "print one JSON object instead of text");
   command->callback([&run, options] { run = [options] { return Show(*options); }; });
 }

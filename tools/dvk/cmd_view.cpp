@@ -14,6 +14,7 @@
 #include "device/sdl/sdl_backend.h"
 #include "host/connect.h"
 #include "host/display_options.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 
@@ -68,8 +69,8 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<ViewOptions>();
   CLI::App* command =
       app.add_subcommand("view", "show a form's picture in a window until Escape, or run a script on it");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  AddLibraryArgument(*command, options->library);
+  AddFormArgument(*command, options->form);
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
   command->callback([&run, options] { run = [options] { return View(*options); }; });

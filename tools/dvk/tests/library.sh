@@ -84,6 +84,14 @@ rm -f running.frm RUNNING.DVK
 mkdir sub && cp demo.frm sub/Demo.frm && cp demo.pcx sub/demo.PCX
 "$dvk" pack NEW.DVK sub/Demo.frm sub/demo.PCX || fail "pack exit $?"
 cmp -s NEW.DVK DEMODVX.DVK || fail "pack made a different library"
+# LIB names the same file for every command: pack writes what list reads.
+"$dvk" pack lower sub/Demo.frm sub/demo.PCX || fail "pack lower exit $?"
+[ -f lower.DVK ] && [ ! -e lower ] || fail "pack lower wrote: $(ls)"
+"$dvk" list lower > /dev/null || fail "list of the packed lower exit $?"
+"$dvk" pack LOWER.dvk sub/demo.PCX || fail "pack LOWER.dvk exit $?"
+[ "$(ls lower* LOWER* 2>/dev/null)" = lower.DVK ] || fail "pack beside a name in another case: $(ls)"
+[ "$("$dvk" list lower | wc -l)" = 1 ] || fail "pack did not replace lower.DVK whole"
+rm lower.DVK
 
 # Errors: one "dvk: " line on standard error, exit 1, nothing on standard output.
 refused "no member NONE.FRM in DEMODVX.DVK" show DEMODVX NONE
@@ -91,6 +99,7 @@ refused "nolib.DVK: File not found" list nolib
 refused "nodir/nolib.DVK: Path not found" show nodir/nolib DEMO
 refused "sub/THIRTEEN.CHAR: a member name has 1 to 12 characters" pack X.DVK sub/THIRTEEN.CHAR
 refused "sub/missing: File not found" pack X.DVK sub/missing
+refused "out/: a library needs a name before its extension" pack out/ sub/demo.PCX
 refused "sub/demo.PCX: a second member named DEMO.PCX" pack X.DVK demo.pcx sub/demo.PCX
 # A name code page 437 cannot hold would lose characters (日本.txt as .TXT).
 cp demo.pcx "sub/日本.txt" && cp demo.pcx "$(printf 'sub/a\377.txt')"
@@ -131,5 +140,14 @@ done
 "$dvk" show --help | grep -q -- "--json" || fail "show --help lacks --json"
 "$dvk" extract --help | grep -q -- "--output" || fail "extract --help lacks --output"
 refused 'no command "bogus" (dvk --help lists them)' bogus
+# LIB and FORM read the same in every command that takes them.
+for c in list pack extract show decompile view run render records; do
+  "$dvk" $c --help | grep -q "^  LIB .* the form library (the extension becomes \.DVK)$" ||
+    fail "$c --help words LIB otherwise"
+done
+for c in show decompile view run render records; do
+  "$dvk" $c --help | grep -q "^  FORM .* the form, in any case (\.FRM is added when it has no extension)$" ||
+    fail "$c --help words FORM otherwise"
+done
 
 exit $failed
