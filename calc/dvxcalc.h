@@ -1,7 +1,7 @@
 #pragma once
-// Recalculation of calculated fields. Formulas (FormValues column 2) were
-// prepared at load time: every field name became a 23-character reference,
-// "F", a blank, the field number and blanks.
+// dvxcalc: the recalculation of calculated fields. Formulas (FormValues
+// column 2) were prepared at load time: every field name became a
+// 23-character reference, "F", a blank, the field number and blanks.
 #include "../forms/fielddef.h"
 #include "calc_context.h"
 

@@ -1,12 +1,11 @@
 #pragma once
-// The formula evaluator of calculated fields. It works by rewriting text:
-// each step finds the leftmost occurrence of its operator, computes it from
-// the number texts on either side and puts the result's number text in
+// evaluate: the formula evaluator of calculated fields. It works by rewriting
+// text: each step finds the leftmost occurrence of its operator, computes it
+// from the number texts on either side and puts the result's number text in
 // their place, so every intermediate value is rounded to 16 significant
-// digits. The steps, in order: parenthesised groups (recursively),
-// functions, factorials, sign pairs, powers (left to right), "*" "/" "\"
-// MOD, "+" "-", comparisons ("=" ">" "<", of numbers or of quoted texts),
-// AND, OR.
+// digits. The steps, in order: parenthesised groups (recursively), functions,
+// factorials, sign pairs, powers (left to right), "*" "/" "\" MOD, "+" "-",
+// comparisons ("=" ">" "<", of numbers or of quoted texts), AND, OR.
 #include <span>
 #include <string>
 #include <string_view>

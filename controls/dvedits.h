@@ -1,5 +1,5 @@
 #pragma once
-// The multi-line notes editor: word-wrapped paragraphs in a window of text
+// dvedits: the notes editor, word-wrapped paragraphs in a window of text
 // cells, driven one key a call by the form engine or run modally.
 //
 // Actions: 0 modal (start, then read keys until Esc; returns with 0), 1 start

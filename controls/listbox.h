@@ -1,5 +1,5 @@
 #pragma once
-// The list box: a pop-up list of choices over the screen, one item a text
+// listbox: a pop-up list of choices over the screen, one item a text
 // row, the chosen item in the highlight colours with a dotted frame, and a
 // vertical scroll bar on its right when there are more items than rows. The
 // user moves the choice with the arrow and paging keys, the first letter of

@@ -1,6 +1,6 @@
 #pragma once
-// Scroll bars: a value control with an arrow button at each end, a track
-// and a square thumb whose position shows an integer value between a
+// scrollb: scroll bars, a value control with an arrow button at each end, a
+// track and a square thumb whose position shows an integer value between a
 // minimum and a maximum. The caller owns the ScrollBar record and calls
 // HScrollBar or VScrollBar once per pass of its loop with the pointer, the
 // buttons and the key; the pass updates the value, redraws what changed and

@@ -1,10 +1,10 @@
 #pragma once
-// The scrolling one-line input: a box on one text row showing a window of a
-// longer fixed-length text, the window sliding sideways under the cursor.
-// One operation driven by the box's Action word: -1 draws the field only,
-// 0 opens it and runs until the field is left, 1 or 2 open it for polling,
-// 3 runs one pass, and 4 comes back once the field is left (Escape, a
-// leaving key, or a press outside the box, which reports Key 1000).
+// scrollin: the scrolling one-line input, a box on one text row showing a
+// window of a longer fixed-length text, the window sliding sideways under the
+// cursor. One operation driven by the box's Action word: -1 draws the field
+// only, 0 opens it and runs until the field is left, 1 or 2 open it for
+// polling, 3 runs one pass, and 4 comes back once the field is left (Escape,
+// a leaving key, or a press outside the box, which reports Key 1000).
 #include <cstdint>
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
-// EditForm, the form editing engine. A host calls it over and over; each
-// call handles at most one event (a key, a mouse press or release, a blink
-// of the cursor) and returns, never waiting. Between calls the host reads
-// EditState (KeyCode, CurField, PrevField, Changed), may change values and
-// redraw them with PrintFields, and waits with WaitForEvent after a call
+// editform: EditForm, the form editing engine. A host calls it over and over;
+// each call handles at most one event (a key, a mouse press or release, a
+// blink of the cursor) and returns, never waiting. Between calls the host
+// reads EditState (KeyCode, CurField, PrevField, Changed), may change values
+// and redraw them with PrintFields, and waits with WaitForEvent after a call
 // that found no input.
 //
 // Action: 1 or below starts the form (every field is prepared and the page

@@ -1,5 +1,6 @@
 #pragma once
-// Sizes of screen-rectangle save buffers in the current video mode.
+// image_buffer_size: the sizes of screen-rectangle save buffers in the
+// current video mode.
 #include <cstdint>
 
 #include "forms_context.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Form libraries: finding a member, loading a form definition into the
-// caller's FieldDef array and FormValues table, and turning the field names
-// of formulas into field references.
+// libfile: form libraries, finding a member, loading a form definition into
+// the caller's FieldDef array and FormValues table, and turning the field
+// names of formulas into field references.
 //
 // A library name has its extension replaced by ".DVK" (library_name.h) and
 // is matched ignoring case when the exact name does not exist; the string
