@@ -1,8 +1,8 @@
 #pragma once
 // The fields whose keys belong to a control or to the list and button
-// rules: notes (5), scrolling text (6), scroll bars (22, 23), choice lists
-// (19), check boxes (20) and push buttons (21). EditForm enters, leaves,
-// skips and hit-tests them itself; what their controls do plugs in here.
+// rules: notes, scrolling text, scroll bars, choice lists, check boxes and
+// push buttons. EditForm enters, leaves, skips and hit-tests them itself;
+// what their controls do plugs in here.
 #include <string>
 
 #include "editor_context.h"
