@@ -4,6 +4,11 @@
 #include "device/draw.h"
 
 namespace dvx {
+namespace {
+
+constexpr int16_t kOverwriteRows = 2;
+
+}  // namespace
 
 int16_t TextCellHeight(const DeviceContext& ctx) {
   const int32_t h = ctx.settings[setting::CharHeight];
@@ -14,6 +19,10 @@ int16_t CursorColourOp(int16_t colours) {
   const int background = (colours >> 8) & 15;
   const int colour = background == 15 ? 15 : 15 - background;
   return static_cast<int16_t>(colour + rop::Xor);
+}
+
+void SetCursorShape(const DeviceContext& ctx, EditCursor& cursor, bool inserting) {
+  cursor.height = inserting ? TextCellHeight(ctx) : kOverwriteRows;
 }
 
 void StartBlink(DeviceContext& ctx) { ctx.cursor.remainder = 0; }

@@ -27,6 +27,10 @@ int16_t TextCellHeight(const DeviceContext& ctx);
 // backgrounds, black over white.
 int16_t CursorColourOp(int16_t colours);
 
+// The bar's shape for the typing mode: the whole text cell while inserting,
+// two rows while overwriting.
+void SetCursorShape(const DeviceContext& ctx, EditCursor& cursor, bool inserting);
+
 // Forgets the blink phase, so the first step after it draws nothing.
 void StartBlink(DeviceContext& ctx);
 // One blink of a bar of cursor.height rows over the cell at pixel column x

@@ -15,7 +15,6 @@ namespace dvx {
 namespace {
 
 constexpr int16_t kBlinkPeriod = 4;
-constexpr int16_t kOverwriteCursorRows = 2;
 constexpr int16_t kMinWrap = 10;
 constexpr int16_t kMaxWrap = 255;
 // What a press in the window leaves as the next key: an extended key the
@@ -50,7 +49,7 @@ void Start(ControlsContext& ctx, NoteRec& rec) {
   st.printable = 32;
   HideEditCursor(ctx, st.cursor);
   st.cursor.period = kBlinkPeriod;
-  st.cursor.height = st.insert == -1 ? TextCellHeight(ctx) : kOverwriteCursorRows;
+  SetCursorShape(ctx, st.cursor, st.insert == -1);
   StartBlink(ctx);
 }
 

@@ -50,7 +50,6 @@ inline constexpr uint8_t CtrlPgUp = 132;
 
 // Below this much free string memory a character key rings the bell.
 constexpr int32_t kLowMemoryBytes = 1280;
-constexpr int16_t kOverwriteCursorRows = 2;
 
 // Everything a handler works on.
 struct Edit {
@@ -260,7 +259,7 @@ void InsKey(Edit& e) {
     return;
   }
   e.st.insert = e.Inserting() ? 1 : -1;
-  e.st.cursor.height = e.Inserting() ? TextCellHeight(e.ctx) : kOverwriteCursorRows;
+  SetCursorShape(e.ctx, e.st.cursor, e.Inserting());
 }
 
 void Left(Edit& e) {

@@ -17,7 +17,6 @@ namespace {
 // A button held this many ticks on an edge column starts scrolling.
 constexpr uint32_t kEdgeDelayTicks = 2;
 constexpr int16_t kBlinkPeriod = 3;
-constexpr int16_t kOverwriteCursorRows = 2;
 
 void Fit(std::string& text, int16_t length) {
   text.resize(static_cast<size_t>(std::max<int16_t>(length, 0)), ' ');
@@ -29,7 +28,7 @@ int Index(const ControlsContext& ctx, const ScrollInputBox& box) {
 }
 
 void CursorHeightFor(ControlsContext& ctx, const ScrollInputBox& box) {
-  ctx.scrollInput.cursor.height = box.Insert != 0 ? TextCellHeight(ctx) : kOverwriteCursorRows;
+  SetCursorShape(ctx, ctx.scrollInput.cursor, box.Insert != 0);
 }
 
 // The window never shows past the text's end; then the visible part.

@@ -7,8 +7,8 @@
 #include "calc/print_fields.h"
 #include "calc/stored_forms.h"
 #include "calc/values.h"
+#include "controls/controls_edit_cursor.h"
 #include "device/backend.h"
-#include "device/cursor.h"
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"
@@ -24,8 +24,6 @@
 namespace dvx {
 namespace {
 
-constexpr int16_t kBlinkPeriod = 4;
-constexpr int16_t kOverwriteHeight = 2;
 // MouseButtons when a control reported a press outside itself.
 constexpr int16_t kPressOutside = 1000;
 
@@ -56,27 +54,13 @@ bool IsButtonClass(InputClass inputClass) {
 
 // The cursor.
 
-void SetCursorHeight(Call& c) { c.ed.cursorHeight = c.state.InsertMode != 0 ? c.h : kOverwriteHeight; }
+void SetCursorHeight(Call& c) { SetCursorShape(c.ctx, c.ed.cursor, c.state.InsertMode != 0); }
 
-void HideCursor(Call& c) {
-  EditorState& ed = c.ed;
-  if (ed.cursorShown != 0)
-    BlinkCursor(c.ctx, ed.cursorX, ed.cursorY, ed.drawnHeight, ed.cursorShown, -1, ed.cursorColour);
-}
+void HideCursor(Call& c) { HideEditCursor(c.ctx, c.ed.cursor); }
 
 void Blink(Call& c) {
-  EditorState& ed = c.ed;
-  const FieldDef& f = c.Current();
-  const int16_t x = Word((ed.startCol + c.state.CursorPos - 2) * 8);
-  const int16_t y = Word(c.h * f.Row);
-  if (ed.cursorShown != 0 && (x != ed.cursorX || y != ed.cursorY || ed.cursorHeight != ed.drawnHeight))
-    HideCursor(c);
-  if (ed.cursorShown == 0) {
-    ed.cursorX = x;
-    ed.cursorY = y;
-    ed.drawnHeight = ed.cursorHeight;
-  }
-  BlinkCursor(c.ctx, ed.cursorX, ed.cursorY, ed.drawnHeight, ed.cursorShown, kBlinkPeriod, ed.cursorColour);
+  const int16_t x = Word((c.ed.startCol + c.state.CursorPos - 2) * 8);
+  BlinkStep(c.ctx, c.ed.cursor, x, Word(c.h * c.Current().Row), c.ed.cursorColour);
 }
 
 // Start and entry.
@@ -125,7 +109,7 @@ bool EnterField(Call& c) {
   const FieldDef& f = c.Current();
   const int16_t background = GetPixel(c.ctx, Word(f.LeftCol * 8 - 1), Word(c.h * f.Row - 1));
   ed.fieldAttr = static_cast<int16_t>(background * 256 + f.Attr);
-  ed.cursorColour = static_cast<int16_t>((background == 15 ? 15 : background ^ 15) + rop::Xor);
+  ed.cursorColour = CursorColourOp(ed.fieldAttr);
   EnterButtonField(c.ctx, c.fields, s.CurField, ed.mouseCaptured);
   s.ListOpen = 0;
   ed.mode = EditMode::Plain;

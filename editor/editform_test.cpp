@@ -268,10 +268,10 @@ TEST(EditForm, BackspaceAndDeleteByModeAndInsToggles) {
   EXPECT_EQ(s.state.CursorPos, 4);
   s.Press("Backspace");  // overwrite: the character before the cursor becomes a blank
   EXPECT_EQ(s.form.Text(1), "ab de");
-  EXPECT_EQ(s.ctx.editor.cursorHeight, 2);
+  EXPECT_EQ(s.ctx.editor.cursor.height, 2);
   s.Press("Ins");
   EXPECT_EQ(s.state.InsertMode, -1);
-  EXPECT_EQ(s.ctx.editor.cursorHeight, test::kCell);
+  EXPECT_EQ(s.ctx.editor.cursor.height, test::kCell);
   s.Press("Backspace");  // insert: the rest closes up
   EXPECT_EQ(s.form.Text(1), "a de ");
   s.Press("Del");

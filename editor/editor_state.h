@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../controls/controls_edit_cursor.h"
 #include "button_state.h"
 #include "choice_state.h"
 #include "control_field_state.h"
@@ -45,12 +46,7 @@ struct EditorState {
   int16_t fieldAttr = 0;     // background * 256 + the field's colour
   int16_t cursorColour = 0;  // XOR colour-op word
 
-  // The text cursor: where it was drawn, and whether it shows now.
-  int16_t cursorShown = 0;
-  int16_t cursorX = 0;
-  int16_t cursorY = 0;
-  int16_t cursorHeight = 2;
-  int16_t drawnHeight = 2;
+  EditCursor cursor;  // the text cursor of text-placed fields
 
   int lastField = 0;         // of the current page
   bool pixelFields = false;  // the form has fields placed in pixels (IsPixelPlaced)

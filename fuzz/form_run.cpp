@@ -262,10 +262,10 @@ class Checker {
     if (ed.buttons.checkBoxField != 0 && ed.buttons.checkBoxField != s.CurField)
       return FieldName(ed.buttons.checkBoxField) + " keeps the focus rectangle while " +
              FieldName(s.CurField) + " has the focus";
-    if (ed.cursorShown != 0 && !IsPixelPlaced(f)) {
+    if (ed.cursor.shown != 0 && !IsPixelPlaced(f)) {
       const FormLayout::Box box = FieldBox(f, CharHeight(ctx_));
-      if (ed.cursorY != box.y2 + 1 || ed.cursorX < box.x1 || ed.cursorX > box.x2 + 8)
-        return "the text cursor shows at " + std::to_string(ed.cursorX) + "," + std::to_string(ed.cursorY) +
+      if (ed.cursor.y != box.y2 + 1 || ed.cursor.x < box.x1 || ed.cursor.x > box.x2 + 8)
+        return "the text cursor shows at " + std::to_string(ed.cursor.x) + "," + std::to_string(ed.cursor.y) +
                " outside " + FieldName(s.CurField);
     }
     return "";
