@@ -1,7 +1,7 @@
 #pragma once
-// The blinking bar of the controls that edit text: BlinkCursor's exclusive-or
-// bar, remembered where it was drawn so it can always be taken off again
-// before the text under it is redrawn.
+// The blinking bar of the controls that edit text and of EditForm's text
+// fields: BlinkCursor's exclusive-or bar, remembered where it was drawn so
+// it can always be taken off again before the text under it is redrawn.
 #include <cstdint>
 
 #include "../device/device_context.h"
