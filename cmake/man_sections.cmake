@@ -1,7 +1,8 @@
-# cmake -DPROGRAM=path -DCOMMANDS=0|1 -DOUTPUT=file -P man_sections.cmake
+# cmake -DPROGRAM=path -DCOMMANDS=0|1 -DSEE_ALSO=name -DOUTPUT=file -P man_sections.cmake
 # writes the sections help2man adds to PROGRAM's manual page (--include):
-# with COMMANDS=1 a COMMANDS section holding the --help of
-# each command PROGRAM --help lists under SUBCOMMANDS, word for word.
+# SEE ALSO the page name(1), and with COMMANDS=1 a COMMANDS section holding
+# the --help of each command PROGRAM --help lists under Subcommands, word
+# for word.
 get_filename_component(name ${PROGRAM} NAME)
 
 # Text as roff shows it as it is: backslashes escaped, minus signs kept
@@ -13,13 +14,13 @@ function(roff_text text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(sections "")
+set(sections "[SEE ALSO]\n.BR ${SEE_ALSO} (1)\n")
 if(COMMANDS)
   execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --help failed")
   endif()
-  string(REGEX REPLACE ".*\nSUBCOMMANDS:\n" "" listed "${help}")
+  string(REGEX REPLACE ".*\nSubcommands:\n" "" listed "${help}")
   string(REGEX MATCHALL "(^|\n)  [a-z]+" commands "${listed}")
   if(NOT commands)
     message(FATAL_ERROR "${PROGRAM} --help lists no commands")
@@ -31,6 +32,7 @@ if(COMMANDS)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${PROGRAM} ${command} --help failed")
     endif()
+    string(REPLACE "${PROGRAM}" "${name}" text "${text}")  # the usage names the program, not the build's path
     roff_text("${text}" text)
     string(APPEND sections ".SS \"${name} ${command}\"\n.nf\n${text}.fi\n")
   endforeach()

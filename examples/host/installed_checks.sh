@@ -52,7 +52,7 @@ DVX_SOURCE_DIR="$source" sh "$source/demo/tests/tour.sh" "$prefix/bin/demodvx" |
 
 # Every command in `man dvk`.
 LC_ALL=C man -P cat dvk >"$tmp/dvk.man" 2>/dev/null || fail "man dvk shows nothing"
-commands=$("$prefix/bin/dvk" --help | sed -n '/^SUBCOMMANDS:/,$s/^  \([a-z]*\) .*/\1/p')
+commands=$("$prefix/bin/dvk" --help | sed -n '/^Subcommands:/,$s/^  \([a-z]*\) .*/\1/p')
 [ -n "$commands" ] || fail "dvk --help lists no commands"
 for command in $commands; do
   grep -q "^ *dvk $command\$" "$tmp/dvk.man" || fail "man dvk does not show dvk $command"
