@@ -1,5 +1,5 @@
 // The layers point down only: every #include of every source in the tree is
-// checked against the order below, so a wrong one fails the build's tests
+// checked against the layer order, so a wrong one fails the build's tests
 // naming its file and line instead of waiting for a reviewer.
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ const std::vector<Layer>& Layers() {
     while (std::getline(in, line)) {
       std::istringstream words(line);
       Layer layer;
-      words >> layer.folder;
-      layer.folder.pop_back();  // the ":"
+      if (!(words >> layer.folder) || !layer.folder.ends_with(':')) continue;
+      layer.folder.pop_back();
       for (std::string folder; words >> folder;) layer.mayInclude.push_back(folder);
       read.push_back(layer);
     }
