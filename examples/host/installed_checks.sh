@@ -62,9 +62,11 @@ done
 LC_ALL=C man -P cat demodvx 2>/dev/null | grep -q -- '--headless' || fail "man demodvx does not show --headless"
 
 # examples/host as it stands, then the record it keeps.
-cmake -S "$source/examples/host" -B "$tmp/host" -G Ninja >"$tmp/configure.log" 2>&1 &&
-  cmake --build "$tmp/host" >"$tmp/build.log" 2>&1 ||
-  { cat "$tmp/configure.log" "$tmp/build.log"; exit 1; }
+if ! cmake -S "$source/examples/host" -B "$tmp/host" -G Ninja >"$tmp/host.log" 2>&1 ||
+  ! cmake --build "$tmp/host" >>"$tmp/host.log" 2>&1; then
+  cat "$tmp/host.log"
+  exit 1
+fi
 printf 'wait 2\n' > "$tmp/run.txt"
 host() { "$tmp/host/host" "$tmp/EXAMPLES.DVK" ORDER "$tmp/orders.db" --script "$tmp/run.txt" "$@"; }
 out=$(host CUSTOMER=Smith ORDERNO=4711) || fail "the host failed: $out"
@@ -117,10 +119,12 @@ if meson setup "$tmp/meson" "$tmp/probe" >"$tmp/meson.log" 2>&1 && ninja -C "$tm
 else
   fail "the Meson consumer did not build: $(cat "$tmp/meson.log")"
 fi
-flags=$(pkg-config --cflags --libs darvex) || fail "pkg-config knows no darvex"
+pkg-config --exists darvex || fail "pkg-config knows no darvex"
+cflags=$(pkg-config --cflags darvex)
+libs=$(pkg-config --libs darvex)
 mkdir -p "$tmp/pkg-config"
 # shellcheck disable=SC2086
-if c++ "$tmp/probe/probe.cpp" -o "$tmp/pkg-config/probe" $flags 2>"$tmp/c++.log"; then
+if c++ "$tmp/probe/probe.cpp" -o "$tmp/pkg-config/probe" $cflags $libs 2>"$tmp/c++.log"; then
   probe pkg-config
 else
   fail "the pkg-config consumer did not build: $(cat "$tmp/c++.log")"
@@ -128,6 +132,6 @@ fi
 # A bare folder name is not the engine's: <calc/values.h> may be another package's.
 printf '#include <calc/values.h>\n' > "$tmp/bare.cpp"
 # shellcheck disable=SC2086
-! c++ -fsyntax-only "$tmp/bare.cpp" $(pkg-config --cflags darvex) 2>/dev/null ||
+! c++ -fsyntax-only "$tmp/bare.cpp" $cflags 2>/dev/null ||
   fail "<calc/values.h> is found without darvex/"
 exit $failed
