@@ -1,8 +1,9 @@
-# The two commands of the README, the benchmarks and the fuzzers.
+# The two commands of the README, the benchmarks, the fuzzers and the
+# Debian package.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
-.PHONY: test demo bench fuzz setup build clean
+.PHONY: test demo bench fuzz package setup build clean
 
 setup:
 	@scripts/setup
@@ -29,6 +30,11 @@ fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+# darvex_VERSION_amd64.deb in build/release/, from the optimised build.
+package: setup
+	cmake --preset release
+	cmake --build --preset package -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -1,59 +1,49 @@
 # Installing libdarvex so that a program outside this tree can use it:
-# headers under include/darvex/ (a host writes #include <darvex/context.h>),
-# the static libraries, a CMake package (find_package(darvex) gives
-# darvex::darvex) and a pkg-config file (pkg-config --cflags --libs darvex).
-include(GNUInstallDirs)
+# headers under include/darvex/ (a host writes #include <darvex/context.h>
+# and <darvex/editor/editform.h>), the static libraries, a CMake package
+# (find_package(darvex) gives darvex::darvex) and a pkg-config file
+# (pkg-config --cflags --libs darvex). What a user needs comes from the
+# targets themselves: their file sets, compile features and options.
+include(DvxLinks)
 include(CMakePackageConfigHelpers)
 
-# Every dvx_ library `target` links, found through the link lists, so that
-# a layer added to libdarvex is installed without another list to keep.
-function(dvx_linked_parts target out)
-  set(parts ${target})
-  set(queue ${target})
-  while(queue)
-    list(POP_FRONT queue current)
-    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
-    foreach(link IN LISTS links)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      if(link MATCHES "^dvx_" AND TARGET ${link} AND NOT link IN_LIST parts)
-        list(APPEND parts ${link})
-        list(APPEND queue ${link})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${parts} PARENT_SCOPE)
+# A usage requirement of `target` as an installed user sees it: the
+# $<INSTALL_INTERFACE:...> values, without the build tree's.
+function(dvx_installed_property target property out)
+  get_target_property(values ${target} ${property})
+  if(NOT values)
+    set(values "")
+  endif()
+  list(TRANSFORM values REPLACE "^\\$<INSTALL_INTERFACE:(.*)>$" "\\1")
+  list(FILTER values EXCLUDE REGEX "^\\$<BUILD_INTERFACE:")
+  list(JOIN values " " values)
+  set(${out} "${values}" PARENT_SCOPE)
 endfunction()
 
 function(dvx_install_library target)
-  dvx_linked_parts(${target} parts)
-  # A library built with the sanitizers needs their run time in every
-  # program that links it.
+  # A library built with the sanitizers needs them in every program that
+  # links it: their run time to link, and the same checks in its callers.
   if(DVX_SANITIZE)
-    target_link_options(${target} INTERFACE -fsanitize=address,undefined)
-    set(sanitize_flags "-fsanitize=address,undefined")
+    list(TRANSFORM DVX_SANITIZE_COMPILE REPLACE "(.+)" "$<INSTALL_INTERFACE:\\1>" OUTPUT_VARIABLE compile)
+    list(TRANSFORM DVX_SANITIZE_LINK REPLACE "(.+)" "$<INSTALL_INTERFACE:\\1>" OUTPUT_VARIABLE link)
+    target_compile_options(${target} INTERFACE ${compile})
+    target_link_options(${target} INTERFACE ${link})
   endif()
 
-  set(libraries "")
-  foreach(part IN LISTS parts)
-    get_target_property(type ${part} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      list(APPEND libraries "-l${part}")
-    endif()
-    # The part's own headers, without the tests' helpers.
-    get_target_property(dir ${part} SOURCE_DIR)
-    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
-    file(GLOB headers ${dir}/*.h)
-    list(FILTER headers EXCLUDE REGEX "_test_support\\.h$")
-    # The window backend's other headers are SDL's business alone.
-    if(folder STREQUAL "device/sdl")
-      set(headers ${dir}/sdl_backend.h)
-    endif()
-    install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvex/${folder})
-  endforeach()
-  install(TARGETS ${parts} EXPORT darvexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  dvx_link_order(${target} parts)
+  install(TARGETS ${parts} EXPORT darvexTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT darvexTargets NAMESPACE darvex:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/darvex)
 
+  # The header every host starts with, also by the engine's name alone.
   set(config_dir ${CMAKE_BINARY_DIR}/darvex-package)
+  file(CONFIGURE OUTPUT ${config_dir}/context.h CONTENT [[#pragma once
+// The one Context a host creates: #include <darvex/context.h>.
+#include "darvex/context.h"
+]])
+  install(FILES ${config_dir}/context.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvex)
+
   configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/darvexConfig.cmake.in
                                 ${config_dir}/darvexConfig.cmake
                                 INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/darvex)
@@ -61,9 +51,20 @@ function(dvx_install_library target)
   install(FILES ${config_dir}/darvexConfig.cmake ${config_dir}/darvexConfigVersion.cmake
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/darvex)
 
-  # The libraries need each other in no fixed order, so the linker is told
-  # to go round them until nothing is left open.
+  # pkg-config: the same requirements, the libraries in link order.
+  set(libraries "")
+  foreach(part IN LISTS parts)
+    get_target_property(type ${part} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND libraries "-l${part}")
+    endif()
+  endforeach()
   list(JOIN libraries " " libraries)
+  get_target_property(features ${target} INTERFACE_COMPILE_FEATURES)
+  list(FILTER features INCLUDE REGEX "^cxx_std_")
+  string(REGEX REPLACE "^cxx_std_" "-std=c++" standard "${features}")
+  dvx_installed_property(${target} INTERFACE_COMPILE_OPTIONS compile_options)
+  dvx_installed_property(${target} INTERFACE_LINK_OPTIONS link_options)
   file(RELATIVE_PATH prefix_from_pc /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/darvex.pc.in ${config_dir}/darvex.pc @ONLY)
   install(FILES ${config_dir}/darvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -11,12 +11,25 @@ function(dvx_warnings target)
   endif()
 endfunction()
 
-# dvx_layer(NAME DEPENDS lib... [PROGRAMS file.cpp...]) builds the folder's
-# *.cpp (not *_test.cpp, *_bench.cpp, main.cpp or the PROGRAMS, the files
-# holding a program's main) into library NAME, its *_test.cpp into
-# NAME_tests and, with DVX_BENCH, its *_bench.cpp into NAME_bench.
+# The headers of the layers as a host of the installed engine names them,
+# <darvex/editor/editform.h>: the base of their file sets is a folder whose
+# "darvex" is the source tree, so that installed under include/ they keep
+# their folders behind the one name, and only include/ goes on a host's
+# include path (never include/darvex, where another package's calc/ or
+# forms/ could meet ours).
+set(DVX_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${DVX_INCLUDE_ROOT})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR} ${DVX_INCLUDE_ROOT}/darvex SYMBOLIC)
+
+# dvx_layer(NAME DEPENDS lib... [PROGRAMS file.cpp...] [HEADERS file.h...])
+# builds the folder's *.cpp (not *_test.cpp, *_bench.cpp, main.cpp or the
+# PROGRAMS, the files holding a program's main) into library NAME, its
+# *_test.cpp into NAME_tests and, with DVX_BENCH, its *_bench.cpp into
+# NAME_bench. The library carries what its users need: C++20, the source
+# tree as include directory, and its headers (HEADERS, or every *.h but the
+# tests' *_test_support.h) as the file set installed with it.
 function(dvx_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;PROGRAMS;HEADERS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
   set(tests "")
@@ -36,15 +49,26 @@ function(dvx_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
-                               $<INSTALL_INTERFACE:include/darvex>)
+    set(scope PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
     dvx_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
-                               $<INSTALL_INTERFACE:include/darvex>)
+    set(scope INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+  target_compile_features(${name} ${scope} cxx_std_20)
+  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
+  if(ARG_HEADERS)
+    list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER headers EXCLUDE REGEX "_test_support\\.h$")
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(TRANSFORM headers REPLACE ".*/" "${DVX_INCLUDE_ROOT}/darvex/${folder}/")
+  if(headers)
+    target_sources(${name} ${scope} FILE_SET HEADERS BASE_DIRS ${DVX_INCLUDE_ROOT} FILES ${headers})
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})

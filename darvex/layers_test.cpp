@@ -1,5 +1,5 @@
 // The layers point down only: every #include of every source in the tree is
-// checked against the order below, so a wrong one fails the build's tests
+// checked against the layer order, so a wrong one fails the build's tests
 // naming its file and line instead of waiting for a reviewer.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,49 +20,30 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder of the tree and the folders its sources may include besides
-// their own. Lowest first; a folder not yet written is listed already, so it
-// joins the order when it arrives.
+// their own.
 struct Layer {
-  std::string_view folder;
-  std::vector<std::string_view> mayInclude;
+  std::string folder;
+  std::vector<std::string> mayInclude;
 };
 
+// The build writes the table from what each folder's targets link
+// (cmake/DvxLayers.cmake), so the layer order is declared once, in the
+// targets' dependencies: "calc: device forms", a folder a line.
 const std::vector<Layer>& Layers() {
-  static const std::vector<Layer> layers = {
-      {"device", {}},
-      {"device/fontgen", {"device"}},  // run at build time, part of nothing
-      {"device/sdl", {"device"}},
-      {"device/headless", {"device"}},
-      {"forms", {"device"}},
-      {"calc", {"device", "forms"}},
-      {"controls", {"device"}},
-      {"compiler", {"device", "forms", "calc", "controls"}},  // draws the controls' looks into pictures
-      {"editor", {"device", "forms", "calc", "controls"}},
-      {"records", {"device", "forms", "calc"}},
-      // The umbrella of the library layers; only the hosts include it.
-      {"darvex", {"device", "forms", "calc", "controls", "compiler", "editor", "records"}},
-      // What the hosts share: their options, start-up settings, the backend
-      // they connect and their output.
-      {"host",
-       {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "editor", "records",
-        "darvex"}},
-      // The hosts, which alone choose a backend.
-      {"tools/dvk",
-       {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex", "host"}},
-      {"demo",
-       {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex", "host"}},
-      // The fuzz harnesses: programs that feed the layers what users hand them,
-      // the whole-form runs starting a form as the hosts do.
-      {"fuzz",
-       {"device", "device/headless", "forms", "calc", "controls", "compiler", "editor", "records", "darvex",
-        "host"}},
-      // A program of the installed library, which includes it as <forms/...>.
-      {"examples/host",
-       {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex"}},
-  };
+  static const std::vector<Layer> layers = [] {
+    std::vector<Layer> read;
+    std::ifstream in(DVX_BINARY_DIR "/darvex/layers.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      Layer layer;
+      if (!(words >> layer.folder) || !layer.folder.ends_with(':')) continue;
+      layer.folder.pop_back();
+      for (std::string folder; words >> folder;) layer.mayInclude.push_back(folder);
+      read.push_back(layer);
+    }
+    return read;
+  }();
   return layers;
 }
 
@@ -108,11 +90,17 @@ bool MayInclude(const Layer& from, const Layer& to, bool testProgram) {
 
 // The tree path an include names. Headers name each other relative to their
 // own folder ("../forms/fielddef.h"), so that they read the same once
-// installed; the rest name tree paths ("forms/fielddef.h").
+// installed; the rest name tree paths ("forms/fielddef.h"), and a host of
+// the installed engine names them behind its name (<darvex/forms/fielddef.h>).
 std::string TreePath(const fs::path& root, const std::string& file, bool quoted, const std::string& target) {
   const fs::path beside = fs::path(file).parent_path() / target;
   if (quoted && (target.starts_with("../") || fs::exists(root / beside)))
     return beside.lexically_normal().generic_string();
+  constexpr std::string_view kInstalled = "darvex/";
+  if (!quoted && target.starts_with(kInstalled)) {
+    const std::string inTree = target.substr(kInstalled.size());
+    if (LayerOf(inTree) != nullptr) return inTree;
+  }
   return target;
 }
 
@@ -181,6 +169,8 @@ TEST(Layers, WrongIncludesAreNamedWithTheirLine) {
   write("stray/g.cpp", "\n");
   write("calc/i.h", "#include \"i2.h\"\n#include \"../controls/j.h\"\n");
   write("calc/i2.h", "#include \"../forms/a.h\"\n");
+  write("forms/k.cpp",
+        "#include <darvex/calc/values.h>\n#include <darvex/context.h>\n#include <darvex/device/b.h>\n");
   std::vector<std::string> found = LayerViolations(dir.path());
   std::sort(found.begin(), found.end());
   EXPECT_EQ(
@@ -192,6 +182,8 @@ TEST(Layers, WrongIncludesAreNamedWithTheirLine) {
           "controls/d.cpp:2: controls includes device/sdl/sdl_backend.h, which controls may not include",
           "controls/h_test.cpp:2: controls includes forms/a.h, which controls may not include",
           "forms/a.cpp:3: forms includes calc/values.h, which forms may not include",
+          "forms/k.cpp:1: forms includes calc/values.h, which forms may not include",
+          "forms/k.cpp:2: forms includes darvex/context.h, which forms may not include",
           "stray/g.cpp:1: the folder is in no layer",
       }));
 }

@@ -83,8 +83,10 @@ struct DemoForm {
 };
 
 // Where DemoDVX.DVK is: the current directory first, then beside the
-// program, so that it runs from anywhere. When neither has it the name
-// stays the current directory's and loading says "File not found".
+// program (the build's bin/), then in share/darvex/ of the folder the
+// program is installed in (bin/../share/darvex/), so that it runs from
+// anywhere. When none has it the name stays the current directory's and
+// loading says "File not found".
 std::string FindLibrary() {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -92,8 +94,11 @@ std::string FindLibrary() {
   if (fs::exists(MatchFileCase(LibraryFileName(here)), error)) return here;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return here;
-  const std::string beside = (self.parent_path() / kLibraryName).string();
-  return fs::exists(MatchFileCase(LibraryFileName(beside)), error) ? beside : here;
+  for (const fs::path& folder : {self.parent_path(), self.parent_path().parent_path() / "share" / "darvex"}) {
+    const std::string there = (folder / kLibraryName).string();
+    if (fs::exists(MatchFileCase(LibraryFileName(there)), error)) return there;
+  }
+  return here;
 }
 
 // Polls until a key comes (and drops it); false when the window was closed

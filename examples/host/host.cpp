@@ -2,20 +2,20 @@
 // headless from a script) until Escape, with the values NAME=VALUE preset,
 // and keeps the record in a SQLite file or a PostgreSQL database.
 //   host LIB FORM DB [--record ID] [--script FILE] [NAME=VALUE ...]
-#include <calc/print_fields.h>
-#include <calc/text_helpers.h>
-#include <calc/values.h>
+#include <darvex/calc/print_fields.h>
+#include <darvex/calc/text_helpers.h>
+#include <darvex/calc/values.h>
 #include <darvex/context.h>
-#include <device/adapter.h>
-#include <device/cp437.h>
-#include <device/headless/headless_backend.h>
-#include <device/keyboard.h>
-#include <device/keys.h>
-#include <device/sdl/sdl_backend.h>
-#include <device/video_mode.h>
-#include <forms/form_image.h>
-#include <forms/libfile.h>
-#include <records/record_session.h>
+#include <darvex/device/adapter.h>
+#include <darvex/device/cp437.h>
+#include <darvex/device/headless/headless_backend.h>
+#include <darvex/device/keyboard.h>
+#include <darvex/device/keys.h>
+#include <darvex/device/sdl/sdl_backend.h>
+#include <darvex/device/video_mode.h>
+#include <darvex/forms/form_image.h>
+#include <darvex/forms/libfile.h>
+#include <darvex/records/record_session.h>
 
 #include <iostream>
 #include <memory>
