@@ -32,6 +32,7 @@ const std::vector<Layer>& Layers() {
       {"device/fontgen", {"device"}},  // run at build time, part of nothing
       {"device/sdl", {"device"}},
       {"device/headless", {"device"}},
+      {"device/remote", {"device"}},
       {"forms", {"device"}},
       {"calc", {"device", "forms"}},
       {"controls", {"device"}},
@@ -45,10 +46,13 @@ const std::vector<Layer>& Layers() {
       {"host",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "editor", "records",
         "darvex"}},
+      // The server: the forms in browsers, each session on the remote backend.
+      {"serve",
+       {"device", "device/remote", "forms", "calc", "controls", "editor", "records", "darvex", "host"}},
       // The hosts, which alone choose a backend.
       {"tools/dvk",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex", "host"}},
+        "records", "darvex", "host", "serve"}},
       {"demo",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
         "records", "darvex", "host"}},

@@ -13,7 +13,7 @@
 #include "records/record_store.h"
 #include "records/record_time.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 namespace dvk {
 namespace {

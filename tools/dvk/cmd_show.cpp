@@ -13,7 +13,7 @@
 #include "forms/field_members.h"
 #include "forms/libfile.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 namespace dvk {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/connect.h"
 #include "host/display_options.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/form_screen.h"
+#include "host/form_screen.h"
 
 namespace dvk {
 namespace {

@@ -1,0 +1,28 @@
+#pragma once
+// Which forms a library offers: every form member (.FRM) is a form of its
+// own, unless the library's FORMS.LST names it as a later page of another.
+// FORMS.LST holds one line a form: its first member, then the members that
+// follow as its pages, separated by blanks ("LOAN LOAN2").
+#include <string>
+#include <vector>
+
+#include "darvex/context.h"
+
+namespace dvx {
+
+struct CatalogueForm {
+  std::string name;                // the first member without ".FRM", UTF-8
+  std::vector<std::string> pages;  // every member, the first included, without ".FRM"
+};
+
+inline constexpr const char* kFormListMember = "FORMS.LST";
+
+// The library's forms in directory order; false with `error` when the
+// library cannot be read or holds no form.
+bool ReadCatalogue(Context& ctx, const std::string& library, std::vector<CatalogueForm>& forms,
+                   std::string& error);
+
+// The form of that name (any case), or null.
+const CatalogueForm* FindForm(const std::vector<CatalogueForm>& forms, const std::string& name);
+
+}  // namespace dvx
