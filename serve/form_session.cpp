@@ -47,24 +47,32 @@ bool FormSession::Pump() {
   return ended_;
 }
 
-std::string FormSession::Finish(int64_t& saved) {
+bool FormSession::Finish(std::string& message, int64_t& saved) {
   saved = 0;
-  if (finished_) return "";
-  finished_ = true;
-  ended_ = true;
-  std::string refused;
+  message.clear();
+  if (finished_) return true;
   if (!FinishEditing(*ctx_, form_.values, form_.fields, state_)) {
     const std::string name(form_.fields[static_cast<size_t>(state_.CurField)].TrimmedName());
-    refused = "The value typed into " + (name.empty() ? "field " + std::to_string(state_.CurField) : name) +
+    message = "The value typed into " + (name.empty() ? "field " + std::to_string(state_.CurField) : name) +
               " was refused; it keeps its earlier value. ";
   }
-  RemoveKeyHook(*ctx_);
-  if (db_.empty()) return refused + "This server keeps no records.";
   std::string error;
-  if (LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error) != record_status::Done)
-    return refused + "Not saved: " + error;
-  if (saved == 0) return refused + "Nothing was changed.";
-  return refused + "Saved as record " + std::to_string(saved);
+  if (db_.empty()) {
+    message += "This server keeps no records.";
+  } else if (LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error) !=
+             record_status::Done) {
+    message += "Not saved: " + error;
+    ended_ = false;
+    ctx_->stopRequested = false;
+    state_.KeyCode = 0;
+    return false;
+  } else {
+    message += saved == 0 ? "Nothing was changed." : "Saved as record " + std::to_string(saved);
+  }
+  finished_ = true;
+  ended_ = true;
+  RemoveKeyHook(*ctx_);
+  return true;
 }
 
 }  // namespace dvx

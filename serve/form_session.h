@@ -40,13 +40,15 @@ class FormSession {
   // close button, the page closing, or Stop).
   bool Pump();
   // Ends the form as leaving it would: the field with the focus is stored,
-  // and a changed record saved. Returns the message for the page: "Saved as
-  // record N", "Nothing changed", or why it was not saved. `saved` is the
-  // record's id, or 0.
-  std::string Finish(int64_t& saved);
+  // and a changed record saved. `message` is for the page: "Saved as record
+  // N", "Nothing was changed", or why it was not saved; `saved` the
+  // record's id, or 0. A save that fails keeps the form going with every
+  // value, so the clerk can try again: false then.
+  bool Finish(std::string& message, int64_t& saved);
   bool Ended() const { return ended_; }
   bool Finished() const { return finished_; }
 
+  const dvk::LoadedForm& Form() const { return form_; }
   RemoteBackend& Remote() { return *remote_; }
   Context& Machine() { return *ctx_; }
 

@@ -220,8 +220,10 @@ void FormSocket::OnRead(beast::error_code ec) {
   if (ec) {
     // The page went away without a word: its form is finished as Escape would.
     if (!session_.Finished()) {
+      std::string message;
       int64_t saved = 0;
-      Log(form_ + ": connection lost; " + session_.Finish(saved));
+      session_.Finish(message, saved);
+      Log(form_ + ": the page went away; " + message);
     }
     tick_.cancel();
     server_.Leave(shared_from_this());
@@ -272,8 +274,14 @@ void FormSocket::SendChanges() {
 }
 
 void FormSocket::End() {
+  std::string text;
   int64_t saved = 0;
-  const std::string text = session_.Finish(saved);
+  if (!session_.Finish(text, saved)) {
+    // Nothing is lost: the form goes on with what was typed.
+    SendChanges();
+    Send(nlohmann::json{{"type", "status"}, {"text", text + " Press Escape to try again."}}.dump(), false);
+    return;
+  }
   SendChanges();
   const std::string path = "/forms/" + form_;
   nlohmann::json links = nlohmann::json::array(

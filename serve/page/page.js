@@ -23,6 +23,7 @@ let arrow = [];          // the engine's pointer, rows of "B", "W" and " "
 let pointerShown = false;
 let mouse = { x: 0, y: 0 };
 let ended = false;
+let applied = 0;         // messages applied, shown on the body for tests
 // Binary messages are applied in order, though inflating is asynchronous.
 let applying = Promise.resolve();
 
@@ -54,12 +55,16 @@ socket.addEventListener("message", (event) => {
     else if (message.type === "status") setStatus(message.text);
     else if (message.type === "end") {
       ended = true;
+      document.body.dataset.ended = "true";
       setStatus(message.text, message.links);
     }
     return;
   }
   const bytes = new Uint8Array(event.data);
-  applying = applying.then(() => apply(bytes)).catch((error) => setStatus("Error: " + error.message));
+  applying = applying
+    .then(() => apply(bytes))
+    .then(() => { document.body.dataset.applied = ++applied; })
+    .catch((error) => setStatus("Error: " + error.message));
 });
 
 function hello(message) {
