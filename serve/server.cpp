@@ -368,6 +368,8 @@ bool Server::Listen(std::string& error) {
 void Server::Accept() {
   acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // the acceptor closed
+    // Each screen change is a small message the page waits for: no Nagle delay.
+    socket.set_option(tcp::no_delay(true), ec);
     std::make_shared<HttpConnection>(std::move(socket), *this)->Read();
     Accept();
   });

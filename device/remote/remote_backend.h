@@ -77,14 +77,16 @@ class RemoteBackend : public Backend {
   // or fell behind).
   void Forget();
 
-  // The tick at which the engine next wants a call although no input came
-  // (to blink the cursor): the next tick.
+  // When the engine next wants a call although no input came (to blink the
+  // cursor, to repeat a held button): the start of the next tick.
   std::chrono::steady_clock::time_point NextTick(DeviceContext& ctx);
 
  private:
   size_t queueLimit_;
   std::deque<RemoteInput> queue_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  // The steady clock's own start: every session of a server ticks at the
+  // same moments, so one wake-up of the server serves all their blinks.
+  std::chrono::steady_clock::time_point start_{};
   // What the client was last sent: pixels packed two to a byte.
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> sent_;
