@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "device/cp437.h"
 #include "forms/ascii_case.h"
+#include "forms/form_list.h"
 #include "forms/libfile.h"
 #include "host/library_text.h"
 
@@ -42,25 +42,16 @@ bool ReadCatalogue(Context& ctx, const std::string& library, std::vector<Catalog
   ReadMember(ctx, file, listName, bytes, code);
   std::vector<std::vector<std::string>> lists;
   std::set<std::string> laterPages;
-  if (code == 0) {
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      std::vector<std::string> pages;
-      for (std::string w; words >> w;) {
-        w = Upper(w);
-        if (w.ends_with(".FRM")) w = WithoutExtension(w);
-        if (std::find(members.begin(), members.end(), w) == members.end()) {
-          error = std::string(kFormListMember) + " in " + file + " names " + dvk::TerminalText(w) +
-                  ", which is no form of the library";
-          return false;
-        }
-        pages.push_back(w);
-      }
-      if (pages.empty()) continue;
-      for (size_t i = 1; i < pages.size(); ++i) laterPages.insert(pages[i]);
-      lists.push_back(std::move(pages));
+  if (code == 0)
+    lists = ParseFormList(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  for (const auto& pages : lists) {
+    for (const std::string& w : pages) {
+      if (std::find(members.begin(), members.end(), w) != members.end()) continue;
+      error = std::string(kFormListMember) + " in " + file + " names " + dvk::TerminalText(w) +
+              ", which is no form of the library";
+      return false;
     }
+    laterPages.insert(pages.begin() + 1, pages.end());
   }
   forms.clear();
   for (const std::string& m : members) {

@@ -1,8 +1,7 @@
 #pragma once
 // Which forms a library offers: every form member (.FRM) is a form of its
-// own, unless the library's FORMS.LST names it as a later page of another.
-// FORMS.LST holds one line a form: its first member, then the members that
-// follow as its pages, separated by blanks ("LOAN LOAN2").
+// own, unless the library's list of forms (forms/form_list.h) names it as a
+// later page of another.
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@ struct CatalogueForm {
   std::string name;                // the first member without ".FRM", UTF-8
   std::vector<std::string> pages;  // every member, the first included, without ".FRM"
 };
-
-inline constexpr const char* kFormListMember = "FORMS.LST";
 
 // The library's forms in directory order; false with `error` when the
 // library cannot be read or holds no form.
