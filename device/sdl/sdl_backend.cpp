@@ -23,7 +23,7 @@
 #include "device/mouse.h"
 #include "device/sdl/bell.h"
 #include "device/sdl/frame_scaler.h"
-#include "device/sdl/pointer.h"
+#include "device/pointer.h"
 #include "device/sdl/sdl_keys.h"
 #include "device/sdl/window_layout.h"
 

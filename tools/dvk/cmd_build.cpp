@@ -14,10 +14,11 @@
 #include "darvex/context.h"
 #include "device/files.h"
 #include "device/whole_file.h"
+#include "forms/form_list.h"
 #include "forms/libfile.h"
 #include "forms/library_writer.h"
+#include "host/library_text.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {
@@ -52,14 +53,18 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
 int Build(const BuildOptions& options) {
   std::vector<dvx::LibraryMember> built;
   std::vector<std::string> messages;
-  std::map<std::string, std::string> madeBy;  // member name -> source
+  std::map<std::string, std::string> madeBy;        // member name -> source
+  std::vector<std::vector<std::string>> multiPage;  // each source's form members, when more than one
   for (const std::string& source : options.sources) {
     const size_t first = built.size();
     if (!dvx::CompileFormFile(source, built, messages)) continue;
+    std::vector<std::string> pages;
     for (size_t i = first; i < built.size(); ++i) {
       auto [it, fresh] = madeBy.emplace(built[i].name, source);
       if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
+      if (built[i].name.ends_with(".FRM")) pages.push_back(built[i].name);
     }
+    if (pages.size() > 1) multiPage.push_back(std::move(pages));
   }
   for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
   if (!messages.empty()) return Fail("nothing written: the sources have mistakes");
@@ -79,6 +84,16 @@ int Build(const BuildOptions& options) {
     } else {
       members.push_back(std::move(m));
     }
+  }
+  // A form of several pages is named in the library's list of forms, so a
+  // host that offers the library's forms offers it as one.
+  if (!multiPage.empty()) {
+    auto list = std::find_if(members.begin(), members.end(),
+                             [](const dvx::LibraryMember& e) { return e.name == dvx::kFormListMember; });
+    if (list == members.end()) list = members.insert(members.end(), {dvx::kFormListMember, {}});
+    std::string text(list->bytes.begin(), list->bytes.end());
+    for (const auto& pages : multiPage) text = dvx::WithFormPages(text, pages);
+    list->bytes.assign(text.begin(), text.end());
   }
   if (int16_t error = dvx::WriteLibrary(path, members); error != 0)
     return Fail(path + ": " + std::string(dvx::ErrorMessage(error)));

@@ -17,8 +17,8 @@
 #include "forms/pcx_header.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/form_screen.h"
-#include "tools/dvk/library_text.h"
+#include "host/form_screen.h"
+#include "host/library_text.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

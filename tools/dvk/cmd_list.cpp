@@ -12,7 +12,7 @@
 #include "forms/library_format.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 namespace dvk {
 namespace {

@@ -14,7 +14,7 @@
 #include "forms/library_writer.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

@@ -26,6 +26,7 @@
 #include "editor/editform.h"
 #include "editor/field_entry.h"
 #include "forms/ascii_case.h"
+#include "host/choice_lists_json.h"
 #include "host/connect.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
@@ -34,8 +35,8 @@
 #include "records/record_session.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/form_screen.h"
-#include "tools/dvk/library_text.h"
+#include "host/form_screen.h"
+#include "host/library_text.h"
 
 namespace dvk {
 namespace {
@@ -130,27 +131,6 @@ bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::st
   return true;
 }
 
-bool PresetChoices(const Json& json, dvx::ChoiceLists& lists, std::string& error) {
-  size_t rows = 0;
-  bool good = json.is_array();
-  for (const Json& column : json) {
-    good = good && column.is_array();
-    if (!good) break;
-    rows = std::max(rows, column.size());
-    for (const Json& entry : column) good = good && entry.is_string();
-  }
-  if (!good) {
-    error = "--choices: not a JSON array of columns, each an array of texts";
-    return false;
-  }
-  if (json.empty() || rows == 0) return true;
-  lists.Redim(static_cast<int>(rows) - 1, static_cast<int>(json.size()) - 1);
-  for (size_t c = 0; c < json.size(); ++c)
-    for (size_t r = 0; r < json[c].size(); ++r)
-      lists(static_cast<int>(r), static_cast<int>(c)) = dvx::Utf8ToCp437(json[c][r].get<std::string>());
-  return true;
-}
-
 // A text without the blanks that pad it on either side.
 std::string Trimmed(const std::string& text) {
   const std::string right = dvx::TrimBlanks(text);
@@ -211,7 +191,7 @@ int Run(const RunOptions& options) {
   error = LoadForms(*ctx, options.library, members, form);
   if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
   if (!error.empty()) return Fail(error);
-  if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
+  if (!options.choicesFile.empty() && !dvx::ChoiceListsFromJson(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
   dvx::RecordSession session;

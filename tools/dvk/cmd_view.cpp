@@ -16,7 +16,7 @@
 #include "host/display_options.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "tools/dvk/form_screen.h"
+#include "host/form_screen.h"
 
 namespace dvk {
 namespace {

@@ -31,5 +31,6 @@ void AddRunCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 void AddRecordsCommand(CLI::App& app, Runner& run);
+void AddServeCommand(CLI::App& app, Runner& run);
 
 }  // namespace dvk

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/dvk/command.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 namespace dvk {
 
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   dvk::AddRenderCommand(app, run);
   dvk::AddPictureCommand(app, run);
   dvk::AddRecordsCommand(app, run);
+  dvk::AddServeCommand(app, run);
   // CLI11 would only say that a command is required.
   auto known = [&app](const std::string& name) {
     for (const CLI::App* command : app.get_subcommands({}))

@@ -1,9 +1,9 @@
-#include "tools/dvk/form_screen.h"
+#include "host/form_screen.h"
 
 #include "forms/form_image.h"
 #include "forms/libfile.h"
 #include "forms/pcx_header.h"
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 namespace dvk {
 

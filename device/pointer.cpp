@@ -1,4 +1,4 @@
-#include "device/sdl/pointer.h"
+#include "device/pointer.h"
 
 #include <array>
 #include <string_view>
@@ -17,6 +17,8 @@ constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 }  // namespace
+
+std::span<const std::string_view> PointerArrow() { return kArrow; }
 
 void DrawPointer(std::vector<uint32_t>& argb, int width, int height, int x, int y) {
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {

@@ -1,4 +1,4 @@
-#include "device/sdl/pointer.h"
+#include "device/pointer.h"
 
 #include <gtest/gtest.h>
 

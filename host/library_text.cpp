@@ -1,4 +1,4 @@
-#include "tools/dvk/library_text.h"
+#include "host/library_text.h"
 
 #include <cstdio>
 

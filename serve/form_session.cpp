@@ -1,0 +1,78 @@
+#include "serve/form_session.h"
+
+#include "device/key_codes.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "editor/editform.h"
+#include "host/display_options.h"
+#include "host/edit_wait.h"
+#include "host/start_up.h"
+
+namespace dvx {
+
+bool FormSession::Open(const SessionSettings& settings, int64_t record, std::string& error) {
+  std::string today = settings.today;
+  if (!SetToday(*ctx_, today, error)) return false;
+  SetUpAdapter(*ctx_, settings.adapter);
+  StartUpSettings(ctx_->settings);
+  error = dvk::LoadForms(*ctx_, settings.library, settings.members, form_);
+  if (error.empty())
+    error =
+        dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_, settings.adapter);
+  if (!error.empty()) return false;
+  if (settings.haveChoices) ctx_->choiceLists = settings.choices;
+  db_ = settings.db;
+  if (!db_.empty() && OpenRecordSession(db_, settings.members.front(), form_.fields, record, form_.values,
+                                        record_, error) != record_status::Done)
+    return false;
+  remote_ = ConnectRemote(*ctx_);
+  int16_t present = 0;
+  MouseReset(*ctx_, present);
+  ctx_->settings[setting::MousePresent] = present;
+  InstallKeyHook(*ctx_);
+  MouseShow(*ctx_);
+  return true;
+}
+
+bool FormSession::Pump() {
+  while (!ended_) {
+    EditForm(*ctx_, form_.values, form_.fields, state_, action_);
+    if (state_.KeyCode == key_code::Escape) ended_ = true;
+    if (ended_ || !FoundNoInput(*ctx_, state_, action_)) continue;
+    if (ctx_->stopRequested) ended_ = true;
+    // Nothing waits: the engine has caught up with the page.
+    else if (!remote_->Deliver(*ctx_))
+      break;
+  }
+  return ended_;
+}
+
+bool FormSession::Finish(std::string& message, int64_t& saved) {
+  saved = 0;
+  message.clear();
+  if (finished_) return true;
+  if (!FinishEditing(*ctx_, form_.values, form_.fields, state_)) {
+    const std::string name(form_.fields[static_cast<size_t>(state_.CurField)].TrimmedName());
+    message = "The value typed into " + (name.empty() ? "field " + std::to_string(state_.CurField) : name) +
+              " was refused; it keeps its earlier value. ";
+  }
+  std::string error;
+  if (db_.empty()) {
+    message += "This server keeps no records.";
+  } else if (LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error) !=
+             record_status::Done) {
+    message += "Not saved: " + error;
+    ended_ = false;
+    ctx_->stopRequested = false;
+    state_.KeyCode = 0;
+    return false;
+  } else {
+    message += saved == 0 ? "Nothing was changed." : "Saved as record " + std::to_string(saved);
+  }
+  finished_ = true;
+  ended_ = true;
+  RemoveKeyHook(*ctx_);
+  return true;
+}
+
+}  // namespace dvx

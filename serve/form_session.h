@@ -1,0 +1,67 @@
+#pragma once
+// One clerk's form on the server: a Context running EditForm over the
+// remote backend, its record kept in the store. It knows nothing of the
+// network: the server pushes the page's input in, pumps, and sends out the
+// changes it takes. Everything runs on the server's event loop thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "darvex/context.h"
+#include "device/remote/remote_backend.h"
+#include "host/form_screen.h"
+#include "records/record_session.h"
+
+namespace dvx {
+
+// What every session of a server shares: the library, the form's members
+// (the first names the picture, the others follow as pages), the choice
+// lists, the date @TODAY stands for and the store.
+struct SessionSettings {
+  std::string library;
+  std::vector<std::string> members;
+  Adapter adapter = Adapter::VgaColour;
+  ChoiceLists choices;
+  bool haveChoices = false;
+  std::string today;  // MM-DD-YYYY
+  std::string db;     // "" keeps no records
+};
+
+class FormSession {
+ public:
+  // Loads the form and shows its picture, then opens record `record` (0: a
+  // new one). False with `error` saying why.
+  bool Open(const SessionSettings& settings, int64_t record, std::string& error);
+
+  // Queues input from the page; false when the queue is full.
+  bool Push(const RemoteInput& input) { return remote_->Push(input); }
+  // Runs EditForm until it has acted on every input that waits and found
+  // nothing left to do. True once the form has ended (Escape, the form's
+  // close button, the page closing, or Stop).
+  bool Pump();
+  // Ends the form as leaving it would: the field with the focus is stored,
+  // and a changed record saved. `message` is for the page: "Saved as record
+  // N", "Nothing was changed", or why it was not saved; `saved` the
+  // record's id, or 0. A save that fails keeps the form going with every
+  // value, so the clerk can try again: false then.
+  bool Finish(std::string& message, int64_t& saved);
+  bool Ended() const { return ended_; }
+  bool Finished() const { return finished_; }
+
+  const dvk::LoadedForm& Form() const { return form_; }
+  RemoteBackend& Remote() { return *remote_; }
+  Context& Machine() { return *ctx_; }
+
+ private:
+  std::unique_ptr<Context> ctx_ = std::make_unique<Context>();
+  std::shared_ptr<RemoteBackend> remote_;
+  dvk::LoadedForm form_;
+  EditState state_{};
+  int16_t action_ = 1;
+  std::string db_;
+  RecordSession record_;
+  bool ended_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace dvx

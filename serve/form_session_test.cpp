@@ -1,0 +1,128 @@
+#include "serve/form_session.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/text_helpers.h"
+#include "device/temp_dir_test_support.h"
+#include "serve/serve_test_support.h"
+
+namespace dvx {
+namespace {
+
+using test::Keys;
+using test::Type;
+
+std::string Text(const FormSession& session, std::string_view name) {
+  const FieldDefs& fields = session.Form().fields;
+  for (int i = 1; i <= LastFieldIndex(fields); ++i)
+    if (fields[static_cast<size_t>(i)].TrimmedName() == name)
+      return TrimBlanks(session.Form().values(i, column::Text));
+  ADD_FAILURE() << "no field " << name;
+  return "";
+}
+
+TEST(FormSession, WhatIsTypedIsSavedWhenTheFormEndsAndOpensAgain) {
+  test::TempDir dir;
+  const SessionSettings settings = test::ExampleSettings("ORDER", dir / "orders.db");
+  FormSession session;
+  std::string error;
+  ASSERT_TRUE(session.Open(settings, 0, error)) << error;
+  EXPECT_FALSE(session.Pump());
+  Type(session, "Acme");
+  EXPECT_FALSE(session.Ended());
+  Keys(session, {"Escape"});
+  ASSERT_TRUE(session.Ended());
+  std::string message;
+  int64_t saved = 0;
+  ASSERT_TRUE(session.Finish(message, saved));
+  EXPECT_EQ(message, "Saved as record 1");
+  EXPECT_EQ(saved, 1);
+
+  FormSession again;
+  ASSERT_TRUE(again.Open(settings, 1, error)) << error;
+  EXPECT_EQ(Text(again, "CUSTOMER"), "Acme");
+  again.Pump();
+  Keys(again, {"Escape"});
+  ASSERT_TRUE(again.Finish(message, saved));
+  EXPECT_NE(saved, 2) << "the record opened is never saved as a new one";
+}
+
+TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
+  test::TempDir dir;
+  const SessionSettings settings = test::ExampleSettings("ORDER", dir / "orders.db");
+  std::string error, message;
+  int64_t saved = 0;
+  {
+    FormSession first;
+    ASSERT_TRUE(first.Open(settings, 0, error)) << error;
+    first.Pump();
+    Type(first, "Acme");
+    Keys(first, {"Escape"});
+    ASSERT_TRUE(first.Finish(message, saved));
+  }
+  // Two clerks on record 1: the later save would overwrite the earlier.
+  FormSession a, b;
+  ASSERT_TRUE(a.Open(settings, 1, error)) << error;
+  ASSERT_TRUE(b.Open(settings, 1, error)) << error;
+  a.Pump();
+  b.Pump();
+  Type(a, "X");
+  Type(b, "Y");
+  Keys(a, {"Escape"});
+  ASSERT_TRUE(a.Finish(message, saved)) << message;
+  Keys(b, {"Escape"});
+  EXPECT_FALSE(b.Finish(message, saved));
+  EXPECT_TRUE(message.starts_with("Not saved: ")) << message;
+  EXPECT_FALSE(b.Ended()) << "the form goes on";
+  EXPECT_EQ(Text(b, "CUSTOMER"), "Ycme") << "with what was typed";
+  Type(b, "Z");
+  EXPECT_EQ(Text(b, "CUSTOMER"), "YZme");
+}
+
+TEST(FormSession, TheFirstLookIsTheWholeScreenThenOnlyWhatTypingChanged) {
+  test::TempDir dir;
+  FormSession session;
+  std::string error;
+  ASSERT_TRUE(session.Open(test::ExampleSettings("ORDER", ""), 0, error)) << error;
+  session.Pump();
+  IndexedFrame scratch;
+  ScreenChanges changes;
+  session.Remote().TakeChanges(session.Machine(), scratch, changes);
+  ASSERT_EQ(changes.rowRuns.size(), 1u);
+  EXPECT_EQ(changes.rowRuns[0], std::make_pair(0, 350));
+  Type(session, "A");
+  session.Remote().TakeChanges(session.Machine(), scratch, changes);
+  ASSERT_FALSE(changes.rowRuns.empty());
+  int rows = 0;
+  for (auto [first, count] : changes.rowRuns) rows += count;
+  EXPECT_GT(rows, 0);
+  EXPECT_LE(rows, 32) << "one text row of the field";
+  std::string message;
+  int64_t saved = 0;
+  Keys(session, {"Escape"});
+  ASSERT_TRUE(session.Finish(message, saved));
+  EXPECT_EQ(message, "This server keeps no records.");
+}
+
+TEST(FormSession, InputBeyondTheQueueIsRefused) {
+  FormSession session;
+  std::string error;
+  ASSERT_TRUE(session.Open(test::ExampleSettings("ORDER", ""), 0, error)) << error;
+  size_t taken = 0;
+  while (session.Push({.kind = RemoteInput::Kind::Move, .x = 1, .y = 1}) && taken < 10000) ++taken;
+  EXPECT_EQ(taken, 256u);
+  session.Pump();
+  EXPECT_TRUE(session.Push({.kind = RemoteInput::Kind::Move, .x = 2, .y = 2}))
+      << "room once the form caught up";
+}
+
+TEST(FormSession, AFormThatCannotOpenSaysWhy) {
+  FormSession session;
+  std::string error;
+  SessionSettings settings = test::ExampleSettings("NOSUCH", "");
+  EXPECT_FALSE(session.Open(settings, 0, error));
+  EXPECT_NE(error.find("no form NOSUCH"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace dvx

@@ -1,0 +1,155 @@
+#include "serve/http_routes.h"
+
+#include <charconv>
+
+#include "calc/text_helpers.h"
+#include "device/cp437.h"
+#include "records/record_store.h"
+#include "records/record_time.h"
+#include "serve/embedded_files.h"
+#include "serve/pages.h"
+
+namespace dvx {
+namespace {
+
+HttpAnswer NotFound(std::string_view what) {
+  return {404, "text/html; charset=utf-8", HtmlPage("Not found", "<p>" + HtmlEscape(what) + "</p>\n")};
+}
+
+// A path segment with its percent-escapes decoded; false for a bad escape.
+bool DecodeSegment(std::string_view in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%') {
+      out += in[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= in.size() + 0 ||
+        std::from_chars(in.data() + i + 1, in.data() + i + 3, value, 16).ptr != in.data() + i + 3)
+      return false;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return true;
+}
+
+// The target split into its path segments and its query.
+struct Target {
+  std::vector<std::string> segments;
+  std::string query;
+};
+
+bool ParseTarget(std::string_view target, Target& parsed) {
+  const size_t mark = target.find('?');
+  if (mark != std::string_view::npos) parsed.query = std::string(target.substr(mark + 1));
+  std::string_view path = target.substr(0, mark);
+  if (!path.starts_with('/')) return false;
+  path.remove_prefix(1);
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    std::string segment;
+    if (!DecodeSegment(path.substr(0, slash), segment)) return false;
+    parsed.segments.push_back(std::move(segment));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return true;
+}
+
+// The value of `name` in a query ("format=csv&x=1"), or "".
+std::string QueryValue(std::string_view query, std::string_view name) {
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    if (pair.starts_with(name) && pair.size() > name.size() && pair[name.size()] == '=') {
+      std::string value;
+      return DecodeSegment(pair.substr(name.size() + 1), value) ? value : "";
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return "";
+}
+
+// A record id as the path or the query writes it; 0 for anything else.
+int64_t RecordId(std::string_view text) {
+  int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  return ec == std::errc() && end == text.data() + text.size() && id > 0 ? id : 0;
+}
+
+}  // namespace
+
+SessionSettings HttpRoutes::SettingsFor(const CatalogueForm& form) const {
+  SessionSettings settings = settings_;
+  settings.members = form.pages;
+  return settings;
+}
+
+HttpAnswer HttpRoutes::Answer(std::string_view method, std::string_view target) const {
+  if (method != "GET" && method != "HEAD")
+    return {405, "text/html; charset=utf-8", HtmlPage("Not allowed", "<p>Only GET is served.</p>\n")};
+  Target t;
+  if (!ParseTarget(target, t)) return NotFound("no such page");
+  const auto& s = t.segments;
+  if (s.empty() || (s.size() == 1 && s[0].empty()))
+    return {200, "text/html; charset=utf-8", FormListPage(settings_.library, forms_)};
+  if (s.size() == 1 && s[0] == "page.js")
+    return {200, "text/javascript; charset=utf-8", std::string(EmbeddedFile("page.js"))};
+  if (s[0] != "forms" || s.size() < 2) return NotFound("no such page");
+  const CatalogueForm* form = FindForm(forms_, s[1]);
+  if (form == nullptr) return NotFound("no form " + s[1]);
+  if (s.size() == 2) return {200, "text/html; charset=utf-8", FormPage(*form, 0)};
+  if (s[2] != "records") return NotFound("no such page");
+  if (s.size() == 3) return Records(*form, QueryValue(t.query, "format"));
+  if (s.size() == 4) {
+    const int64_t id = RecordId(s[3]);
+    if (id == 0) return NotFound("no record " + s[3]);
+    return {200, "text/html; charset=utf-8", FormPage(*form, id)};
+  }
+  return NotFound("no such page");
+}
+
+bool HttpRoutes::SocketTarget(std::string_view target, const CatalogueForm*& form, int64_t& record) const {
+  Target t;
+  if (!ParseTarget(target, t) || t.segments.size() != 3 || t.segments[0] != "ws" || t.segments[1] != "forms")
+    return false;
+  form = FindForm(forms_, t.segments[2]);
+  const std::string id = QueryValue(t.query, "record");
+  record = id.empty() ? 0 : RecordId(id);
+  return form != nullptr && (id.empty() || record != 0);
+}
+
+HttpAnswer HttpRoutes::Records(const CatalogueForm& form, std::string_view format) const {
+  if (settings_.db.empty()) return NotFound("this server keeps no records (start it with --db)");
+  // The form's fields, loaded as a session loads them, name the columns.
+  auto ctx = std::make_unique<Context>();
+  dvk::LoadedForm loaded;
+  if (std::string error = dvk::LoadForms(*ctx, settings_.library, form.pages, loaded); !error.empty())
+    return {500, "text/plain; charset=utf-8", error + "\n"};
+  RecordStore store;
+  RecordForm table;
+  std::string message;
+  if (OpenRecordStore(settings_.db, store, message) != record_status::Done ||
+      OpenRecordForm(store, form.pages.front(), loaded.fields, table, message) != record_status::Done)
+    return {500, "text/plain; charset=utf-8", message + "\n"};
+  RecordTable records;
+  records.header = {"id", "created", "changed"};
+  for (const RecordColumn& c : table.columns) records.header.push_back(c.name);
+  const int16_t status = ListRecords(
+      store, table, loaded.fields,
+      [&](const RecordInfo& info, const FormValues& values) {
+        std::vector<std::string> cells = {std::to_string(info.id), TimestampText(info.created),
+                                          TimestampText(info.changed)};
+        for (const RecordColumn& c : table.columns)
+          cells.push_back(Cp437ToUtf8(TrimBlanks(values(c.field, column::Text))));
+        records.rows.emplace_back(info.id, std::move(cells));
+      },
+      message);
+  if (status != record_status::Done) return {500, "text/plain; charset=utf-8", message + "\n"};
+  (void)format;
+  return {200, "text/html; charset=utf-8", RecordsPage(form, records)};
+}
+
+}  // namespace dvx

@@ -1,0 +1,26 @@
+#pragma once
+// dvk serve: one event loop that answers HTTP (the list of forms, each
+// form's page, its records) and runs each WebSocket as one clerk's form
+// session (serve/form_session.h). Nothing on the loop blocks but a
+// session's save when its form ends: one record, one transaction.
+#include <cstdint>
+#include <string>
+
+#include "serve/form_session.h"
+
+namespace dvx {
+
+struct ServeOptions {
+  std::string host = "127.0.0.1";
+  uint16_t port = 8080;
+  SessionSettings session;  // `members` unused: each form brings its own
+  size_t maxSessions = 1000;
+};
+
+// Runs the server until SIGINT or SIGTERM, printing "dvk serve:
+// http://HOST:PORT/" on standard error once it listens. On the signal the
+// open sessions are finished (their records saved) before it returns 0.
+// Returns 1 with `error` when it cannot start.
+int RunServer(const ServeOptions& options, std::string& error);
+
+}  // namespace dvx
