@@ -456,10 +456,10 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
     };
     NoteRec rec;
     NoteLines once = load(text, rec);
-    const std::string stored = NoteLinesText(once, rec.LastLine);
+    const std::string stored = NoteLinesText(once, rec.LastLine, rec.WrapWidth);
     NoteLines twice = load(stored, rec);
     EXPECT_EQ(twice, once) << text;
-    EXPECT_EQ(NoteLinesText(twice, rec.LastLine), stored) << text;
+    EXPECT_EQ(NoteLinesText(twice, rec.LastLine, rec.WrapWidth), stored) << text;
     // Nothing but the line ends changed: the same characters in the same order.
     auto letters = [](std::string t) {
       std::erase_if(t, [](char c) { return c == ' ' || c == kParagraphMark; });
@@ -477,7 +477,7 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
   std::string key;
   int16_t action = 1;
   NotesEditor(ctx, lines, key, action, rec);
-  EXPECT_EQ(NoteLinesText(lines, rec.LastLine), paragraphs);
+  EXPECT_EQ(NoteLinesText(lines, rec.LastLine, rec.WrapWidth), paragraphs);
 }
 
 TEST(NotesText, TheLineCapacityFollowsTheFreeMemory) {

@@ -56,8 +56,9 @@ int FirstEditable(std::string_view mask);
 int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length);
 
 // Makes a field's text ready when a form starts: padded or cut to its
-// display width, the separators of its mask in place, and a scroll bar's
-// value taken from its text.
+// display width, the separators of its mask in place, a scroll bar's value
+// taken from its text (a blank text takes the bar's value), a check box's
+// "X" or " " (neither: the state it is drawn in).
 void PrepareFieldText(FieldDef& field, std::string& text);
 
 }  // namespace dvx

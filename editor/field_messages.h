@@ -13,6 +13,9 @@ namespace dvx {
 // kind writes it (dates as dates).
 std::string RefusalText(int16_t storeResult, const std::string& refused, const FieldDef& field);
 
+// The field's range, "MIN .. MAX", written as its kind writes it.
+std::string RangeText(const FieldDef& field);
+
 // The text row a field's message window starts at: two rows below a
 // text-placed field; for a pixel-placed one near the bottom of the screen
 // when it sits in the upper half, else row 5.
