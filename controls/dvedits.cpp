@@ -217,8 +217,7 @@ std::string NoteLinesText(const NoteLines& lines, int16_t lastLine, int16_t wrap
   for (int k = 1; k <= last; ++k) {
     const std::string& line = lines[static_cast<size_t>(k)];
     text += line;
-    const int blanks =
-        k < last ? JoiningBlanks(line, lines[static_cast<size_t>(k + 1)], wrapWidth) : -1;
+    const int blanks = k < last ? JoiningBlanks(line, lines[static_cast<size_t>(k + 1)], wrapWidth) : -1;
     if (blanks < 0) {
       text += kParagraphMark;
     } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/number_text.h"
+#include "calc/numbers.h"
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 
@@ -197,7 +198,7 @@ void PrepareFieldText(FieldDef& field, std::string& text) {
   if (k == kind::ScrollText) width = field.DataLen;
   text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
   // A bar always shows a value: a new record holds the one it was designed with.
-  if (bar && IsBlank(text)) PutLeft(text, BareNumberText(field.Attr));
+  if (bar && IsBlank(text)) FormatNumber(field.Attr, field, text);
   switch (k) {
     case kind::Date:
     case kind::EuroDate:

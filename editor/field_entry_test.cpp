@@ -117,9 +117,10 @@ TEST(PrepareFieldText, AScrollBarTakesItsValueFromItsText) {
   std::string text = "  41.6";
   PrepareFieldText(f, text);
   EXPECT_EQ(f.Attr, 42);
+  // A blank text (a new record) shows the value the bar holds.
   text = "";
   PrepareFieldText(f, text);
-  EXPECT_EQ(text, "      ");
+  EXPECT_EQ(text, "    42");
   EXPECT_EQ(f.Attr, 42);
 }
 

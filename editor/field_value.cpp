@@ -63,8 +63,8 @@ bool TakeShown(const FieldDef& f, InputClass inputClass, const std::string& mask
   for (size_t p = 0; p < value.size(); ++p) {
     const bool literal = IsLiteral(mask, static_cast<int>(p + 1));
     if (literal ? value[p] != blank[p]
-                : Typed(inputClass, f, static_cast<unsigned char>(value[p]), blank, static_cast<int>(p + 1)) !=
-                      static_cast<unsigned char>(value[p]))
+                : Typed(inputClass, f, static_cast<unsigned char>(value[p]), blank,
+                        static_cast<int>(p + 1)) != static_cast<unsigned char>(value[p]))
       return false;
   }
   text = value;

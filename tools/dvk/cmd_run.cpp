@@ -88,8 +88,8 @@ bool ReadValues(const std::string& file, OrderedJson& json, std::string& error) 
   json = OrderedJson::parse(
       text,
       [&](int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
-        if (depth == 1 && event == OrderedJson::parse_event_t::key && !keys.insert(parsed.get<std::string>()).second &&
-            twice.empty())
+        if (depth == 1 && event == OrderedJson::parse_event_t::key &&
+            !keys.insert(parsed.get<std::string>()).second && twice.empty())
           twice = parsed.get<std::string>();
         return true;
       },
@@ -133,8 +133,8 @@ std::string Shown(const OrderedJson& value) {
 
 // Characters of a UTF-8 text (its bytes that start one).
 size_t CharacterCount(const std::string& utf8) {
-  return static_cast<size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The text a JSON value stands for in field f, or the reason it cannot.
