@@ -70,23 +70,9 @@ void ShowMaskDigits(std::string& text, std::string_view stored, const MaskLayout
   }
 }
 
-double BlankValue(int k) {
-  switch (k) {
-    case kind::Long:
-      return kBlankLong;
-    case kind::Single:
-      return kBlankSingle;
-    case kind::Double:
-    case kind::Currency:
-      return kBlankDouble;
-    default:
-      return kBlankInteger;
-  }
-}
-
 int16_t StoreNumericValue(const FieldDef& f, int k, std::string& text, FormValues& values) {
   if (IsBlank(text)) {
-    StoreNumber(values, f, k, BlankValue(k));
+    StoreNumber(values, f, k, BlankNumber(k));
     return store_result::Stored;
   }
   ParsedNumber number;
