@@ -23,5 +23,7 @@ int16_t MessageRow(const FieldDef& field, size_t helpLength, int screenHeight, i
 
 // F1 on a field without help.
 inline constexpr const char* kNoHelp = "No help for this field.";
+// A choice field whose column holds more choices than a list can show.
+inline constexpr const char* kTooManyChoices = "Too many choices for one list: it holds at most 32767.";
 
 }  // namespace dvx
