@@ -218,6 +218,20 @@ TEST(StoreFieldValue, MasksStoreTheirDigitsAndShowThemBack) {
   EXPECT_EQ(form.Text(3), "123-45-6789");
 }
 
+// A check box shows one character however wide its box and its area: a
+// record read back gives "X" or " ", never the area's blanks with it.
+TEST(FormatFields, ACheckBoxShowsOneCharacter) {
+  TestForm form({{kind::Box, 13, 13, 0, -2}, {kind::Box, 13, 13, 0, -1}, {kind::Box, 13, 13, 0, 0}});
+  form.Text(1) = "X";
+  form.Text(2) = " ";
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(StoreFieldValue(i, form.values, form.fields), store_result::Stored);
+  form.Text(3) = "press";
+  FormatFields(1, 3, form.values, form.fields);
+  EXPECT_EQ(form.Text(1), "X");
+  EXPECT_EQ(form.Text(2), " ");
+  EXPECT_EQ(form.Text(3), "press");  // a plain press area holds nothing to show
+}
+
 TEST(StoreFieldValue, Texts) {
   TestForm form({{kind::ProperText, 15, 15},
                  {kind::UpperText, 5, 5},

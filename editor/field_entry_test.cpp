@@ -124,5 +124,27 @@ TEST(PrepareFieldText, AScrollBarTakesItsValueFromItsText) {
   EXPECT_EQ(f.Attr, 42);
 }
 
+// A check box holds "X" or " "; a text that is neither (a new record) is the
+// state the picture draws it in, which the text does not change.
+TEST(PrepareFieldText, ACheckBoxHoldsOneCharacter) {
+  const struct {
+    double state;
+    const char* text;
+    const char* prepared;
+  } cases[] = {{-2, "", "X"}, {-1, "", " "}, {-2, " ", " "}, {-1, "x", "X"}, {-1, "X            ", "X"},
+               {-2, "?", "X"}};
+  for (const auto& c : cases) {
+    FieldDef f;
+    f.Kind = kind::Box;
+    f.LeftCol = 100;
+    f.RightCol = 112;
+    f.MinValue = c.state;
+    std::string text = c.text;
+    PrepareFieldText(f, text);
+    EXPECT_EQ(text, c.prepared) << c.state << " '" << c.text << "'";
+    EXPECT_EQ(f.MinValue, c.state);
+  }
+}
+
 }  // namespace
 }  // namespace dvx

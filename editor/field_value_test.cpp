@@ -28,7 +28,12 @@ EditorForm AllRules() {
       {.kind = kind::ProperText, .row = 8, .left = 10, .right = 21},
       {.kind = kind::Postal, .row = 9, .left = 10, .right = 19},
       {.kind = kind::Box, .row = 300, .left = 10, .right = 22, .minValue = -2, .bottom = 312},
-      {.kind = kind::HScrollBar, .row = 320, .left = 10, .right = 209, .minValue = 0, .maxValue = 10,
+      {.kind = kind::HScrollBar,
+       .row = 320,
+       .left = 10,
+       .right = 209,
+       .minValue = 0,
+       .maxValue = 10,
        .bottom = 336},
       {.kind = kind::Button, .row = 340, .left = 10, .right = 90, .bottom = 360},
       {.kind = kind::Calculated, .row = 10, .left = 10, .right = 15, .skip = -1},
@@ -133,9 +138,9 @@ TEST(StoreValue, NamesTheFieldAndRecalculatesWhatDependsOnIt) {
 
 // A value given and the same value typed give the same record and texts.
 TEST(StoreValue, GivesTheRecordTypingGives) {
-  const std::pair<int, const char*> typed[] = {{1, "Bea"},  {2, "42"},     {3, "122590"},
-                                               {4, "5551234567"}, {5, "n"}, {6, "12.5"},
-                                               {7, "abc"},  {8, "mary o'neil"}, {9, "123456789"}};
+  const std::pair<int, const char*> typed[] = {{1, "Bea"},        {2, "42"},          {3, "122590"},
+                                               {4, "5551234567"}, {5, "n"},           {6, "12.5"},
+                                               {7, "abc"},        {8, "mary o'neil"}, {9, "123456789"}};
   EditorScreen screen(AllRules());
   screen.Start();
   // A click on a field's first column moves there, leaving (and storing) the last.
@@ -152,7 +157,8 @@ TEST(StoreValue, GivesTheRecordTypingGives) {
   EditorForm given = AllRules();
   CalcContext ctx;
   PrepareRecord(given.values, given.fields);
-  for (const auto& [field, value] : typed) EXPECT_TRUE(StoreValue(ctx, field, value, given.values, given.fields).stored);
+  for (const auto& [field, value] : typed)
+    EXPECT_TRUE(StoreValue(ctx, field, value, given.values, given.fields).stored);
   for (const auto& [field, value] : typed) EXPECT_EQ(given.Text(field), screen.form.Text(field)) << value;
   EXPECT_EQ(given.values(0, column::Text), screen.form.values(0, column::Text));
 }
