@@ -34,6 +34,11 @@ out=$("$tmp/host/host" "$library" ORDER "$tmp/orders.db" --record 1 --script "$t
 [ "$out" = "record 1" ] || fail "reopening printed '$out'"
 listed=$(sqlite3 "$tmp/orders.db" 'SELECT "record_id", "CUSTOMER", "ORDERNO", "ITEM1" FROM "ORDER"')
 [ "$listed" = "1|Smith|4711|Pen" ] || fail "after the change the database holds '$listed'"
+# A preset typing would refuse is refused, naming the rule, and nothing is saved.
+err=$("$tmp/host/host" "$library" ORDER "$tmp/orders.db" --script "$tmp/run.txt" ORDERNO=12a 2>&1) &&
+  fail "the host took ORDERNO=12a"
+[ "$err" = 'host: ORDERNO: "a" refused: takes only digits, blanks, "+" and "-"' ] || fail "the refusal said '$err'"
+[ "$(sqlite3 "$tmp/orders.db" 'SELECT count(*) FROM "ORDER"')" = 1 ] || fail "a refused preset saved a record"
 
 cat > "$tmp/probe.cpp" <<'CPP'
 #include <darvex/context.h>
