@@ -17,11 +17,20 @@
 namespace dvx {
 namespace {
 
+constexpr const char* kUntypable = "cannot be typed";
+
 bool IsBar(const FieldDef& f) { return f.Kind == kind::HScrollBar || f.Kind == kind::VScrollBar; }
 
 bool Typable(unsigned char c) { return c >= key_code::FirstPrintable && c <= key_code::LastPrintable; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A character refused, as a refusal names it: a control character by its code.
+std::string RefusedCharacter(char c) {
+  if (!Typable(static_cast<unsigned char>(c)))
+    return "character " + std::to_string(static_cast<unsigned char>(c)) + " refused";
+  return Quoted(std::string(1, c)) + " refused";
+}
 
 // What a class takes, for the refusal.
 std::string ClassRule(InputClass inputClass, const FieldDef& f) {
@@ -36,7 +45,7 @@ std::string ClassRule(InputClass inputClass, const FieldDef& f) {
       return "takes only " + Quoted(std::string(1, f.FormatText[0])) + " or " +
              Quoted(std::string(1, f.FormatText[2]));
     default:
-      return "cannot be typed";
+      return kUntypable;
   }
 }
 
@@ -86,7 +95,7 @@ bool TypeInto(const FieldDef& f, InputClass inputClass, const std::string& mask,
     }
     const int c = Typed(inputClass, f, static_cast<unsigned char>(key), text, pos);
     if (c < 0) {
-      rule = Quoted(std::string(1, key)) + " refused: " + ClassRule(inputClass, f);
+      rule = RefusedCharacter(key) + ": " + ClassRule(inputClass, f);
       return false;
     }
     PutCharacter(text, mask, pos, false, static_cast<char>(c));
@@ -104,7 +113,7 @@ bool TakeScrollText(const FieldDef& f, std::string_view value, std::string& text
   }
   for (const char c : value) {
     if (!Typable(static_cast<unsigned char>(c)) || !FilterAccepts(f.Decimals, static_cast<uint8_t>(c))) {
-      rule = Quoted(std::string(1, c)) + " refused by the field's filter";
+      rule = RefusedCharacter(c) + ": the field's filter does not take it";
       return false;
     }
   }
@@ -119,7 +128,7 @@ bool TakeScrollText(const FieldDef& f, std::string_view value, std::string& text
 bool TakeNotes(std::string_view value, std::string& text, std::string& rule) {
   for (const char c : value) {
     if (c != kParagraphMark && !Typable(static_cast<unsigned char>(c))) {
-      rule = "character " + std::to_string(static_cast<unsigned char>(c)) + " cannot be typed";
+      rule = RefusedCharacter(c) + ": " + kUntypable;
       return false;
     }
   }

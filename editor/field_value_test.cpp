@@ -58,7 +58,8 @@ TEST(StoreValue, PutsAValueThroughTheFieldsRulesAsTypingDoes) {
       {1, "Bea", "", "Bea         "},
       {1, "Bea   ", "", "Bea         "},  // trailing blanks are no characters typed
       {1, "thirteen char", "longer than its 12 characters", "            "},
-      {1, "tab\there", "\"\t\" refused: cannot be typed", "            "},
+      {1, "tab\there", "character 9 refused: cannot be typed", "            "},
+      {2, "\x82", "\"\x82\" refused: takes only digits, blanks, \"+\" and \"-\"", "      "},
       {2, "42", "", "    42"},
       {2, "", "", "      "},  // blank: the integer sentinel
       {2, "4.5", "\".\" refused: takes only digits, blanks, \"+\" and \"-\"", "      "},

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     // Stored as typing would store it, or refused as typing would refuse it.
     const dvx::ValueVerdict verdict =
         dvx::StoreValue(*ctx, field, dvx::Utf8ToCp437(preset.substr(eq + 1)), values, fields);
-    if (!verdict.stored) return Fail(preset.substr(0, eq) + ": " + verdict.rule);
+    if (!verdict.stored) return Fail(preset.substr(0, eq) + ": " + dvx::Cp437ToUtf8(verdict.rule));
     state.FormChanged = -1;
   }
 

@@ -187,7 +187,7 @@ bool PresetValues(dvx::Context& ctx, const OrderedJson& json, LoadedForm& form, 
     }
     const dvx::ValueVerdict verdict = dvx::StoreValue(ctx, i, text, form.values, form.fields);
     if (!verdict.stored) {
-      error = "--values: " + key + ": " + Shown(value) + ": " + verdict.rule;
+      error = "--values: " + key + ": " + Shown(value) + ": " + dvx::Cp437ToUtf8(verdict.rule);
       return false;
     }
   }

@@ -55,6 +55,8 @@ done <<'CASES'
 {"LEVEL": null}|LEVEL: null: holds a whole number, never a blank
 {"TEXT": "thirteen char"}|TEXT: "thirteen char": longer than its 12 characters
 {"TEXT": "€"}|TEXT: "€": holds a character the form's character set lacks
+{"INTEGER": "4é"}|INTEGER: "4é": "é" refused: takes only digits, blanks, "+" and "-"
+{"TEXT": "a\tb"}|TEXT: "a\tb": character 9 refused: cannot be typed
 {"SETALL": "x"}|SETALL: "x": holds no value
 {"PRODUCT": 5}|PRODUCT: 5: is calculated from its formula
 {"DATE": "02-30-1990"}|DATE: "02-30-1990": not a calendar date
