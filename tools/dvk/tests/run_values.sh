@@ -26,6 +26,14 @@ d = json.load(open(sys.argv[1]))
 print(json.dumps([f[sys.argv[3]] for f in d["fields"] if f["name"] == sys.argv[2]][0]))' "$1.json" "$2" "$3" 2>/dev/null)
   [ "$got" = "$4" ] || fail "$1: $2's $3 is $got, not $4"
 }
+# tabs N: N lines "key Tab" of a script.
+tabs() {
+  i=0
+  while [ "$i" -lt "$1" ]; do
+    echo "key Tab"
+    i=$((i + 1))
+  done
+}
 # sql DB QUERY EXPECTED: sqlite3 gives exactly that.
 sql() {
   got=$(sqlite3 "$1" "$2")
@@ -159,16 +167,7 @@ sql bars.db 'SELECT "LEVEL", "BASS", "MIDDLE", "TREBLE" FROM "DEMOALL"' '50|5|0|
 # Notes hold only what was typed: PgDn in the empty field adds no blank
 # paragraphs; a paragraph that wrapped is stored whole and comes back
 # wrapped (Down goes to its second line).
-tabs='key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab'
+tabs=$(tabs 10)  # on to NOTES
 run pgdn "$lib" CONTACT "$tabs
 key PgDn
 type \"abc\"
@@ -208,13 +207,7 @@ python3 -c 'import json; print(json.dumps([["8"] + ["c%d" % i for i in range(1, 
 refused "--choices: column 1 holds 40000 choices; a list holds at most 32767" \
   run "$lib" CONTACT --headless --script esc.txt --choices long.json
 python3 -c 'import json; print(json.dumps([["8"] + ["c%d" % i for i in range(1, 32768)]]))' > most-choices.json
-run most "$lib" CONTACT "key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+run most "$lib" CONTACT "$(tabs 7)
 key Enter
 key End
 key Enter
