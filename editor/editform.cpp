@@ -267,8 +267,7 @@ bool TypeKey(Call& c) {
   const FieldDef& f = c.Current();
   std::string& text = c.Text();
   const auto key = static_cast<uint8_t>(s.KeyCode);
-  const char allowed[] = {f.FormatText[0], f.FormatText[2]};
-  const int typed = TypedCharacter(ed.inputClass, key, text, s.CursorPos, std::string_view(allowed, 2));
+  const int typed = TypedCharacter(ed.inputClass, key, text, s.CursorPos, TwoChoiceCharacters(f));
   if (typed < 0) return true;
   if (ed.firstKeyClears && IsNumberKind(ed.displayKind)) {
     text.assign(text.size(), ' ');

@@ -115,6 +115,8 @@ bool IsLiteral(std::string_view mask, int pos) {
          mask[static_cast<size_t>(pos - 1)] == kLiteral;
 }
 
+std::string TwoChoiceCharacters(const FieldDef& field) { return {field.FormatText[0], field.FormatText[2]}; }
+
 int TypedCharacter(InputClass inputClass, uint8_t key, const std::string& text, int cursorPos,
                    std::string_view allowed) {
   const char c = static_cast<char>(key);

@@ -28,6 +28,9 @@ bool IsTextClass(InputClass inputClass);
 // Whether position `pos` (1-based) of the mask is a literal.
 bool IsLiteral(std::string_view mask, int pos);
 
+// The two characters a two-state field takes: positions 1 and 3 of its FormatText.
+std::string TwoChoiceCharacters(const FieldDef& field);
+
 // What a typed character becomes under the field's class, or nothing (-1)
 // when the class refuses it. `text` and `cursorPos` give the proper class
 // its word starts and the two-choice class the field's current character;

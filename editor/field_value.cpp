@@ -13,6 +13,7 @@
 #include "device/key_codes.h"
 #include "editor/field_entry.h"
 #include "editor/field_messages.h"
+#include "forms/ascii_case.h"
 
 namespace dvx {
 namespace {
@@ -41,9 +42,10 @@ std::string ClassRule(InputClass inputClass, const FieldDef& f) {
       return "takes only digits, blanks, \"+\", \"-\", \".\" and an exponent (E or D)";
     case InputClass::MoneyChars:
       return "takes only digits, blanks, \"$\", \"+\", \"-\", \",\" and \".\"";
-    case InputClass::TwoChoice:
-      return "takes only " + Quoted(std::string(1, f.FormatText[0])) + " or " +
-             Quoted(std::string(1, f.FormatText[2]));
+    case InputClass::TwoChoice: {
+      const std::string two = TwoChoiceCharacters(f);
+      return "takes only " + Quoted(two.substr(0, 1)) + " or " + Quoted(two.substr(1));
+    }
     default:
       return kUntypable;
   }
@@ -60,8 +62,7 @@ InputClass ValueClass(const FieldDef& f, int16_t k) {
 // The character typing `c` at `pos` of `text` puts there, or -1.
 int Typed(InputClass inputClass, const FieldDef& f, unsigned char c, const std::string& text, int pos) {
   if (!Typable(c)) return -1;
-  const char allowed[] = {f.FormatText[0], f.FormatText[2]};
-  return TypedCharacter(inputClass, c, text, pos, std::string_view(allowed, 2));
+  return TypedCharacter(inputClass, c, text, pos, TwoChoiceCharacters(f));
 }
 
 // A mask's value as it shows: the mask's length, its separators in place,
@@ -118,9 +119,7 @@ bool TakeScrollText(const FieldDef& f, std::string_view value, std::string& text
     }
   }
   PutLeft(text, value);
-  if (f.Decimals == scroll_filter::Upper)
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  if (f.Decimals == scroll_filter::Upper) UpperCaseAscii(text);
   return true;
 }
 

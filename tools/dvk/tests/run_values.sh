@@ -62,6 +62,7 @@ done <<'CASES'
 {"LEVEL": 101}|LEVEL: 101: outside 0 .. 100
 {"LEVEL": null}|LEVEL: null: holds a whole number, never a blank
 {"TEXT": "thirteen char"}|TEXT: "thirteen char": longer than its 12 characters
+{"SCROLL": "0123456789012345678901234567890123456789012345678901234567890"}|SCROLL: "012345678901234567890123456789012345678...: longer than its 60 characters
 {"TEXT": "€"}|TEXT: "€": holds a character the form's character set lacks
 {"INTEGER": "4é"}|INTEGER: "4é": "é" refused: takes only digits, blanks, "+" and "-"
 {"TEXT": "a\tb"}|TEXT: "a\tb": character 9 refused: cannot be typed
