@@ -53,7 +53,9 @@ bool InComparison(std::string_view formula, size_t at) {
 
 // The text that stands for field n in a numeric formula: its stored value
 // as number text, blanks counting as 0; a text field's displayed text.
-std::string ValueText(const Form& form, int n, std::string_view formula, size_t at) {
+// `blank` says whether the field holds a blank.
+std::string ValueText(const Form& form, int n, std::string_view formula, size_t at, bool& blank) {
+  blank = true;
   if (n == 0) return "";
   const FieldDef& f = form.Field(n);
   switch (ResolvedKind(f)) {
@@ -63,23 +65,28 @@ std::string ValueText(const Form& form, int n, std::string_view formula, size_t 
     case kind::HScrollBar:
     case kind::VScrollBar: {
       int16_t v = StoredInteger(form.values, f);
-      return NumberText(v == kBlankInteger ? 0 : v);
+      blank = v == kBlankInteger;
+      return NumberText(blank ? 0 : v);
     }
     case kind::Long: {
       int32_t v = StoredLong(form.values, f);
-      return NumberText(v == kBlankLong ? 0 : v);
+      blank = v == kBlankLong;
+      return NumberText(blank ? 0 : v);
     }
     case kind::Single: {
       float v = StoredSingle(form.values, f);
-      return NumberText(v == kBlankSingle ? 0.0f : v);
+      blank = v == kBlankSingle;
+      return NumberText(blank ? 0.0f : v);
     }
     case kind::Double:
     case kind::Currency: {
       double v = StoredDouble(form.values, f);
-      return NumberText(v <= kBlankDouble ? 0.0 : v);
+      blank = v <= kBlankDouble;
+      return NumberText(blank ? 0.0 : v);
     }
     default: {
       const std::string& text = form.values(n, column::Text);
+      blank = IsBlank(text) != 0;
       return InComparison(formula, at) ? "\"" + text + "\"" : text;
     }
   }
@@ -107,12 +114,21 @@ void Recompute(CalcContext& ctx, Form& form, int e) {
   std::string h = form.values(e, column::Formula);
   std::string joined;
   bool several = false;
+  // A number computed from fields that are all blank is blank too, not
+  // what 0 gives (a blank date plus 21 is no date in January 1980).
+  bool fromBlanks = false;
+  bool allBlank = true;
   // Searching on after each replaced reference keeps a value text that
   // happens to hold "F " from being taken for another reference.
   for (size_t at = h.find("F "); at != std::string::npos; at = h.find("F ", at + kReferenceWidth)) {
     const int n = ReferencedField(form, h, at);
     if (numeric) {
-      PutValueText(h, at, ValueText(form, n, h, at));
+      bool blank = true;
+      PutValueText(h, at, ValueText(form, n, h, at, blank));
+      if (n != 0) {
+        fromBlanks = true;
+        allBlank = allBlank && blank;
+      }
       continue;
     }
     if (!joined.empty()) several = true;
@@ -131,7 +147,8 @@ void Recompute(CalcContext& ctx, Form& form, int e) {
     StoreFieldValue(e, form.values, form.fields);
     return;
   }
-  double r = InRange(Evaluate(ctx, h), f, k);
+  const bool blank = fromBlanks && allBlank;
+  double r = blank ? BlankNumber(k) : InRange(Evaluate(ctx, h), f, k);
   if (numeric && k != kind::HScrollBar && k != kind::VScrollBar) StoreNumber(form.values, f, k, r);
   FormatFields(e, e, form.values, form.fields);
 }

@@ -164,7 +164,9 @@ TEST(CalcFields, ResultOutsideTheRangeIsZero) {
   EXPECT_EQ(form.Stored(3), std::string("\0\0", 2));
 }
 
-TEST(CalcFields, BlankValuesCountAsZeroAndDatesAsDays) {
+// A formula over blank fields only gives a blank; beside a value a blank
+// counts as 0.
+TEST(CalcFields, BlankValuesCountAsZeroBesideValuesAndDatesAsDays) {
   // 1 invoice date, 2 due = date + 30, 3 a long, 4 blank double, 5 = 3 + 4.
   TestForm form({{kind::Date, 10, 2, 0, -kMost, kMost},
                  Calc(kind::Date, 10, 2),
@@ -179,7 +181,8 @@ TEST(CalcFields, BlankValuesCountAsZeroAndDatesAsDays) {
   CalcContext ctx;
   Enter(form, 1, "  -  -19  ");
   CalcFields(ctx, 0, 1, form.values, form.fields);
-  EXPECT_EQ(form.Text(2), "01-30-1980");  // a blank date is day 0
+  EXPECT_EQ(form.Text(2), "  -  -19  ");                  // not day 0 + 30, 01-30-1980
+  EXPECT_EQ(form.Stored(2), std::string("\x01\x80", 2));  // the blank date
   Enter(form, 1, "01-05-1985");
   CalcFields(ctx, 0, 1, form.values, form.fields);
   EXPECT_EQ(form.Text(2), "02-04-1985");
@@ -187,7 +190,7 @@ TEST(CalcFields, BlankValuesCountAsZeroAndDatesAsDays) {
   Enter(form, 3, "");
   Enter(form, 4, "");
   CalcFields(ctx, 0, 3, form.values, form.fields);
-  EXPECT_EQ(form.Text(5), "      0.00");
+  EXPECT_EQ(form.Text(5), "          ");
   Enter(form, 3, "7");
   CalcFields(ctx, 0, 3, form.values, form.fields);
   EXPECT_EQ(form.Text(5), "      7.00");

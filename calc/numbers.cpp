@@ -278,6 +278,12 @@ void FormatNumber(double value, const FieldDef& field, std::string& text) {
     symbol += ' ';
     --q;
   }
+  // A sign the symbol would cover goes in front of it: -5 is "-DM 5.00".
+  const char before = dollar > 0 ? text[dollar - 1] : ' ';
+  if (q < p1 && (before == '-' || before == '+')) {
+    symbol.insert(symbol.begin(), before);
+    --q;
+  }
   q = std::max(q, 1L);
   Overwrite(text, static_cast<size_t>(q - 1), symbol, static_cast<size_t>(p1));
 }

@@ -144,6 +144,14 @@ TEST(FormatNumber, CurrencySymbol) {
   // writes no more characters than the "$" position.
   EXPECT_EQ(Formatted(123.45, NumberField(kind::Currency, 10, 2, "EURO")), "EURO123.45");
   EXPECT_EQ(Formatted(-5, NumberField(kind::Currency, 8, 2)), "  -$5.00");
+  // A symbol of several characters keeps the sign in front of it.
+  EXPECT_EQ(Formatted(-5, NumberField(kind::Currency, 12, 2, "DM")), "    -DM 5.00");
+  EXPECT_EQ(Formatted(-1234.5, NumberField(kind::Currency, 12, 2, "DM")), "-DM 1,234.50");
+  EXPECT_EQ(Formatted(-5, NumberField(kind::Currency, 12, 2, "\x9C")),
+            "      -\x9C"
+            "5.00");
+  // No room for both: the sign is kept, the symbol cut.
+  EXPECT_EQ(Formatted(-123.45, NumberField(kind::Currency, 10, 2, "EURO")), "-EUR123.45");
 }
 
 }  // namespace

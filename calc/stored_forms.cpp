@@ -48,6 +48,20 @@ bool IsNumericKind(int k) {
 
 bool IsDateKind(int k) { return k == kind::Date || k == kind::EuroDate; }
 
+double BlankNumber(int k) {
+  switch (k) {
+    case kind::Long:
+      return kBlankLong;
+    case kind::Single:
+      return kBlankSingle;
+    case kind::Double:
+    case kind::Currency:
+      return kBlankDouble;
+    default:
+      return kBlankInteger;
+  }
+}
+
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 bool FitsStoredType(int k, double value) {

@@ -22,6 +22,10 @@ inline int16_t ResolvedKind(const FieldDef& field) {
   return field.Kind == kind::Calculated ? field.Bottom : field.Kind;
 }
 
+// The sentinel a blank value of kind `k` is stored as (integers, dates and
+// scroll bars the integer one).
+double BlankNumber(int k);
+
 // Integer, long, single, double, currency and the two scroll bars.
 bool IsNumericKind(int k);
 bool IsDateKind(int k);

@@ -70,23 +70,9 @@ void ShowMaskDigits(std::string& text, std::string_view stored, const MaskLayout
   }
 }
 
-double BlankValue(int k) {
-  switch (k) {
-    case kind::Long:
-      return kBlankLong;
-    case kind::Single:
-      return kBlankSingle;
-    case kind::Double:
-    case kind::Currency:
-      return kBlankDouble;
-    default:
-      return kBlankInteger;
-  }
-}
-
 int16_t StoreNumericValue(const FieldDef& f, int k, std::string& text, FormValues& values) {
   if (IsBlank(text)) {
-    StoreNumber(values, f, k, BlankValue(k));
+    StoreNumber(values, f, k, BlankNumber(k));
     return store_result::Stored;
   }
   ParsedNumber number;
@@ -103,6 +89,8 @@ int16_t StoreNumericValue(const FieldDef& f, int k, std::string& text, FormValue
   return store_result::Stored;
 }
 
+// A date refused for any reason is not written: the record keeps the
+// earlier day number, as the screen keeps the earlier text.
 int16_t StoreDateValue(const FieldDef& f, int k, std::string& text, FormValues& values) {
   NormalizeDate(text);
   int16_t error = store_result::Stored;
@@ -113,7 +101,7 @@ int16_t StoreDateValue(const FieldDef& f, int k, std::string& text, FormValues& 
     if (c != text) error = store_result::NotADate;
   }
   if (d > kBlankDay && (d > f.MaxValue || d < f.MinValue)) error = store_result::ValueRefused;
-  if (error != store_result::ValueRefused) StoreNumber(values, f, kind::Date, d);
+  if (error == store_result::Stored) StoreNumber(values, f, kind::Date, d);
   return error;
 }
 
@@ -122,6 +110,7 @@ size_t DisplayWidth(const FieldDef& f, int k) {
   int w = f.RightCol - f.LeftCol + 1;
   if (k == kind::HScrollBar || k == kind::VScrollBar) w = 6;
   if (k == kind::ScrollText) w = f.DataLen;
+  if (k == kind::Box) w = 1;  // "X" or " "
   return static_cast<size_t>(std::max(w, 0));
 }
 
@@ -152,7 +141,7 @@ bool StoredNumber(const FormValues& values, const FieldDef& f, int k, double& va
 
 void FormatField(const FieldDef& f, std::string& text, const FormValues& values) {
   const int k = ResolvedKind(f);
-  if (k == kind::Notes || k == kind::Button) return;
+  if (k == kind::Notes || k == kind::Button || (k == kind::Box && f.MinValue == 0)) return;
   size_t w = DisplayWidth(f, k);
   if (text.size() != w) text.assign(w, ' ');
   MaskLayout layout;
@@ -202,7 +191,7 @@ int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields) 
     if (k == kind::UpperText) UpperCaseAscii(text);
     WriteStored(values, f, text);
   }
-  if (error != store_result::ValueRefused) values(field, column::Text) = text;
+  if (error == store_result::Stored) values(field, column::Text) = text;
   return error;
 }
 

@@ -16,9 +16,8 @@ inline constexpr int16_t NotADate = -2;      // date text that names no calendar
 }  // namespace store_result
 
 // Checks field `field`'s displayed text, rewrites it in canonical form and
-// packs its stored form into the record string. On store_result::ValueRefused neither
-// the text nor the record changes; on store_result::NotADate the text is already
-// normalised and the day number DateToDays gave is written.
+// packs its stored form into the record string. On a refusal neither the text
+// nor the record changes.
 int16_t StoreFieldValue(int field, FormValues& values, const FieldDefs& fields);
 
 // Rebuilds the displayed texts of fields first..last from the record

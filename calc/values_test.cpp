@@ -151,6 +151,9 @@ TEST(StoreFieldValue, ScrollBarStoresItsAttr) {
   EXPECT_EQ(StoreFieldValue(1, form.values, form.fields), store_result::ValueRefused);
 }
 
+// A day number no date text gives: the record was left as it was.
+constexpr int16_t kUnwritten = 32767;
+
 struct DateCase {
   int16_t kind;
   const char* typed;
@@ -164,14 +167,17 @@ TEST(StoreFieldValue, Dates) {
       {kind::Date, "02-29-1900", store_result::Stored, "02-29-1900", -29160},
       {kind::Date, "02-29-2000", store_result::Stored, "02-29-2000", 7365},
       {kind::Date, " 1- 5-85  ", store_result::Stored, "01-05-1985", 1832},
-      {kind::Date, "02-29-1990", store_result::NotADate, "02-29-1990", 3713},   // 03-01-1990's number
-      {kind::Date, "02-30-1990", store_result::NotADate, "02-30-1990", 3714},   // 03-02-1990's number
-      {kind::Date, "12-31-2065", store_result::NotADate, "12-31-2065", 31412},  // past the display limit
-      {kind::Date, "ab-cd-efgh", store_result::NotADate, "ab-cd-efgh", -32768},
-      {kind::Date, "  -  -    ", store_result::Stored, "  -  -19  ", -32767},  // the blank date
+      // A date refused is not written (not as 03-01-1990's number either):
+      // the record keeps what it held.
+      {kind::Date, "02-29-1990", store_result::NotADate, "02-29-1990", kUnwritten},
+      {kind::Date, "02-30-1990", store_result::NotADate, "02-30-1990", kUnwritten},
+      {kind::Date, "12-31-2065", store_result::NotADate, "12-31-2065", kUnwritten},  // past the display limit
+      {kind::Date, "ab-cd-efgh", store_result::NotADate, "ab-cd-efgh", kUnwritten},
+      {kind::Date, " 2-30-90  ", store_result::NotADate, " 2-30-90  ", kUnwritten},  // the text is kept too
+      {kind::Date, "  -  -    ", store_result::Stored, "  -  -19  ", -32767},        // the blank date
       {kind::EuroDate, "31-12-1999", store_result::Stored, "31-12-1999", 7305},
       {kind::EuroDate, " 5- 1-85  ", store_result::Stored, "05-01-1985", 1832},
-      {kind::EuroDate, "30-02-1990", store_result::NotADate, "30-02-1990", 3714},
+      {kind::EuroDate, "30-02-1990", store_result::NotADate, "30-02-1990", kUnwritten},
   };
   for (const auto& c : cases) {
     TestForm form({{c.kind, 10, 2, 0, -32000, 32000}});
@@ -179,6 +185,7 @@ TEST(StoreFieldValue, Dates) {
     EXPECT_EQ(StoreFieldValue(1, form.values, form.fields), c.error) << c.typed;
     EXPECT_EQ(form.Text(1), c.shown) << c.typed;
     std::string expected{static_cast<char>(c.days & 0xFF), static_cast<char>((c.days >> 8) & 0xFF)};
+    if (c.days == kUnwritten) expected = "  ";  // the blanks of a record nothing was stored into
     EXPECT_EQ(form.Stored(1), expected) << c.typed;
   }
 }
@@ -209,6 +216,20 @@ TEST(StoreFieldValue, MasksStoreTheirDigitsAndShowThemBack) {
   EXPECT_EQ(form.Text(1), "(555) 123-4567");
   EXPECT_EQ(form.Text(2), "12345-6789");
   EXPECT_EQ(form.Text(3), "123-45-6789");
+}
+
+// A check box shows one character however wide its box and its area: a
+// record read back gives "X" or " ", never the area's blanks with it.
+TEST(FormatFields, ACheckBoxShowsOneCharacter) {
+  TestForm form({{kind::Box, 13, 13, 0, -2}, {kind::Box, 13, 13, 0, -1}, {kind::Box, 13, 13, 0, 0}});
+  form.Text(1) = "X";
+  form.Text(2) = " ";
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(StoreFieldValue(i, form.values, form.fields), store_result::Stored);
+  form.Text(3) = "press";
+  FormatFields(1, 3, form.values, form.fields);
+  EXPECT_EQ(form.Text(1), "X");
+  EXPECT_EQ(form.Text(2), " ");
+  EXPECT_EQ(form.Text(3), "press");  // a plain press area holds nothing to show
 }
 
 TEST(StoreFieldValue, Texts) {

@@ -191,12 +191,37 @@ NoteLines NoteLinesFor(const DeviceContext& ctx, std::string_view text, int16_t 
   return lines;
 }
 
-std::string NoteLinesText(const NoteLines& lines, int16_t lastLine) {
+namespace {
+
+// How many blanks join line `next` to the paragraph of `line`, or -1 when
+// it starts a paragraph of its own. Only the wrap leaves a line whose next
+// word did not fit on it; a line that is empty or starts with a blank, or
+// whose first word would have fitted (Enter put it there), begins one. A
+// full line without a blank may have cut a long word or ended at a blank:
+// its end is kept as a mark, so no character is added or lost.
+int JoiningBlanks(std::string_view line, std::string_view next, int wrapWidth) {
+  if (wrapWidth <= 0 || line.empty() || next.empty() || next[0] == ' ' ||
+      (static_cast<int>(line.size()) >= wrapWidth && line.find(' ') == std::string_view::npos))
+    return -1;
+  const int blanks = JoinBlanks(line);
+  const size_t word = std::min(next.find(' '), next.size());
+  return static_cast<int>(line.size() + word) + blanks > wrapWidth ? blanks : -1;
+}
+
+}  // namespace
+
+std::string NoteLinesText(const NoteLines& lines, int16_t lastLine, int16_t wrapWidth) {
   std::string text;
   const int last = std::min<int>(lastLine, Capacity(lines));
   for (int k = 1; k <= last; ++k) {
-    text += lines[static_cast<size_t>(k)];
-    text += kParagraphMark;
+    const std::string& line = lines[static_cast<size_t>(k)];
+    text += line;
+    const int blanks = k < last ? JoiningBlanks(line, lines[static_cast<size_t>(k + 1)], wrapWidth) : -1;
+    if (blanks < 0) {
+      text += kParagraphMark;
+    } else {
+      text.append(static_cast<size_t>(blanks), ' ');
+    }
   }
   return text;
 }

@@ -33,7 +33,10 @@ int NoteLineCapacity(const DeviceContext& ctx, size_t textLength, int16_t wrapWi
 // editor to wrap.
 NoteLines NoteLinesFor(const DeviceContext& ctx, std::string_view text, int16_t wrapWidth);
 
-// The stored text of lines 1..lastLine: each line followed by a paragraph mark.
-std::string NoteLinesText(const NoteLines& lines, int16_t lastLine);
+// The stored text of lines 1..lastLine wrapped at wrapWidth: paragraphs,
+// each followed by a paragraph mark; the lines the wrap made of one
+// paragraph are joined again as the editor joins them (JoinBlanks), so the
+// text comes back wrapped as it was.
+std::string NoteLinesText(const NoteLines& lines, int16_t lastLine, int16_t wrapWidth);
 
 }  // namespace dvx

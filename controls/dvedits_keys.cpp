@@ -82,6 +82,13 @@ int ArrowStep(ControlsContext& ctx, uint8_t arrow) {
 
 void Type(Edit& e, char c) {
   e.st.printable = 32;
+  // Below the end of the text a key goes on the line right after it: the
+  // lines the cursor only passed over are no blank paragraphs anybody typed.
+  if (e.rec.CurLine > e.rec.LastLine + 1) {
+    e.rec.CurLine = static_cast<int16_t>(std::max(e.rec.LastLine + 1, 1));
+    ScrollIntoView(e.ctx, e.rec);
+    e.Redraw();
+  }
   std::string& line = e.Line();
   const int length = e.Length();
   if (length >= kMaxNoteLine || e.rec.CurCol >= kMaxNoteLine ||
@@ -161,6 +168,9 @@ void Enter(Edit& e) {
     InsertTextLine(e.lines, rec, rec.CurLine + 1, std::move(tail));
     e.Changed();
   }
+  // Overwriting, Enter at the end of the text makes the line it leaves a
+  // paragraph, so that one typed below it keeps the blank line between.
+  if (!e.Inserting() && rec.CurLine == rec.LastLine + 1) rec.LastLine = rec.CurLine;
   if (indent > 0 || !e.Line().empty()) rec.CurCol = static_cast<int16_t>(indent + 1);
   rec.CurLine = static_cast<int16_t>(std::min(rec.CurLine + 1, e.Capacity()));
   ScrollIntoView(e.ctx, rec);

@@ -431,6 +431,52 @@ TEST_F(NotesEditorTest, ARecordLeftAtZerosStillEditsSafely) {
   EXPECT_GE(rec.CurCol, 1);
 }
 
+// Typed below the end of the text (after PgDn, or Down past it), a key goes
+// on the line right after the text: no lines nobody typed come before it.
+// Enter at the end of the text, overwriting, keeps the blank line it makes.
+TEST_F(NotesEditorTest, TypingBelowTheTextGoesOnTheLineAfterIt) {
+  Start(Lines({""}, 60));
+  Press("PgDn");
+  ASSERT_GT(rec.CurLine, 1);
+  Type("abc");
+  EXPECT_EQ(Text(), (Strings{"abc"}));
+  EXPECT_EQ(rec.CurLine, 1);
+  At(4, 1);
+  Type("d");
+  EXPECT_EQ(Text(), (Strings{"abc", "d"}));
+  Press("Ins");  // overwrite
+  At(2, 2);
+  Press("Enter");
+  Press("Enter");
+  Type("e");
+  EXPECT_EQ(Text(), (Strings{"abc", "d", "", "e"}));
+}
+
+// The stored text holds paragraphs: lines the wrap made are joined again
+// (with the blanks the editor joins them with), lines begun by Enter, by a
+// blank or after an empty line keep their marks, and so does a full line
+// without a blank, whose end may have cut a word or a blank.
+TEST(NotesText, StoresParagraphsNotTheWrap) {
+  const std::string m = kMark;
+  const struct {
+    Strings lines;
+    std::string stored;
+  } cases[] = {
+      {{"The quick brown fox", "jumps over the lazy", "dog."},
+       "The quick brown fox jumps over the lazy dog." + m},
+      {{"Ends a sentence.", "Then more"}, "Ends a sentence.  Then more" + m},
+      {{"abc", "def"}, "abc" + m + "def" + m},  // "def" would have fitted: Enter put it there
+      {{"one two three four", "", "five"}, "one two three four" + m + m + "five" + m},
+      {{"one two three four", " five"}, "one two three four" + m + " five" + m},
+      {{std::string(19, 'a'), "bbb"}, std::string(19, 'a') + m + "bbb" + m},
+  };
+  for (const auto& c : cases) {
+    NoteLines lines{""};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(NoteLinesText(lines, static_cast<int16_t>(c.lines.size()), 19), c.stored) << c.lines[0];
+  }
+}
+
 // Texts stored by the editor come back as the same lines and the same text.
 TEST(NotesText, SurvivesEditingStoringAndLoading) {
   const std::string mark(1, kParagraphMark);
@@ -456,10 +502,10 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
     };
     NoteRec rec;
     NoteLines once = load(text, rec);
-    const std::string stored = NoteLinesText(once, rec.LastLine);
+    const std::string stored = NoteLinesText(once, rec.LastLine, rec.WrapWidth);
     NoteLines twice = load(stored, rec);
     EXPECT_EQ(twice, once) << text;
-    EXPECT_EQ(NoteLinesText(twice, rec.LastLine), stored) << text;
+    EXPECT_EQ(NoteLinesText(twice, rec.LastLine, rec.WrapWidth), stored) << text;
     // Nothing but the line ends changed: the same characters in the same order.
     auto letters = [](std::string t) {
       std::erase_if(t, [](char c) { return c == ' ' || c == kParagraphMark; });
@@ -477,7 +523,7 @@ TEST(NotesText, SurvivesEditingStoringAndLoading) {
   std::string key;
   int16_t action = 1;
   NotesEditor(ctx, lines, key, action, rec);
-  EXPECT_EQ(NoteLinesText(lines, rec.LastLine), paragraphs);
+  EXPECT_EQ(NoteLinesText(lines, rec.LastLine, rec.WrapWidth), paragraphs);
 }
 
 TEST(NotesText, TheLineCapacityFollowsTheFreeMemory) {

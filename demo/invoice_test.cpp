@@ -282,7 +282,7 @@ TEST_F(Invoice, TheXEntryClearsALineAndTheRateStays) {
   EXPECT_EQ(Shown(Unit(1)), "");
   EXPECT_EQ(Shown(Qty(1)), "");
   EXPECT_EQ(Shown(Price(1)), "");
-  EXPECT_EQ(Shown(Amount(1)), "$0.00");
+  EXPECT_EQ(Shown(Amount(1)), "");  // no quantity, no price: no amount
   // One unit is left; the rate keeps its last value.
   EXPECT_EQ(Shown("DISCRATE"), "5");
   EXPECT_EQ(Shown("SUBTOTAL"), "$149.00");
@@ -295,7 +295,7 @@ TEST_F(Invoice, AnUnknownDescriptionBlanksTheLine) {
   EXPECT_EQ(Shown(Unit(1)), "");
   EXPECT_EQ(Shown(Qty(1)), "");
   EXPECT_EQ(Shown(Price(1)), "");
-  EXPECT_EQ(Shown("SUBTOTAL"), "$0.00");
+  EXPECT_EQ(Shown("SUBTOTAL"), "");  // of no amounts
   EXPECT_EQ(state.CurField, Descr(2));
 }
 

@@ -5,18 +5,35 @@
 
 #include "calc/text_helpers.h"
 #include "controls/listbox.h"
+#include "device/backend.h"
 #include "device/display.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/text_screen.h"
 #include "editor/control_fields.h"
+#include "editor/field_messages.h"
+#include "editor/message.h"
 
 namespace dvx {
 namespace {
 
 // Columns the list needs beyond its choices: its frame and its scroll bar.
 constexpr int16_t kListMargin = 5;
+// The list box counts its choices and its selection in 16 bits.
+constexpr size_t kMostChoices = 32767;
+
+// A list too long to show is refused with a message, never drawn broken.
+void RefuseLongList(EditorContext& ctx, const FieldDef& field, EditState& state) {
+  EditorState& ed = ctx.editor;
+  ctx.editor.choice.items.clear();
+  state.KeyCode = 0;
+  Beep(ctx);
+  if (!ed.messageText.empty()) return;  // one message at a time
+  ed.messageText = kTooManyChoices;
+  ed.messageRow = MessageRow(field, 0, ctx.settings[setting::ScreenHeight], ed.textRows);
+  ShowMessage(ctx, ctx.message, ed.messageText, ed.messageRow);
+}
 
 int16_t W(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -54,6 +71,10 @@ bool OpenChoiceList(EditorContext& ctx, const FieldDef& field, EditState& state,
     const std::string& choice = ctx.choiceLists(row, column);
     if (choice.empty()) break;
     list.items.push_back(choice);
+  }
+  if (list.items.size() > kMostChoices) {
+    RefuseLongList(ctx, field, state);
+    return true;
   }
   list.longest = 0;
   list.selection = 1;

@@ -24,7 +24,9 @@ ListCell ChoiceListCell(const FieldDef& field, int16_t longest, int16_t count, i
 // buffer for the next field. Otherwise the list opens on the choice that
 // equals the field's text (choice 1 when none does): Enter is used up
 // (KeyCode 0), a printable key goes back into the keyboard buffer as the
-// list's first key and the call ends there (the result true).
+// list's first key and the call ends there (the result true). A column of
+// more than 32,767 choices is refused: a message says so, with a beep, and
+// the list stays closed (the result true).
 bool OpenChoiceList(EditorContext& ctx, const FieldDef& field, EditState& state, const std::string& text,
                     const std::string& key);
 

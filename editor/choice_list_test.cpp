@@ -6,6 +6,7 @@
 #include "device/draw.h"
 #include "device/key_codes.h"
 #include "editor/editor_test_support.h"
+#include "editor/field_messages.h"
 
 namespace dvx {
 namespace {
@@ -229,6 +230,29 @@ TEST(ChoiceListCell, BesideTheFieldBelowItAtTheRightEdgeAndUpNearTheBottom) {
     const ListCell cell = ChoiceListCell(f, c.longest, c.count, 30);
     EXPECT_EQ(cell.row, c.wantRow) << c.row << "," << c.right;
     EXPECT_EQ(cell.col, c.wantCol) << c.row << "," << c.right;
+  }
+}
+
+// The list box counts in 16 bits: a column too long for it opens no list
+// (which drew an empty box and chose nothing) but says why, with a beep;
+// one choice fewer opens and chooses as any list does.
+TEST(ChoiceList, AColumnTooLongForAListIsRefusedWithAMessage) {
+  for (const int choices : {32767, 32768, 40000}) {
+    ChoiceScreen s;
+    s.ctx.choiceLists.Redim(choices, 0);
+    s.ctx.choiceLists(0, 0) = "2";
+    for (int row = 1; row <= choices; ++row) s.ctx.choiceLists(row, 0) = "Choice " + std::to_string(row);
+    s.StartOn("");
+    s.Call("Enter");
+    const bool refused = choices > 32767;
+    EXPECT_EQ(s.state.ListOpen, refused ? 0 : -1) << choices;
+    EXPECT_EQ(s.ctx.editor.messageText, refused ? kTooManyChoices : "") << choices;
+    EXPECT_EQ(s.ctx.beeps, refused ? 1 : 0) << choices;
+    if (refused) continue;
+    s.Call();
+    s.Call("End");
+    s.Call("Enter");
+    EXPECT_EQ(s.form.Text(2), Padded("Choice 32767"));
   }
 }
 

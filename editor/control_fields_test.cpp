@@ -52,7 +52,8 @@ TEST(NotesField, EachKeyIsReportedInTheCallAfterTheOneThatReadIt) {
   EXPECT_EQ(s.state.KeyCode, 0);
 }
 
-TEST(NotesField, LeavingRebuildsTheTextWithAMarkAfterEachLine) {
+// The lines the wrap made of one paragraph are stored as that paragraph.
+TEST(NotesField, LeavingRebuildsTheTextAsParagraphs) {
   EditorScreen s(NotesForm());
   s.state.InsertMode = -1;
   EnterNotes(s);
@@ -66,7 +67,7 @@ TEST(NotesField, LeavingRebuildsTheTextWithAMarkAfterEachLine) {
   EXPECT_EQ(s.state.CurField, 3);
   EXPECT_EQ(s.state.Changed, -1);
   EXPECT_EQ(s.state.FormChanged, -1);
-  EXPECT_EQ(s.form.Text(2), "one two three four" + kMark + "five" + kMark);
+  EXPECT_EQ(s.form.Text(2), "one two three four five" + kMark);
 }
 
 // Texts as the notes field writes them come back the same when the field

@@ -19,6 +19,7 @@
 #include "editor/control_fields.h"
 #include "editor/field_entry.h"
 #include "editor/field_messages.h"
+#include "editor/field_value.h"
 #include "editor/navigation.h"
 
 namespace dvx {
@@ -75,20 +76,14 @@ void Initialise(Call& c) {
   c.ctx.notes.insert = s.InsertMode != 0 ? -1 : 1;
   s.PrevField = 0;
   if (s.CurField <= s.PageStart) s.CurField = Word(s.PageStart + 1);
-  std::string& record = c.values(0, column::Text);
-  if (record.empty()) record.assign(static_cast<size_t>(std::max<int>(c.fields[0].RecordLength(), 0)), ' ');
+  PrepareRecord(c.values, c.fields);
   const int upper = static_cast<int>(c.fields.size()) - 1;
   c.ed.lastField = std::clamp(s.PageStart + c.Field(s.PageStart).FieldCount(), int{s.PageStart}, upper);
   c.ed.pixelFields = false;
   const int last = std::min(LastFieldIndex(c.fields), upper);
   for (int i = 1; i <= last; ++i) {
-    FieldDef& f = c.Field(i);
-    if (f.Kind == kind::PageHeader) continue;
-    if (IsPixelPlaced(f)) c.ed.pixelFields = true;
-    if (f.Kind == kind::Notes || f.Kind == kind::ScrollText || f.Kind == kind::Box || f.Kind == kind::Button)
-      continue;
-    PrepareFieldText(f, c.values(i, column::Text));
-    StoreFieldValue(i, c.values, c.fields);  // a value the form cannot hold stays as it is
+    const FieldDef& f = c.Field(i);
+    if (f.Kind != kind::PageHeader && IsPixelPlaced(f)) c.ed.pixelFields = true;
   }
   HideCursor(c);
   if (c.ed.lastField > s.PageStart) {
@@ -256,8 +251,7 @@ bool TypeKey(Call& c) {
   const FieldDef& f = c.Current();
   std::string& text = c.Text();
   const auto key = static_cast<uint8_t>(s.KeyCode);
-  const char allowed[] = {f.FormatText[0], f.FormatText[2]};
-  const int typed = TypedCharacter(ed.inputClass, key, text, s.CursorPos, std::string_view(allowed, 2));
+  const int typed = TypedCharacter(ed.inputClass, key, text, s.CursorPos, TwoChoiceCharacters(f));
   if (typed < 0) return true;
   if (ed.firstKeyClears && IsNumberKind(ed.displayKind)) {
     text.assign(text.size(), ' ');

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/number_text.h"
+#include "calc/numbers.h"
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 
@@ -30,6 +31,14 @@ int SegmentEnd(std::string_view mask, int from, int length) {
 
 void Place(std::string& text, size_t at, std::string_view what) {
   if (at + what.size() <= text.size()) text.replace(at, what.size(), what);
+}
+
+// A check box's text: "X" or " " as given, or, when it holds neither (a
+// new record), the state the picture draws it in.
+std::string CheckBoxText(const std::string& text, double state) {
+  if (!text.empty() && (text[0] == 'X' || text[0] == 'x')) return "X";
+  if (!text.empty() && text[0] == ' ') return " ";
+  return state == -2 ? "X" : " ";  // -2: drawn checked, -1: drawn clear
 }
 
 }  // namespace
@@ -106,6 +115,8 @@ bool IsLiteral(std::string_view mask, int pos) {
          mask[static_cast<size_t>(pos - 1)] == kLiteral;
 }
 
+std::string TwoChoiceCharacters(const FieldDef& field) { return {field.FormatText[0], field.FormatText[2]}; }
+
 int TypedCharacter(InputClass inputClass, uint8_t key, const std::string& text, int cursorPos,
                    std::string_view allowed) {
   const char c = static_cast<char>(key);
@@ -179,9 +190,17 @@ int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool
 
 void PrepareFieldText(FieldDef& field, std::string& text) {
   const int16_t k = ResolvedKind(field);
+  if (k == kind::Box) {
+    if (field.MinValue != 0) text = CheckBoxText(text, field.MinValue);
+    return;
+  }
   const bool bar = field.Kind == kind::HScrollBar || field.Kind == kind::VScrollBar;
-  const int width = bar ? 6 : field.RightCol - field.LeftCol + 1;
+  int width = field.RightCol - field.LeftCol + 1;
+  if (bar) width = 6;
+  if (k == kind::ScrollText) width = field.DataLen;
   text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  // A bar always shows a value: a new record holds the one it was designed with.
+  if (bar && IsBlank(text)) FormatNumber(field.Attr, field, text);
   switch (k) {
     case kind::Date:
     case kind::EuroDate:

@@ -28,6 +28,9 @@ bool IsTextClass(InputClass inputClass);
 // Whether position `pos` (1-based) of the mask is a literal.
 bool IsLiteral(std::string_view mask, int pos);
 
+// The two characters a two-state field takes: positions 1 and 3 of its FormatText.
+std::string TwoChoiceCharacters(const FieldDef& field);
+
 // What a typed character becomes under the field's class, or nothing (-1)
 // when the class refuses it. `text` and `cursorPos` give the proper class
 // its word starts and the two-choice class the field's current character;
@@ -56,8 +59,9 @@ int FirstEditable(std::string_view mask);
 int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length);
 
 // Makes a field's text ready when a form starts: padded or cut to its
-// display width, the separators of its mask in place, and a scroll bar's
-// value taken from its text.
+// display width, the separators of its mask in place, a scroll bar's value
+// taken from its text (a blank text takes the bar's value), a check box's
+// "X" or " " (neither: the state it is drawn in).
 void PrepareFieldText(FieldDef& field, std::string& text);
 
 }  // namespace dvx

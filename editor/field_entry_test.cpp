@@ -117,10 +117,33 @@ TEST(PrepareFieldText, AScrollBarTakesItsValueFromItsText) {
   std::string text = "  41.6";
   PrepareFieldText(f, text);
   EXPECT_EQ(f.Attr, 42);
+  // A blank text (a new record) shows the value the bar holds.
   text = "";
   PrepareFieldText(f, text);
-  EXPECT_EQ(text, "      ");
+  EXPECT_EQ(text, "    42");
   EXPECT_EQ(f.Attr, 42);
+}
+
+// A check box holds "X" or " "; a text that is neither (a new record) is the
+// state the picture draws it in, which the text does not change.
+TEST(PrepareFieldText, ACheckBoxHoldsOneCharacter) {
+  const struct {
+    double state;
+    const char* text;
+    const char* prepared;
+  } cases[] = {{-2, "", "X"}, {-1, "", " "}, {-2, " ", " "}, {-1, "x", "X"}, {-1, "X            ", "X"},
+               {-2, "?", "X"}};
+  for (const auto& c : cases) {
+    FieldDef f;
+    f.Kind = kind::Box;
+    f.LeftCol = 100;
+    f.RightCol = 112;
+    f.MinValue = c.state;
+    std::string text = c.text;
+    PrepareFieldText(f, text);
+    EXPECT_EQ(text, c.prepared) << c.state << " '" << c.text << "'";
+    EXPECT_EQ(f.MinValue, c.state);
+  }
 }
 
 }  // namespace

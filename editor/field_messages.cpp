@@ -26,9 +26,12 @@ std::string LimitText(double v, int16_t k) {
 
 std::string RefusalText(int16_t storeResult, const std::string& refused, const FieldDef& field) {
   if (storeResult != store_result::ValueRefused) return "Invalid Date!" + (kPointer + refused) + ")";
+  return "Value out of range!" + (kPointer + refused) + ")\r" + RangeText(field);
+}
+
+std::string RangeText(const FieldDef& field) {
   const int16_t k = ResolvedKind(field);
-  return "Value out of range!" + (kPointer + refused) + ")\r" + LimitText(field.MinValue, k) + " .. " +
-         LimitText(field.MaxValue, k);
+  return LimitText(field.MinValue, k) + " .. " + LimitText(field.MaxValue, k);
 }
 
 int16_t MessageRow(const FieldDef& field, size_t helpLength, int screenHeight, int textRows) {

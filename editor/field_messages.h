@@ -13,6 +13,9 @@ namespace dvx {
 // kind writes it (dates as dates).
 std::string RefusalText(int16_t storeResult, const std::string& refused, const FieldDef& field);
 
+// The field's range, "MIN .. MAX", written as its kind writes it.
+std::string RangeText(const FieldDef& field);
+
 // The text row a field's message window starts at: two rows below a
 // text-placed field; for a pixel-placed one near the bottom of the screen
 // when it sits in the upper half, else row 5.
@@ -20,5 +23,7 @@ int16_t MessageRow(const FieldDef& field, size_t helpLength, int screenHeight, i
 
 // F1 on a field without help.
 inline constexpr const char* kNoHelp = "No help for this field.";
+// A choice field whose column holds more choices than a list can show.
+inline constexpr const char* kTooManyChoices = "Too many choices for one list: it holds at most 32767.";
 
 }  // namespace dvx

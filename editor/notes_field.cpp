@@ -109,7 +109,7 @@ void LeaveNotesField(EditorContext& ctx, FormValues& values, EditState& state) {
   state.Changed = n.rec.Changed != 0 ? -1 : 0;
   if (state.Changed != 0) {
     const int16_t last = LastNonEmptyLine(n.lines, n.rec.LastLine);
-    values(state.PrevField, column::Text) = NoteLinesText(n.lines, last);
+    values(state.PrevField, column::Text) = NoteLinesText(n.lines, last, n.rec.WrapWidth);
     n.rec.LastLine = last;
   }
   if (state.CurField != state.PrevField) NoteLines().swap(n.lines);

@@ -104,9 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int k = dvx::ResolvedKind(f);
   if (k == dvx::kind::Notes || k == dvx::kind::Button) return 0;
   const std::string shown = values(1, dvx::column::Text);
+  // A check box shows one character, "X" or " ".
+  const size_t shownWidth =
+      k == dvx::kind::Box && f.MinValue != 0 ? 1 : static_cast<size_t>(std::max(width, 0));
   if (!exactText && width >= 0 && k != dvx::kind::ScrollText && k != dvx::kind::HScrollBar &&
       k != dvx::kind::VScrollBar)
-    Check(shown.size() == static_cast<size_t>(width), "the shown text is not the field's width");
+    Check(shown.size() == shownWidth, "the shown text is not the field's width");
 
   // Numbers are shown rounded to the field's decimals, so only the others
   // must store the same once shown; and a date only in a field of a date's

@@ -57,7 +57,7 @@ Json StoredValue(const FormValues& values, const FieldDef& f) {
       return k == kind::Date ? DaysToDate(d) : DaysToEuroDate(d);
     }
     case kind::Box:
-      return f.MinValue == 0 ? Json() : Json(StoredText(values, f) == "X");
+      return f.MinValue == 0 ? Json() : Json(StoredText(values, f).starts_with('X'));  // its one character
     case kind::Notes:
     case kind::Button:
       return Json();

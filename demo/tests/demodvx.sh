@@ -235,7 +235,7 @@ ok mouse
 cur mouse 2 9
 field mouse 2 PRICE1 "    \$129.00" 129.0
 
-# The last entry, "X", blanks a line: its quantity no longer counts, and
+# The last entry, "X", blanks a line (its amount too): its quantity no longer counts, and
 # the rate of two units stays when one is left.
 demo clearline "$invoice
 key Tab
@@ -262,7 +262,7 @@ field clearline 2 DESCR1 "X                           " '"X"'
 field clearline 2 UNIT1 "      " null
 field clearline 2 QTY1 "      " null
 field clearline 2 PRICE1 "           " null
-field clearline 2 AMOUNT1 "            \$0.00" 0.0
+field clearline 2 AMOUNT1 "                 " null
 field clearline 2 SUBTOTAL "          \$129.00" 129.0
 field clearline 2 DISCRATE "   5" 5.0
 

@@ -13,6 +13,7 @@
 #include <darvex/device/keys.h>
 #include <darvex/device/sdl/sdl_backend.h>
 #include <darvex/device/video_mode.h>
+#include <darvex/editor/field_value.h>
 #include <darvex/forms/form_image.h>
 #include <darvex/forms/libfile.h>
 #include <darvex/records/record_session.h>
@@ -50,14 +51,9 @@ int main(int argc, char** argv) {
   dvx::LoadForm(*ctx, library, form, 0, fields, values, error);
   if (error != 0) return Fail("cannot load " + form + " from " + library);
 
-  // A new record: every field blank, numbers and dates as their blanks.
-  values(0, dvx::column::Text) = std::string(static_cast<size_t>(fields[0].RecordLength()), ' ');
-  dvx::FormatFields(1, 0, values, fields);
-  for (int i = 1; i < static_cast<int>(fields.size()); ++i) {
-    std::string& text = values(i, dvx::column::Text);
-    text.assign(text.size(), ' ');
-    dvx::StoreFieldValue(i, values, fields);
-  }
+  // A new record: every field blank, numbers and dates as their blanks,
+  // check boxes and scroll bars as the form draws them.
+  dvx::PrepareRecord(values, fields);
   dvx::RecordSession session;
   std::string message;
   if (dvx::OpenRecordSession(argv[3], form, fields, id, values, session, message) != dvx::record_status::Done)
@@ -67,9 +63,10 @@ int main(int argc, char** argv) {
     const size_t eq = preset.find('=');
     const int field = dvx::FindField(preset.substr(0, eq), fields);
     if (eq == std::string::npos || field == 0) return Fail("no field " + preset.substr(0, eq));
-    dvx::PutLeft(values(field, dvx::column::Text), dvx::Utf8ToCp437(preset.substr(eq + 1)));
-    if (dvx::StoreFieldValue(field, values, fields) != dvx::store_result::Stored)
-      return Fail("refused: " + preset);
+    // Stored as typing would store it, or refused as typing would refuse it.
+    const dvx::ValueVerdict verdict =
+        dvx::StoreValue(*ctx, field, dvx::Utf8ToCp437(preset.substr(eq + 1)), values, fields);
+    if (!verdict.stored) return Fail(preset.substr(0, eq) + ": " + dvx::Cp437ToUtf8(verdict.rule));
     state.FormChanged = -1;
   }
 

@@ -78,6 +78,10 @@ out=$(host --record 1 ITEM1=Pen) || fail "reopening record 1 failed: $out"
 [ "$out" = "record 1" ] || fail "reopening printed '$out'"
 listed=$(sqlite3 "$tmp/orders.db" 'SELECT "record_id", "CUSTOMER", "ORDERNO", "ITEM1" FROM "ORDER"')
 [ "$listed" = "1|Smith|4711|Pen" ] || fail "after the change the database holds '$listed'"
+# A preset typing would refuse is refused, naming the rule, and nothing is saved.
+err=$(host ORDERNO=12a 2>&1) && fail "the host took ORDERNO=12a"
+[ "$err" = 'host: ORDERNO: "a" refused: takes only digits, blanks, "+" and "-"' ] || fail "the refusal said '$err'"
+[ "$(sqlite3 "$tmp/orders.db" 'SELECT count(*) FROM "ORDER"')" = 1 ] || fail "a refused preset saved a record"
 
 # The smallest consumers: nothing set beside finding the engine.
 mkdir -p "$tmp/probe"

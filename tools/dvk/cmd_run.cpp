@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 #include "device/sdl/sdl_backend.h"
 #include "device/whole_file.h"
 #include "editor/editform.h"
-#include "editor/field_entry.h"
+#include "editor/field_value.h"
 #include "forms/ascii_case.h"
 #include "host/choice_lists_json.h"
 #include "host/connect.h"
@@ -42,6 +43,7 @@ namespace dvk {
 namespace {
 
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 struct RunOptions {
   std::string library;
@@ -59,15 +61,47 @@ struct RunOptions {
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
 
-bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
-  std::string text;
+bool ReadText(const std::string& file, const char* option, std::string& text, std::string& error) {
   if (std::string reason = dvx::ReadInputFile(file, text); !reason.empty()) {
     error = std::string(option) + ": " + file + ": " + reason;
     return false;
   }
+  return true;
+}
+
+bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
+  std::string text;
+  if (!ReadText(file, option, text, error)) return false;
   json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) {
     error = std::string(option) + ": " + file + " is not JSON";
+    return false;
+  }
+  return true;
+}
+
+// --values keeps the file's order, as a user typing them would; a key
+// written twice is named, not silently given its last value.
+bool ReadValues(const std::string& file, OrderedJson& json, std::string& error) {
+  std::string text;
+  if (!ReadText(file, "--values", text, error)) return false;
+  std::set<std::string> keys;
+  std::string twice;
+  json = OrderedJson::parse(
+      text,
+      [&](int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+        if (depth == 1 && event == OrderedJson::parse_event_t::key &&
+            !keys.insert(parsed.get<std::string>()).second && twice.empty())
+          twice = parsed.get<std::string>();
+        return true;
+      },
+      false);
+  if (json.is_discarded()) {
+    error = "--values: " + file + " is not JSON";
+    return false;
+  }
+  if (!twice.empty()) {
+    error = "--values: " + twice + ": given twice";
     return false;
   }
   return true;
@@ -89,44 +123,75 @@ int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
   return 0;
 }
 
-// Each preset value is stored as the user's would be, and what is
-// calculated from it follows.
-bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::string& error) {
+// A value as a message shows it: JSON, cut when long.
+std::string Shown(const OrderedJson& value) {
+  constexpr size_t kLongest = 40;
+  std::string text = value.dump();
+  if (text.size() <= kLongest) return text;
+  size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return text.substr(0, cut) + "...";
+}
+
+// Characters of a UTF-8 text (its bytes that start one).
+size_t CharacterCount(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The text a JSON value stands for in field f, or the reason it cannot.
+bool PresetText(const dvx::FieldDef& f, const OrderedJson& value, std::string& text, std::string& reason) {
+  if (value.is_boolean()) {
+    text = value.get<bool>() ? "X" : " ";
+    reason = "true and false are a check box's values";
+    return f.Kind == dvx::kind::Box && f.MinValue != 0;
+  }
+  if (value.is_number()) {
+    text = dvx::BareNumberText(value.get<double>());
+  } else if (value.is_string()) {
+    const std::string utf8 = value.get<std::string>();
+    text = dvx::Utf8ToCp437(utf8);
+    if (text.size() != CharacterCount(utf8)) {
+      reason = "holds a character the form's character set lacks";
+      return false;
+    }
+    if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), '\n', dvx::kParagraphMark);
+  } else if (!value.is_null()) {
+    reason = "a value is a number, a text, true, false or null";
+    return false;
+  }
+  return true;
+}
+
+// Each preset value, in the file's order, is stored as the user's typing
+// would be, and what is calculated from it follows; the first one the form
+// refuses ends the run.
+bool PresetValues(dvx::Context& ctx, const OrderedJson& json, LoadedForm& form, std::string& error) {
   if (!json.is_object()) {
     error = "--values: not a JSON object of field names and values";
     return false;
   }
+  std::set<int> given;
   for (const auto& [key, value] : json.items()) {
     const int i = FieldOf(form.fields, key);
     if (i == 0) {
       error = "--values: no field " + key;
       return false;
     }
-    dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
-    std::string text;
-    if (value.is_boolean()) {
-      text = value.get<bool>() ? "X" : " ";
-    } else if (value.is_number()) {
-      text = dvx::BareNumberText(value.get<double>());
-    } else if (value.is_string()) {
-      text = dvx::Utf8ToCp437(value.get<std::string>());
-      if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), '\n', dvx::kParagraphMark);
-    } else if (!value.is_null()) {
-      error = "--values: " + key + ": a value is a number, a text, true, false or null";
+    if (!given.insert(i).second) {
+      error = "--values: " + key + ": names a field given before";
       return false;
     }
-    std::string& cell = form.values(i, dvx::column::Text);
-    cell = text;
-    if (f.Kind == dvx::kind::ScrollText) {
-      cell.resize(static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)), ' ');
-    } else if (f.Kind != dvx::kind::Notes && f.Kind != dvx::kind::Box && f.Kind != dvx::kind::Button) {
-      dvx::PrepareFieldText(f, cell);
-    }
-    if (dvx::StoreFieldValue(i, form.values, form.fields) != dvx::store_result::Stored) {
-      error = "--values: " + key + ": the form refuses " + value.dump();
+    std::string text, reason;
+    if (!PresetText(form.fields[static_cast<size_t>(i)], value, text, reason)) {
+      error = "--values: " + key + ": " + Shown(value) + ": " + reason;
       return false;
     }
-    dvx::CalcFields(ctx, 0, i, form.values, form.fields);
+    const dvx::ValueVerdict verdict = dvx::StoreValue(ctx, i, text, form.values, form.fields);
+    if (!verdict.stored) {
+      error = "--values: " + key + ": " + Shown(value) + ": " + dvx::Cp437ToUtf8(verdict.rule);
+      return false;
+    }
   }
   return true;
 }
@@ -174,9 +239,9 @@ int Run(const RunOptions& options) {
   dvx::Script script;
   std::string error;
   if (options.headless && !dvx::LoadScript(options.script, script, error)) return Fail(error);
-  Json valuesJson, choicesJson;
-  if (!options.valuesFile.empty() && !ReadJson(options.valuesFile, "--values", valuesJson, error))
-    return Fail(error);
+  Json choicesJson;
+  OrderedJson valuesJson;
+  if (!options.valuesFile.empty() && !ReadValues(options.valuesFile, valuesJson, error)) return Fail(error);
   if (!options.choicesFile.empty() && !ReadJson(options.choicesFile, "--choices", choicesJson, error))
     return Fail(error);
 
@@ -193,11 +258,13 @@ int Run(const RunOptions& options) {
   if (!error.empty()) return Fail(error);
   if (!options.choicesFile.empty() && !dvx::ChoiceListsFromJson(choicesJson, ctx->choiceLists, error))
     return Fail(error);
-  if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
   dvx::RecordSession session;
   if (!options.db.empty() && dvx::OpenRecordSession(options.db, options.form, form.fields, options.record,
                                                     form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
+  // The presets are edits of the record opened, so a kept record saves them.
+  if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
+  const bool presetsEdit = !options.valuesFile.empty() && !options.db.empty() && !valuesJson.empty();
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
   if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
@@ -222,6 +289,7 @@ int Run(const RunOptions& options) {
     Warn("the value typed into " + (name.empty() ? "field " + std::to_string(state.CurField) : name) +
          " was refused; it keeps its earlier value");
   }
+  if (presetsEdit) state.FormChanged = -1;
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;

@@ -154,7 +154,7 @@ printf 'key Escape\n' > esc.txt
 printf '{"NOSUCH": 1}' > unknown.json
 refused "--values: no field NOSUCH" run "$lib" ORDER --headless --script esc.txt --values unknown.json
 printf '{"QTY1": 123456}' > big.json
-refused "--values: QTY1: the form refuses 123456" run "$lib" ORDER --headless --script esc.txt --values big.json
+refused "--values: QTY1: 123456: longer than its 5 characters" run "$lib" ORDER --headless --script esc.txt --values big.json
 printf '[1, 2]' > bad.json
 refused "--choices: not a JSON array of columns, each an array of texts" run "$lib" ORDER --headless --script esc.txt --choices bad.json
 refused "--today: not a date in MM-DD-YYYY: 02-30-2020" run "$lib" ORDER --headless --script esc.txt --today 02-30-2020

@@ -36,12 +36,12 @@ notes='click 200 250
 key Ins'
 
 # A paragraph typed wraps at the last blank before the window's edge; the
-# text comes back with a line end after each line.
+# text comes back as the one paragraph typed, its wraps not line ends.
 run wrap CONTACT "$notes
 type \"The quick brown fox jumps over the lazy dog and keeps running far beyond the hills.\"
 shot wrap.png
 key Tab"
-expect wrap NOTES text '"The quick brown fox jumps over the lazy dog and keeps\nrunning far beyond the hills.\n"'
+expect wrap NOTES text '"The quick brown fox jumps over the lazy dog and keeps running far beyond the hills.\n"'
 focus wrap 12
 cmp -s wrap.png "$DVX_SOURCE_DIR/tools/dvk/tests/golden/run_notes_wrap.png" ||
   fail "wrap.png is not tests/golden/run_notes_wrap.png"
@@ -52,7 +52,7 @@ type \"Fifty-five characters wide is the wrap width of notes.\"
 key Home
 type \"A \"
 key Tab"
-expect push NOTES text '"A Fifty-five characters wide is the wrap width of\nnotes.\n"'
+expect push NOTES text '"A Fifty-five characters wide is the wrap width of notes.\n"'
 
 # Enter splits a paragraph; Backspace at the start of the second joins them.
 run join CONTACT "$notes

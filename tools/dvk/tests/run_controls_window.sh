@@ -52,5 +52,5 @@ xdotool key Insert
 xdotool type --delay 20 "Met at the spring fair; wants a quote for three teak benches by May."
 xdotool key Tab
 sleep 0.5
-finish notes "NOTES: Met at the spring fair; wants a quote for three teak¶benches by May.¶"
+finish notes "NOTES: Met at the spring fair; wants a quote for three teak benches by May.¶"
 exit $failed
