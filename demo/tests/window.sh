@@ -7,9 +7,9 @@
 # input shows, and Escape ends the program. Skipped only where no X server
 # can be started.
 demodvx="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
 open_test_display xdotool import convert compare
 
 # The same input headless, for the screen it gives.

@@ -4,10 +4,10 @@
 # each printed by the run once Escape ends it. Skipped only where no X
 # server can be started.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
 open_test_display xdotool
 
 # start FORM NAME: dvk run FORM in a window, its output in NAME.out;

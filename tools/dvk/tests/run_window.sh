@@ -4,10 +4,10 @@
 # keys shows, and Escape ends the run, which prints what was entered.
 # Skipped only where no X server can be started.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
 open_test_display xdotool import convert compare
 
 # The same keys headless, for the screen they give.

@@ -5,10 +5,10 @@
 # Escape ends the run, which prints both. Skipped only where no X server
 # can be started.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
 open_test_display xdotool
 
 "$dvk" run "$lib" ORDER --choices "$DVX_SOURCE_DIR/examples/order.choices.json" > "$tmp/run.out" 2> "$tmp/run.err" &

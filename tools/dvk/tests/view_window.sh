@@ -6,9 +6,9 @@
 # as a user starts it: the program's own leak suppressions keep the system
 # libraries' leaks (D-Bus, X11) from failing its exit.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/view_form.sh"
+. "$DVX_SOURCE_DIR/tests/support/view_form.sh"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
 open_test_display xdotool import convert compare
 
 # pixel IMAGE X Y: the colour there as RRGGBB.
