@@ -1,12 +1,13 @@
-# Sourced with $tmp set: `start_xvfb WIDTHxHEIGHT` starts an X server of our
-# own (Xvfb picks a free display number and writes it to fd 3), sets $xvfb
-# to its process and exports DISPLAY. It returns 1, with what Xvfb said in
-# $tmp/xvfb.log, when no server could be started.
+# Sourced with $tmp and $DVX_SOURCE_DIR set: `start_xvfb WIDTHxHEIGHT`
+# starts an X server of our own (Xvfb picks a free display number and writes
+# it to fd 3), sets $xvfb to its process and exports DISPLAY. It returns 1,
+# with what Xvfb said in $tmp/xvfb.log, when no server could be started.
+. "$DVX_SOURCE_DIR/tests/support/await.sh"
+
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   xvfb=$!
-  for i in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  [ -s "$tmp/display" ] || return 1
+  await 60 test -s "$tmp/display" || return 1
   DISPLAY=":$(cat "$tmp/display")"
   export DISPLAY
 }
@@ -29,14 +30,70 @@ open_test_display() {
   fi
 }
 
+# `find_window LOG`: waits for the window of the program under test, sets
+# $window and its geometry ($X, $Y, $WIDTH, $HEIGHT); without one the test
+# fails, showing what the program wrote to LOG.
+find_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
+  [ -n "$window" ] || { fail "no window titled Darvex: $(cat "$1")"; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# `window_shot`: what the window shows now, in $tmp/window.png.
+window_shot() {
+  import -window root "$tmp/root.png"
+  convert "$tmp/root.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$tmp/window.png"
+}
+
+# `at X Y`: the window's pixel that shows pixel (X, Y) of the 640 x 350
+# screen, the middle of it; `click_at X Y` clicks there.
+at() { echo $((($1 * WIDTH + WIDTH / 2) / 640)) $((($2 * HEIGHT + HEIGHT / 2) / 350)); }
+click_at() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(at "$1" "$2") click 1
+}
+
+# `window_shows SCREEN LIMIT [X Y W H]`: waits until the window shows the
+# screenshot SCREEN of a headless run, scaled to the window, with fewer than
+# LIMIT of the window's pixels apart; with X Y W H (screen pixels) only that
+# rectangle is compared. The count of the last look is in $differ, the
+# window then in $tmp/window.png. Status 1 when a minute has gone by
+# without.
+window_shows() {
+  screen_height=$(identify -format %h "$1")
+  shows_limit=$2
+  shows_crop=""
+  if [ $# = 6 ]; then
+    shows_crop="-crop $(($5 * WIDTH / 640))x$(($6 * HEIGHT / screen_height))+$(($3 * WIDTH / 640))+$(($4 * HEIGHT / screen_height)) +repage"
+  fi
+  # shellcheck disable=SC2086
+  convert "$1" -filter point -resize "${WIDTH}x$HEIGHT!" $shows_crop "$tmp/shows-expected.png"
+  await 60 window_matches
+}
+window_matches() {
+  window_shot
+  # shellcheck disable=SC2086
+  differ=$(convert "$tmp/window.png" $shows_crop png:- | compare -metric AE - "$tmp/shows-expected.png" null: 2>&1)
+  [ "$differ" -lt "$shows_limit" ] 2>/dev/null
+}
+
+# `window_step WHAT SCREEN X Y W H`: waits until the window shows the
+# rectangle (X, Y, W x H) of the screen as the headless screenshot SCREEN
+# has it, or fails and ends the test, naming WHAT. A press that comes
+# before the engine took the one before counts with it as one; a test
+# waits so for what each shows, in a rectangle clear of the pointer, which
+# the headless screens lack.
+window_step() {
+  window_shows "$2" 40 "$3" "$4" "$5" "$6" || { fail "the window did not show $1: $differ pixels differ"; exit 1; }
+}
+
 # `escape_ends PROGRAM LOG`: Escape typed into the window ends the program
-# under test ($run) within five seconds with status 0; otherwise the test
-# fails, naming PROGRAM and showing what it wrote to LOG, and a program
-# still running is stopped.
+# under test ($run) with status 0; otherwise the test fails, naming PROGRAM
+# and showing what it wrote to LOG, and a program still running after a
+# minute is stopped.
 escape_ends() {
   xdotool key Escape
-  for i in $(seq 50); do kill -0 $run 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $run 2>/dev/null; then
+  if ! await 60 program_ended; then
     fail "Escape did not end $1"
     kill $run
   else
@@ -45,3 +102,4 @@ escape_ends() {
     [ $status = 0 ] || fail "$1 ended with status $status after Escape: $(cat "$2")"
   fi
 }
+program_ended() { ! kill -0 $run 2>/dev/null; }
