@@ -6,13 +6,8 @@
 build="$1"
 source="$2"
 library="$3"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+DVX_SOURCE_DIR="$source"
+. "$source/tests/support/checks.sh"
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; exit 1; }
 [ -f "$tmp/prefix/include/darvex/darvex/context.h" ] || fail "no include/darvex/darvex/context.h"
