@@ -21,15 +21,18 @@ set(DVX_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${DVX_INCLUDE_ROOT})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR} ${DVX_INCLUDE_ROOT}/darvex SYMBOLIC)
 
-# dvx_layer(NAME DEPENDS lib... [PROGRAMS file.cpp...] [HEADERS file.h...])
+# dvx_layer(NAME DEPENDS lib... [PROGRAMS file.cpp...] [HEADERS file.h...]
+#           [TEST_LABELS label...])
 # builds the folder's *.cpp (not *_test.cpp, *_bench.cpp, main.cpp or the
 # PROGRAMS, the files holding a program's main) into library NAME, its
 # *_test.cpp into NAME_tests and, with DVX_BENCH, its *_bench.cpp into
 # NAME_bench. The library carries what its users need: C++20, the source
 # tree as include directory, and its headers (HEADERS, or every *.h but the
-# tests' *_test_support.h) as the file set installed with it.
+# tests' *_test_support.h) as the file set installed with it. Its tests are
+# named LAYER.Suite.Case (LAYER is NAME without dvx_) and labelled unit and
+# the TEST_LABELS.
 function(dvx_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;PROGRAMS;HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;PROGRAMS;HEADERS;TEST_LABELS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
   set(tests "")
@@ -83,8 +86,18 @@ function(dvx_layer name)
       target_compile_options(${name}_tests PRIVATE
         $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
     endif()
+    # A parameterised case is named by its index or its name generator, not
+    # by gtest's print of its value (bytes of the heap, hundreds long).
+    string(REGEX REPLACE "^dvx_" "" area ${name})
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         DISCOVERY_TIMEOUT 60)
+                         TEST_PREFIX ${area}. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+    # Labelled once they are found: discovery's own PROPERTIES would split a
+    # list of labels into properties of their own.
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake)
+    string(JOIN ";" labels unit ${ARG_TEST_LABELS})
+    file(WRITE ${labels_file} "if(DEFINED ${name}_tests_TESTS)\n"
+         "  set_tests_properties(\${${name}_tests_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   endif()
   if(DVX_BENCH AND benches)
     add_executable(${name}_bench ${benches})

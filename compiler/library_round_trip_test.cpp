@@ -112,13 +112,19 @@ Shown LoadAndShow(const std::string& library) {
   return s;
 }
 
-class LibraryRoundTrip : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct HelpCase {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+class LibraryRoundTrip : public ::testing::TestWithParam<HelpCase> {};
 
 // Long help lines, and short ones that put the help marker beyond the
 // recorded size (which leaves out the line ends).
 INSTANTIATE_TEST_SUITE_P(HelpLines, LibraryRoundTrip,
-                         ::testing::Values(std::vector<std::string>{"How many", "", "not used\x1a"},
-                                           std::vector<std::string>{"a", "", ""}));
+                         ::testing::Values(HelpCase{"LongLines", {"How many", "", "not used\x1a"}},
+                                           HelpCase{"ShortLines", {"a", "", ""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   // A picture smaller than the screen, which a rebuilt full screen would change.
@@ -126,7 +132,7 @@ TEST_P(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 7);
   const std::vector<uint8_t> pcx = EncodePcx(100, 40, pixels, StandardPalette());
   int32_t frmSize = 0;
-  const std::vector<uint8_t> frm = ForeignMember(ForeignRecords(), GetParam(), frmSize);
+  const std::vector<uint8_t> frm = ForeignMember(ForeignRecords(), GetParam().lines, frmSize);
   const auto original = TestFile("a.DVK");
   WriteBytes(original, ForeignLibrary(frm, frmSize, pcx));
 
@@ -138,7 +144,7 @@ TEST_P(LibraryRoundTrip, AForeignFormComesBackAsLoadingSeesIt) {
   ReadFormMember(ctx, library, memberName, member, error);
   ASSERT_EQ(error, 0);
   EXPECT_EQ(member.formulas, (std::vector<std::string>{"", "QTY*2", ""}));
-  std::vector<std::string> help = GetParam();
+  std::vector<std::string> help = GetParam().lines;
   if (help[2].ends_with('\x1a')) help[2].pop_back();  // loading drops it
   EXPECT_EQ(member.help, help);
   const auto pictureFile = TestFile(".pcx");

@@ -159,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, ShowFormImageRows,
                                            // height: the VGA monitor's default 30 on the 350-line
                                            // screen, 480 / 14 = 34 rows of 16 pixels.
                                            RowsCase{Adapter::VgaColour, monitor::VgaColour, 5, 0, 25, 14},
-                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 8, 14, 30, 16}));
+                                           RowsCase{Adapter::VgaColour, monitor::VgaColour, 8, 14, 30, 16}),
+                         [](const auto& info) {
+                           const RowsCase& c = info.param;
+                           return std::string(c.adapter == Adapter::EgaColour ? "Ega" : "Vga") + "Mode" +
+                                  std::to_string(c.screenMode) + "Height" + std::to_string(c.charHeight);
+                         });
 
 TEST_F(ShowFormImageTest, RowsCarryOverToAFormThatNamesNoMode) {
   fields[0] = Header(8, 8);

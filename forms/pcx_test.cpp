@@ -161,7 +161,8 @@ TEST_P(PcxReadBoundary, RunCountAndValueOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PcxReadBoundary,
-                         ::testing::Values(0, 510, 511, 512, 513, 1023, 1024, 1025));
+                         ::testing::Values(0, 510, 511, 512, 513, 1023, 1024, 1025),
+                         [](const auto& info) { return "At" + std::to_string(info.param); });
 
 TEST_F(PcxReader, RandomDataDecodesAsReadByteByByte) {
   // Data with many bytes above the run mark, so that rows of them of either
@@ -250,7 +251,9 @@ TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, PcxDecoders, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(BothPaths, PcxDecoders, ::testing::Values(true, false), [](const auto& info) {
+  return info.param ? "WithVectorPaths" : "WithoutVectorPaths";
+});
 
 TEST_F(PcxReader, RunGoesOnAcrossPlaneAndLineEnds) {
   // 16 x 3, two bytes a plane line: a run of 20 fills line 0, line 1 and
@@ -311,6 +314,7 @@ TEST_F(PcxReader, OpenImageForgetsTheOrigin) {
 }
 
 struct OriginCase {
+  const char* name;
   int16_t row, column;
   int pictureX;  // the picture column that lands on screen x = screenX
   int screenX, screenY;
@@ -340,12 +344,13 @@ TEST_P(PcxOriginClip, OffTheScreenIsDroppedNotWrapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, PcxOriginClip,
-                         ::testing::Values(OriginCase{5, 0, 8, 0, 5, 8},         // byte column -1
-                                           OriginCase{0, 0, 8, 0, 0, 8},         // before video memory
-                                           OriginCase{5, 80, 0, 632, 5, 8},      // right half past the edge
-                                           OriginCase{5, 81, 0, 0, 5, 0},        // wholly past the edge
-                                           OriginCase{-3, 1, 0, 0, 0, 16},       // top lines above the screen
-                                           OriginCase{476, 1, 0, 0, 476, 16}));  // bottom lines below it
+                         ::testing::Values(OriginCase{"ByteColumnMinusOne", 5, 0, 8, 0, 5, 8},
+                                           OriginCase{"BeforeVideoMemory", 0, 0, 8, 0, 0, 8},
+                                           OriginCase{"RightHalfPastTheEdge", 5, 80, 0, 632, 5, 8},
+                                           OriginCase{"WhollyPastTheEdge", 5, 81, 0, 0, 5, 0},
+                                           OriginCase{"TopLinesAboveTheScreen", -3, 1, 0, 0, 0, 16},
+                                           OriginCase{"BottomLinesBelowTheScreen", 476, 1, 0, 0, 476, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PcxReader, FullWidthPictureMovedUpOrDownKeepsItsRows) {
   // Screen-wide pictures are placed a whole row at a time; moved, their

@@ -40,7 +40,9 @@ void Fill(TestForm& form, int n) {
   for (int i = 1; i <= 3; ++i) StoreFieldValue(i, form.values, form.fields);
 }
 
-[[noreturn]] void WriteForever(const std::string& url, const std::vector<int64_t>& ids) {
+// Saves record ids[n % kRecords] as n, for n = 1, 2, ..., and writes a byte
+// to `saved` once each save is committed.
+[[noreturn]] void WriteForever(const std::string& url, const std::vector<int64_t>& ids, int saved) {
   RecordStore store;
   RecordForm bound;
   std::string message;
@@ -55,6 +57,7 @@ void Fill(TestForm& form, int n) {
       _exit(3);
     Fill(form, n);
     if (SaveRecord(store, bound, form.values, form.fields, info, message) != record_status::Done) _exit(4);
+    if (::write(saved, "s", 1) != 1) _exit(5);
   }
 }
 
@@ -79,11 +82,25 @@ TEST(RecordCrash, KilledWriterLeavesEachRecordOldOrNew) {
   std::mt19937 random(12345);
   int64_t highest = 0;
   for (int round = 0; round < kRounds; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t writer = fork();
     ASSERT_GE(writer, 0);
-    if (writer == 0) WriteForever(url, ids);
-    ::usleep(std::uniform_int_distribution<useconds_t>(2'000, 60'000)(random));
+    if (writer == 0) {
+      ::close(saved[0]);
+      WriteForever(url, ids, saved[1]);
+    }
+    ::close(saved[1]);
+    // However slow the machine, the kill comes after a chosen number of
+    // saves, and at a point in the saves after it that varies.
+    const int saves = std::uniform_int_distribution<int>(1, 3 * kRecords)(random);
+    for (int i = 0; i < saves; ++i) {
+      char byte = 0;
+      ASSERT_EQ(::read(saved[0], &byte, 1), 1) << "the writer stopped after " << i << " saves";
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 5'000)(random));
     ::kill(writer, SIGKILL);
+    ::close(saved[0]);
     int status = 0;
     ::waitpid(writer, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
@@ -94,11 +111,16 @@ TEST(RecordCrash, KilledWriterLeavesEachRecordOldOrNew) {
     TestForm form = CounterForm();
     ASSERT_EQ(OpenRecordStore(url, store, message), record_status::Done) << message;
     ASSERT_EQ(OpenRecordForm(store, "COUNTER", form.fields, bound, message), record_status::Done) << message;
-    for (int64_t id : ids) {
+    for (size_t r = 0; r < ids.size(); ++r) {
+      const int64_t id = ids[r];
       RecordInfo info;
       ASSERT_EQ(LoadRecord(store, bound, id, form.values, form.fields, info, message), record_status::Done);
       const int32_t n = StoredLong(form.values, form.fields[2]);
       highest = std::max<int64_t>(highest, n);
+      // The last save it reported committed is kept, or a later one of the round.
+      if (r == static_cast<size_t>(saves % kRecords)) {
+        EXPECT_GE(n, saves) << "record " << id << " lost a commit";
+      }
       TestForm expected = CounterForm();
       Fill(expected, n);
       EXPECT_EQ(form.values(0, column::Text), expected.values(0, column::Text)) << "record " << id;

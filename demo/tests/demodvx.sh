@@ -5,7 +5,7 @@
 demodvx="$1"
 dvk="$(dirname "$demodvx")/dvk"
 lib="$(dirname "$demodvx")/DemoDVX.DVK"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
 # demo NAME SCRIPT [OPTIONS...]: runs the demonstration headless with the

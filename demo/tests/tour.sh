@@ -3,7 +3,7 @@
 # in docs/images/ are the screens it shows now (scripts/screenshots makes
 # them anew).
 demodvx="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 "$demodvx" --headless --script "$DVX_SOURCE_DIR/demo/tour.txt" --today 12-24-2026 > tour.out 2> tour.err ||
   fail "the tour ended with status $?: $(cat tour.err)"

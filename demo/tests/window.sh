@@ -7,77 +7,72 @@
 # input shows, and Escape ends the program. Skipped only where no X server
 # can be started.
 demodvx="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
-open_test_display xdotool import convert compare
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
+open_test_display xdotool import convert compare identify
 
-# The same input headless, for the screen it gives.
+# The same input headless, for what the window shows after each step; the
+# waits there show the cursor, which blinks, in the field a press entered.
 cat > "$tmp/line.txt" <<'SCRIPT'
+shot banner.png
 key Enter
+shot showcase.png
 key Escape
-shot start-small.png
+shot invoice.png
+click 100 105
+wait 5
+shot description.png
 click 100 105
 wait 1
-click 100 105
-wait 1
+shot products.png
 click 380 119
 wait 1
+shot chosen.png
 key Enter
+shot closed.png
 key Tab
+shot priced.png
 click 350 105
+wait 5
+shot quantity.png
 type "2"
 key Tab
-shot expected-small.png
+shot expected.png
 SCRIPT
 (cd "$tmp" && "$demodvx" --headless --script line.txt --today 12-24-2026) || fail "the headless run failed"
 
 cd "$tmp" || exit 1
 "$demodvx" --today 12-24-2026 --json > run.out 2> run.err &
 run=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
-[ -n "$window" ] || { fail "no window titled Darvex: $(cat run.err)"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The 640 x 350 screen fills the window: screen pixel (x, y) is at window
-# pixel (x * W / 640, y * H / 350), aimed at the middle of the pixel.
-at() { echo $(( ($1 * WIDTH + WIDTH / 2) / 640 )) $(( ($2 * HEIGHT + HEIGHT / 2) / 350 )); }
-sleep 0.5
+find_window run.err
+# Each key and press once the window shows what the one before did (the
+# comb wipe takes about a second, and a click before the invoice has
+# started is not the invoice's); the rectangles keep clear of the pointer.
+window_step "the banner" banner.png 0 0 640 100
 xdotool key Return
-sleep 0.5
+window_step "the showcase" showcase.png 0 0 640 170
 xdotool key Escape
-# The comb wipe takes about a second; a click before the invoice has
-# started is not the invoice's. Wait until the window shows it.
-shown() {
-  import -window root root.png
-  convert root.png -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage window.png
-  differ=$(compare -metric AE window.png "$1" null: 2>&1)
-  [ "$differ" -lt 2000 ] 2>/dev/null
-}
-convert start-small.png -filter point -resize "${WIDTH}x$HEIGHT!" start.png
-for i in $(seq 40); do shown start.png && break; sleep 0.25; done
-shown start.png || fail "the invoice did not show after the banner and the showcase"
-# A second press before the engine took the first would count as one.
-xdotool mousemove --window "$window" $(at 100 105) click 1
-sleep 0.8
-xdotool mousemove --window "$window" $(at 100 105) click 1
-sleep 0.8
-xdotool mousemove --window "$window" $(at 380 119) click 1
-sleep 0.8
+window_step "the invoice" invoice.png 0 0 640 170
+click_at 100 105
+window_step "the cursor in the description" description.png 40 108 8 5
+click_at 100 105
+window_step "the product list" products.png 256 100 180 150
+click_at 380 119
+window_step "the product chosen" chosen.png 258 100 118 30
 xdotool key Return
-sleep 0.3
+window_step "the list closed" closed.png 256 100 120 100
 xdotool key Tab
-sleep 0.3
-xdotool mousemove --window "$window" $(at 350 105) click 1
-sleep 0.3
+window_step "the line priced" priced.png 540 100 100 12
+click_at 350 105
+window_step "the cursor in the quantity" quantity.png 328 108 8 5
 xdotool type --delay 30 "2"
 xdotool key Tab
 # The pointer away from the fields, in the plain corner of the picture.
-xdotool mousemove --window "$window" $(at 630 345)
-sleep 1
-
-convert expected-small.png -filter point -resize "${WIDTH}x$HEIGHT!" expected.png
 # What may differ: the blinking cursor and the pointer in its corner.
-shown expected.png || {
+# shellcheck disable=SC2046
+xdotool mousemove --window "$window" $(at 630 345)
+window_shows expected.png 400 || {
   cp window.png "$DVX_SOURCE_DIR/build/demo-window-failed.png" 2>/dev/null
   fail "$differ of the window's pixels differ from the headless screen"
 }

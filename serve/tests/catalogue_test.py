@@ -18,7 +18,7 @@ failures = 0
 with tempfile.TemporaryDirectory() as folder:
     library = os.path.join(folder, "DESK.DVK")
     subprocess.run([dvk, "build", os.path.join(source, "serve", "tests", "loan.form.toml"),
-                    os.path.join(source, "tools", "dvk", "tests", "support", "tiny.form.toml"), "-o", library], check=True)
+                    os.path.join(source, "tests", "support", "tiny.form.toml"), "-o", library], check=True)
     listed = subprocess.run([dvk, "extract", library, "FORMS.LST"], capture_output=True, check=True).stdout
     if listed != b"LOAN LOAN2\r\n":
         print("FAIL: FORMS.LST holds %r" % listed)

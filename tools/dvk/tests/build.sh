@@ -5,7 +5,7 @@
 # into the very same members.
 dvk="$1"
 examples="$DVX_SOURCE_DIR/examples"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
 "$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK || fail "building the examples"

@@ -2,7 +2,7 @@
 # dvk eval: a formula's value on standard output with exit status 0; a
 # failure named on standard error with exit status 1.
 dvk="$1"
-failed=0
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 
 value() {
   expected="$1"
@@ -10,8 +10,7 @@ value() {
   out=$("$dvk" eval "$@" 2>/dev/null)
   status=$?
   if [ "$status" != 0 ] || [ "$out" != "$expected" ]; then
-    echo "FAIL: dvk eval $* printed '$out' (exit $status), expected '$expected'"
-    failed=1
+    fail "dvk eval $* printed '$out' (exit $status), expected '$expected'"
   fi
 }
 
@@ -20,8 +19,7 @@ fails() {
   status=$?
   out=$("$dvk" eval "$1" 2>/dev/null)
   if [ "$status" != 1 ] || [ "$err" != "dvk: cannot evaluate: $1" ] || [ -n "$out" ]; then
-    echo "FAIL: dvk eval $1 gave exit $status, stderr '$err', stdout '$out'"
-    failed=1
+    fail "dvk eval $1 gave exit $status, stderr '$err', stdout '$out'"
   fi
 }
 

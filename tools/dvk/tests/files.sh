@@ -5,7 +5,7 @@
 # but their last extension.
 dvk="$1"
 examples="$DVX_SOURCE_DIR/examples"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
 "$dvk" build "$examples/contact.form.toml" -o E.DVK || fail "building CONTACT"

@@ -2,7 +2,7 @@
 # dvk list, pack, extract and show on libraries made here byte by byte with
 # printf (the layout is public), on libraries dvk packs, and on damaged ones.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
 # Little-endian words and longs, blank-padded texts, zero bytes.

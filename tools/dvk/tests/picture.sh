@@ -3,7 +3,7 @@
 # own readers; pictures that are no form pictures are refused.
 dvk="$1"
 netpbm="pnmtopng pngtopnm pcxtoppm ppmtopcx pnmtoplainpnm"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/picture_checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/picture_checks.sh"
 
 # A 21 x 3 picture of five colours: black, white and light grey of the
 # standard sixteen, two others.

@@ -4,10 +4,10 @@
 # with exit status 1. The records are written into the file with sqlite3,
 # byte by byte, as the store lays them out.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
-"$dvk" build "$DVX_SOURCE_DIR/tools/dvk/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
+"$dvk" build "$DVX_SOURCE_DIR/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
 # First use makes the table; there is nothing to list yet.
 out=$("$dvk" records TINY.DVK TINY --db r.db) || fail "listing an empty store"
@@ -56,14 +56,24 @@ refused 'the field QTY needs a column of type INTEGER, but the table "TINY" has 
 refused "no member NONE.FRM in TINY.DVK" records TINY.DVK NONE --db r.db
 
 # A file another program is writing: listing goes on (the store reads
-# what is committed), a change is refused once the wait runs out.
-# The holder's transaction ends, unfinished, when its input does.
-(echo "BEGIN IMMEDIATE; DELETE FROM \"TINY\";"; sleep 7) | sqlite3 r.db &
-sleep 1
-out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' ' ')
-[ "$out" = "id 2 " ] || fail "listing while another program writes gave '$out'"
-refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
-wait
+# what is committed), a change is refused once the wait runs out. The
+# holder reads its statements from a pipe, makes the file "held" once it
+# has the lock and keeps it, however long dvk waits, until the pipe is
+# closed: then its transaction ends unfinished.
+mkfifo holder.in
+sqlite3 r.db < holder.in > holder.out 2>&1 &
+holder=$!
+exec 4> holder.in
+printf '%s\n' 'BEGIN IMMEDIATE; DELETE FROM "TINY";' '.shell touch held' >&4
+if await 60 test -e held; then
+  out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' ' ')
+  [ "$out" = "id 2 " ] || fail "listing while another program writes gave '$out'"
+  refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
+else
+  fail "sqlite3 did not take the lock: $(cat holder.out)"
+fi
+exec 4>&-
+wait $holder
 [ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "the locked store lost record 2"
 # dvk run --db: a record typed in is saved on leaving and its id printed;
 # --record opens the form on it again, and leaving it unchanged saves nothing.

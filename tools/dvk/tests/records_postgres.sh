@@ -3,7 +3,7 @@
 # a scratch folder, a Unix socket there and no network, stopped on every way
 # out by the trap. As root the server runs as an unprivileged user.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -28,7 +28,7 @@ $as "$bin/pg_ctl" -D "$pg/data" -l "$pg/server.log" -w -o "-c listen_addresses= 
 url="postgresql:///postgres?host=$pg&user=dvx"
 sql() { "$bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 "$url" -c "$1"; }
 
-"$dvk" build "$DVX_SOURCE_DIR/tools/dvk/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
+"$dvk" build "$DVX_SOURCE_DIR/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
 out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing an empty store"
 [ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"

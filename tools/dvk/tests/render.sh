@@ -2,7 +2,7 @@
 # dvk render: the screen a form's picture makes, as PNG, on each adapter.
 dvk="$1"
 netpbm="pnmtopng pngtopnm pamcut pnmtoplainpnm"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/picture_checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/picture_checks.sh"
 
 # Bytes written with printf's octal escapes.
 byte() { printf "\\$(printf %03o "$1")"; }

@@ -2,7 +2,7 @@
 # dvk run --headless: the example forms filled in from scripts, checked by
 # the texts and values the run prints, its beeps and focus, and screenshots.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 golden="$DVX_SOURCE_DIR/tools/dvk/tests/golden"
 cd "$tmp" || exit 1

@@ -6,7 +6,7 @@
 # the run prints and by screenshots: the list over the form, the screen put
 # back after it, a button drawn pressed.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 choices="$DVX_SOURCE_DIR/examples/order.choices.json"
 golden="$DVX_SOURCE_DIR/tools/dvk/tests/golden"

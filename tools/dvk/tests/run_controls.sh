@@ -5,7 +5,7 @@
 # 10, x 104 to 303, y 300 to 316), checked by the JSON texts and values,
 # where the focus went, and screenshots.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 cd "$tmp" || exit 1
 

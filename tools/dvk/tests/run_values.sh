@@ -5,7 +5,7 @@
 # what the screen shows. The showcase (DEMOALL) has a field of every kind;
 # the contact card a notes field and check boxes.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
 cd "$tmp" || exit 1
 "$dvk" build "$DVX_SOURCE_DIR/demo/DEMOALL.form.toml" -o DEMO.DVK || fail "building DEMOALL"

@@ -5,33 +5,50 @@
 # Escape ends the run, which prints both. Skipped only where no X server
 # can be started.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 lib="$(dirname "$dvk")/../examples/EXAMPLES.DVK"
+choices="$DVX_SOURCE_DIR/examples/order.choices.json"
 
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/xvfb.sh"
-open_test_display xdotool
+. "$DVX_SOURCE_DIR/tests/support/xvfb.sh"
+open_test_display xdotool import convert compare identify
 
-"$dvk" run "$lib" ORDER --choices "$DVX_SOURCE_DIR/examples/order.choices.json" > "$tmp/run.out" 2> "$tmp/run.err" &
+# The same input headless, for what the window shows after each step; the
+# waits there show the cursor, which blinks, in the field the press entered.
+cat > "$tmp/steps.txt" <<SCRIPT
+shot $tmp/start.png
+click 150 203
+wait 5
+shot $tmp/entered.png
+click 150 203
+wait 1
+shot $tmp/open.png
+click 220 245
+wait 1
+shot $tmp/sea.png
+key Enter
+shot $tmp/chosen.png
+click 35 231
+wait 1
+shot $tmp/gift.png
+SCRIPT
+"$dvk" run "$lib" ORDER --choices "$choices" --headless --script "$tmp/steps.txt" > /dev/null ||
+  fail "the headless run failed"
+
+"$dvk" run "$lib" ORDER --choices "$choices" > "$tmp/run.out" 2> "$tmp/run.err" &
 run=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Darvex$' | head -1)
-[ -n "$window" ] || { fail "no window titled Darvex: $(cat "$tmp/run.err")"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1  # the form shown and its first field entered
-# press X Y: a click at pixel (X, Y) of the 640 x 350 screen, which the
-# window shows scaled to its size; then time for the engine to take it (a
-# second press before it took the first would count as one).
-press() {
-  xdotool mousemove --window "$window" $(($1 * WIDTH / 640)) $(($2 * HEIGHT / 350)) click 1
-  sleep 0.8
-}
-press 150 203  # the focus to SHIPVIA
-press 150 203  # its list opens beside it
-press 220 245  # Sea, the fourth carrier
+find_window "$tmp/run.err"
+window_step "the form" "$tmp/start.png" 0 0 640 170
+click_at 150 203
+window_step "the cursor in SHIPVIA" "$tmp/entered.png" 104 206 8 5
+click_at 150 203
+window_step "the list open" "$tmp/open.png" 191 195 66 72
+click_at 220 245
+window_step "Sea chosen" "$tmp/sea.png" 104 195 115 72
 xdotool key Return
-sleep 0.5
-press 35 231   # the gift-wrap box
+window_step "the list closed" "$tmp/chosen.png" 104 195 115 72
+click_at 35 231
+window_step "the box checked" "$tmp/gift.png" 30 226 5 12
 xdotool key Tab
-sleep 0.5
 escape_ends "dvk run" "$tmp/run.err"
 grep -qxF "SHIPVIA: Sea" "$tmp/run.out" || fail "no 'SHIPVIA: Sea' in: $(cat "$tmp/run.out")"
 grep -qxF "GIFT: X" "$tmp/run.out" || fail "no 'GIFT: X' in: $(cat "$tmp/run.out")"

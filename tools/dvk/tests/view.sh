@@ -2,7 +2,7 @@
 # dvk view --headless: scripts drive the program, end it, and take
 # screenshots that are the same on every run; mistakes are refused first.
 dvk="$1"
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/view_form.sh"
+. "$DVX_SOURCE_DIR/tests/support/view_form.sh"
 cd "$tmp" || exit 1
 
 # The screen as the program shows it, at the start and after input.

@@ -7,4 +7,4 @@ for program in $netpbm; do
     exit 0
   fi
 done
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"

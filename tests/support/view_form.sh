@@ -3,7 +3,7 @@
 # source, whose picture $tmp/view.png is as dvk render saves it: an EGA
 # screen, blue, with a green top-left quarter, a yellow bottom-right one, a
 # white title in row 2 and the white well of a text field in row 20.
-. "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
+. "$DVX_SOURCE_DIR/tests/support/checks.sh"
 
 cat > "$tmp/VIEW.form.toml" <<'TOML'
 [form]
