@@ -28,6 +28,7 @@
 #include "forms/libfile.h"
 #include "forms/library_name.h"
 #include "host/connect.h"
+#include "host/date_options.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
@@ -61,6 +62,7 @@ struct Options {
   std::string script;
   bool noMouse = false;
   std::string today;
+  DateEntry dates;
   bool json = false;
 };
 
@@ -253,6 +255,7 @@ int RunDemo(const Options& options) {
   }
   SetUpAdapter(ctx, options.adapter);
   StartUpSettings(ctx.settings);
+  ctx.dates = options.dates;
   if (!ConnectHost(ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
                    host.headless, error)) {
     std::cerr << kProgram << ": " << error << '\n';
@@ -285,6 +288,7 @@ int main(int argc, char** argv) {
   dvx::AddHeadlessOptions(app, options.headless, options.script);
   app.add_flag("--no-mouse", options.noMouse, "a machine without a mouse");
   app.add_option("--today", options.today, "the invoice's date and @TODAY, MM-DD-YYYY (the system's date)");
+  dvx::AddDateEntryOptions(app, options.dates);
   app.add_flag("--json", options.json, "print each form as one line of JSON as it ends");
   try {
     app.parse(argc, argv);

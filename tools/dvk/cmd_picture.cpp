@@ -57,31 +57,30 @@ int PcxToPng(const std::string& in, const std::string& out) {
   dvx::Context ctx;
   dvx::SelectAdapter(ctx, dvx::Adapter::VgaColour);
   dvx::SetVideoMode(ctx, dvx::video_mode::Vga);
-  std::string header(dvx::kImageHeaderTextSize, ' ');
-  dvx::SetImageMember(ctx, 0, 0);
   // A missing or unreadable file says so; the engine's open would block on a FIFO.
   std::vector<uint8_t> file;
   if (std::string reason = dvx::ReadInputFile(in, file); !reason.empty()) return Fail(in + ": " + reason);
+  const std::string refusal = dvx::FormPictureFileRefusal(file);
+  if (refusal != dvx::kPcxCutShort && !refusal.empty()) return Fail(in + " " + refusal);
+  const dvx::PcxHeader h = dvx::DecodePcxHeader(std::span(file).first<dvx::kPcxHeaderSize>());
+  if (std::string note = dvx::FormPictureNote(h); !note.empty()) Warn(in + " " + note);
+  std::string header(dvx::kImageHeaderTextSize, ' ');
+  dvx::SetImageMember(ctx, 0, 0);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
-  dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
-  int width = h.Width(), height = h.ymax + 1;
-  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > dvx::kLargestScreenHeightPx) {
-    dvx::CloseImage(ctx);
-    return Fail(in + " is not a form picture (16 colours, at most 640 x 480)");
-  }
   dvx::DecodeImage(ctx, 0);
 
   dvx::IndexedFrame frame;
-  frame.width = width;
-  frame.height = height;
-  for (size_t i = 0; i < 16; ++i) frame.colours[i] = {h.palette[i][0], h.palette[i][1], h.palette[i][2]};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
+  frame.width = h.Width();
+  frame.height = h.Height();
+  const dvx::PcxPalette palette = dvx::FormPicturePalette(h);
+  for (size_t i = 0; i < 16; ++i) frame.colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
       frame.pixels.push_back(
           static_cast<uint8_t>(dvx::GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y))));
   std::string message;
   if (!dvx::WritePng(out, frame, message)) return Fail(message);
-  if (!dvx::PcxDataComplete(file)) return Fail(in + ": " + kCutShort);
+  if (!refusal.empty()) return Fail(in + " " + refusal);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "calc/dvxcalc.h"
 #include "calc/number_text.h"
+#include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "controls/dvedits_record.h"
@@ -27,6 +28,7 @@
 #include "editor/field_entry.h"
 #include "forms/ascii_case.h"
 #include "host/connect.h"
+#include "host/date_options.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
@@ -51,6 +53,7 @@ struct RunOptions {
   std::string valuesFile;
   std::string choicesFile;
   std::string today;
+  dvx::DateEntry dates;
   bool noMouse = false;
   bool json = false;
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
@@ -156,9 +159,24 @@ std::string Trimmed(const std::string& text) {
   return right.substr(std::min(right.find_first_not_of(' '), right.size()));
 }
 
-// A field's text on one line: a notes field's paragraph marks as the
-// pilcrow the screen shows for them.
+// Whether a masked field holds nothing but its separators (and a date its
+// century digits, which the field shows before anything is typed).
+bool BlankMasked(const dvx::FieldDef& f, const std::string& text) {
+  const int16_t k = dvx::ResolvedKind(f);
+  const std::string mask = dvx::EditMaskOf(k);
+  if (mask.empty()) return false;
+  const bool date = k == dvx::kind::Date || k == dvx::kind::EuroDate;
+  for (size_t i = 0; i < std::min(mask.size(), text.size()); ++i) {
+    const bool century = date && (i == 6 || i == 7);
+    if (mask[i] == dvx::kEditable && !century && text[i] != ' ') return false;
+  }
+  return true;
+}
+
+// A field's text on one line: nothing for a blank masked field, a notes
+// field's paragraph marks as the pilcrow the screen shows for them.
 std::string PlainText(const dvx::FieldDef& f, const std::string& text) {
+  if (BlankMasked(f, text)) return "";
   const std::string trimmed = Trimmed(text);
   if (f.Kind != dvx::kind::Notes) return TerminalText(trimmed);
   std::string out;
@@ -204,6 +222,7 @@ int Run(const RunOptions& options) {
   if (!dvx::SetToday(*ctx, today, error)) return Fail(error);
   SetUpAdapter(*ctx, options.adapter);
   dvx::StartUpSettings(ctx->settings);
+  ctx->dates = options.dates;
   std::vector<std::string> members{options.form};
   members.insert(members.end(), options.pages.begin(), options.pages.end());
   LoadedForm form;
@@ -265,6 +284,7 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--values", options->valuesFile, "a JSON object of preset values by field name");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
+  dvx::AddDateEntryOptions(*command, options->dates);
   command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
   command->add_flag("--json", options->json, "print the result as one JSON object");
   auto* db =
