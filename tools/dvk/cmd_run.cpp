@@ -229,6 +229,7 @@ int Run(const RunOptions& options) {
   error = LoadForms(*ctx, options.library, members, form);
   if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
   if (!error.empty()) return Fail(error);
+  WarnOfPicture(*ctx, options.library, options.form);
   if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);

@@ -50,6 +50,7 @@ int View(const ViewOptions& options) {
   SetUpAdapter(*ctx, options.adapter);
   error = ShowFormPicture(*ctx, options.library, options.form, options.adapter);
   if (!error.empty()) return Fail(error);
+  WarnOfPicture(*ctx, options.library, options.form);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
   if (!dvx::ConnectHost(*ctx, {.headless = options.headless}, std::move(script), headless, error))

@@ -3,6 +3,7 @@
 #include "forms/form_image.h"
 #include "forms/libfile.h"
 #include "forms/pcx_header.h"
+#include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 
 namespace dvk {
@@ -97,6 +98,13 @@ std::string PictureCheck(dvx::Context& ctx, const std::string& libraryName, cons
   }
   const std::string refusal = dvx::FormPictureFileRefusal(bytes);
   return refusal.empty() ? "" : where + refusal;
+}
+
+void WarnOfPicture(dvx::Context& ctx, const std::string& library, const std::string& form) {
+  std::string note;
+  const std::string damage = PictureCheck(ctx, library, form, note);
+  if (!note.empty()) Warn(note);
+  if (!damage.empty()) Warn(damage);
 }
 
 }  // namespace dvk

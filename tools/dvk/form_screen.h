@@ -38,4 +38,8 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const
 std::string PictureCheck(dvx::Context& ctx, const std::string& library, const std::string& form,
                          std::string& note);
 
+// PictureCheck's message and note as warnings, for the commands that go on
+// to edit the form on what its picture showed.
+void WarnOfPicture(dvx::Context& ctx, const std::string& library, const std::string& form);
+
 }  // namespace dvk
