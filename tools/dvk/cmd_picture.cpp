@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/source_table.h"
 #include "darvex/context.h"
 #include "device/draw.h"
 #include "device/frame.h"
@@ -30,10 +32,26 @@ bool HasExtension(const std::string& path, const std::string& extension) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-int PngToPcx(const std::string& in, const std::string& out) {
+// A colour of the standard sixteen by its form-source name, or #RRGGBB.
+std::optional<dvx::Rgb> ColourNamed(const std::string& name) {
+  for (int i = 0; i < 16; ++i) {
+    if (name != dvx::ColourName(i)) continue;
+    const auto [r, g, b] = dvx::StandardPalette()[static_cast<size_t>(i)];
+    return dvx::Rgb{r, g, b};
+  }
+  if (name.size() != 7 || name[0] != '#' ||
+      name.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    return std::nullopt;
+  const auto value = static_cast<unsigned>(std::stoul(name.substr(1), nullptr, 16));
+  return dvx::Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                  static_cast<uint8_t>(value)};
+}
+
+int PngToPcx(const std::string& in, const std::string& out, dvx::Rgb background) {
   dvx::PngImage png;
   std::string message;
-  const bool read = dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, dvx::kLargestScreenHeightPx);
+  const bool read =
+      dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, dvx::kLargestScreenHeightPx, background);
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
   if (png.height > dvx::kLargestScreenHeightPx)
@@ -88,13 +106,22 @@ int PcxToPng(const std::string& in, const std::string& out) {
 
 void AddPictureCommand(CLI::App& app, Runner& run) {
   auto in = std::make_shared<std::string>(), out = std::make_shared<std::string>();
+  auto background = std::make_shared<dvx::Rgb>();
   CLI::App* command = app.add_subcommand("picture", "convert a PNG to a form picture (PCX) or back");
   command->add_option("IN", *in, "the picture to read")->required();
   command->add_option("OUT", *out, "the picture to write: .pcx from a PNG, .png from a PCX")->required();
-  command->callback([&run, in, out] {
-    run = [in, out] {
+  command
+      ->add_option_function<std::string>(
+          "--background", [background](const std::string& name) { *background = *ColourNamed(name); },
+          "what a PNG's transparent pixels are blended over: a colour name or #RRGGBB (black)")
+      ->check([](const std::string& name) {
+        return ColourNamed(name) ? std::string()
+                                 : "no colour \"" + name + "\" (a name such as white, or #RRGGBB)";
+      });
+  command->callback([&run, in, out, background] {
+    run = [in, out, background] {
       if (std::string problem = OutputIsInput(*out, {*in}); !problem.empty()) return Fail(problem);
-      if (HasExtension(*out, ".pcx")) return PngToPcx(*in, *out);
+      if (HasExtension(*out, ".pcx")) return PngToPcx(*in, *out, *background);
       if (HasExtension(*out, ".png")) return PcxToPng(*in, *out);
       return Fail(*out + ": give the output file the extension .pcx or .png");
     };

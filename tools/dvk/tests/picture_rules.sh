@@ -74,4 +74,19 @@ cmp -s origin.plain whole.plain || fail "origin.pcx is drawn otherwise than the 
 # shellcheck disable=SC2046  # the plain picture's words: P2, width, height, maximum, pixels
 set -- $(pngtopnm bw.png | pnmtoplainpnm)
 [ "$1 $5 ${13}" = "P2 255 0" ] || fail "pillow_1bit.pcx does not show white, then black"
+# Transparent pixels of a PNG go over black, or the colour --background names.
+convert -size 3x1 xc:none -fill red -draw "point 0,0" clear.png
+for background in "" white "#123456"; do
+  "$dvk" picture clear.png clear.pcx ${background:+--background "$background"} || fail "clear.png $background refused"
+  "$dvk" picture clear.pcx clear-back.png || fail "clear.pcx $background refused"
+  # shellcheck disable=SC2046
+  set -- $(pngtopnm clear-back.png | pnmtoplainpnm)
+  case "$background" in
+    "") want="0 0 0" ;;
+    white) want="255 255 255" ;;
+    *) want="18 52 86" ;;
+  esac
+  [ "$5 $6 $7|$8 $9 ${10}" = "255 0 0|$want" ] || fail "clear.png over '$background' gave $*"
+done
+refused "--background: no colour \"pink\" (a name such as white, or #RRGGBB)" picture clear.png c.pcx --background pink
 exit $failed
