@@ -26,6 +26,7 @@
 #include "device/whole_file.h"
 #include "editor/editform.h"
 #include "editor/field_entry.h"
+#include "editor/field_messages.h"
 #include "forms/ascii_case.h"
 #include "host/connect.h"
 #include "host/date_options.h"
@@ -123,8 +124,9 @@ bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::st
     } else if (f.Kind != dvx::kind::Notes && f.Kind != dvx::kind::Box && f.Kind != dvx::kind::Button) {
       dvx::PrepareFieldText(f, cell);
     }
-    if (dvx::StoreFieldValue(i, form.values, form.fields) != dvx::store_result::Stored) {
-      error = "--values: " + key + ": the form refuses " + value.dump();
+    if (const int16_t result = dvx::StoreFieldValue(i, form.values, form.fields);
+        result != dvx::store_result::Stored) {
+      error = "--values: " + key + ": " + TerminalText(dvx::RefusalReason(result, cell, f));
       return false;
     }
     dvx::CalcFields(ctx, 0, i, form.values, form.fields);
