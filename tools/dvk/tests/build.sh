@@ -8,9 +8,15 @@ examples="$DVX_SOURCE_DIR/examples"
 . "$DVX_SOURCE_DIR/tools/dvk/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
-"$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK || fail "building the examples"
+out=$("$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK) || fail "building the examples"
+[ "$out" = "EX.DVK: CONTACT.FRM, CONTACT.PCX, ORDER.FRM, ORDER.PCX" ] || fail "build said '$out'"
 "$dvk" render EX.DVK CONTACT -o contact.png || fail "rendering CONTACT"
 "$dvk" render EX.DVK ORDER -o order.png || fail "rendering ORDER"
+
+# A source that is not there is named at the end too.
+err=$("$dvk" build nosuch.form.toml -o EX.DVK 2>&1)
+[ "$err" = "nosuch.form.toml: File not found
+dvk: nothing written: the messages above are for nosuch.form.toml" ] || fail "build of a missing source said '$err'"
 
 # Building one form again replaces its members and keeps the other form's.
 cp EX.DVK before.DVK
@@ -49,7 +55,7 @@ cat > want.txt <<'TEXT'
 bad.form.toml:5: a calculated field needs a result kind
 bad.form.toml:11: formula names 'QTY', which is no field
 bad.form.toml:19: hot key 'F13' is no key
-dvk: nothing written: the sources have mistakes
+dvk: nothing written: the messages above are for bad.form.toml
 TEXT
 diff want.txt err.txt >/dev/null || fail "refused source messages: $(cat err.txt)"
 

@@ -61,7 +61,7 @@ refused "--values: fifo.txt: not a regular file" run E.DVK CONTACT --headless --
 refused "dir.DVK: a folder, not a file" records dir CONTACT --db r.db
 err=$(timeout 20 "$dvk" build /dev/zero -o Z.DVK 2>&1)
 [ "$err" = "/dev/zero: not a regular file
-dvk: nothing written: the sources have mistakes" ] || fail "build of /dev/zero said '$err'"
+dvk: nothing written: the messages above are for /dev/zero" ] || fail "build of /dev/zero said '$err'"
 sed 's/^background = .*/base = "fifo.pcx"/' "$examples/contact.form.toml" > fifo.form.toml
 err=$(timeout 20 "$dvk" build fifo.form.toml -o F.DVK 2>&1 | head -1)
 [ "$err" = "fifo.form.toml:11: base picture fifo.pcx cannot be read: not a regular file" ] ||
