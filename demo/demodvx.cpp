@@ -59,6 +59,7 @@ constexpr int16_t kLeaveForm = -2;
 struct Options {
   Adapter adapter = Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
   bool noMouse = false;
   std::string today;
@@ -256,8 +257,9 @@ int RunDemo(const Options& options) {
   SetUpAdapter(ctx, options.adapter);
   StartUpSettings(ctx.settings);
   ctx.dates = options.dates;
-  if (!ConnectHost(ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
-                   host.headless, error)) {
+  if (!ConnectHost(ctx,
+                   {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
+                   std::move(script), host.headless, error)) {
     std::cerr << kProgram << ": " << error << '\n';
     return 1;
   }
@@ -286,6 +288,7 @@ int main(int argc, char** argv) {
   dvx::Options options;
   dvx::AddAdapterOption(app, options.adapter);
   dvx::AddHeadlessOptions(app, options.headless, options.script);
+  dvx::AddAnyScaleOption(app, options.anyScale);
   app.add_flag("--no-mouse", options.noMouse, "a machine without a mouse");
   app.add_option("--today", options.today, "the invoice's date and @TODAY, MM-DD-YYYY (the system's date)");
   dvx::AddDateEntryOptions(app, options.dates);

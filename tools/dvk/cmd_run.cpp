@@ -50,6 +50,7 @@ struct RunOptions {
   std::vector<std::string> pages;
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
   std::string valuesFile;
   std::string choicesFile;
@@ -241,8 +242,9 @@ int Run(const RunOptions& options) {
     return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
-                        headless, error))
+  if (!dvx::ConnectHost(
+          *ctx, {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
+          std::move(script), headless, error))
     return Fail(error);
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
@@ -284,6 +286,7 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
+  dvx::AddAnyScaleOption(*command, options->anyScale);
   command->add_option("--values", options->valuesFile, "a JSON object of preset values by field name");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");

@@ -27,6 +27,7 @@ struct ViewOptions {
   std::string form;
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
 };
 
@@ -53,7 +54,8 @@ int View(const ViewOptions& options) {
   WarnOfPicture(*ctx, options.library, options.form);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (!dvx::ConnectHost(*ctx, {.headless = options.headless}, std::move(script), headless, error))
+  if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .anyScale = options.anyScale}, std::move(script),
+                        headless, error))
     return Fail(error);
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
@@ -73,6 +75,7 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   command->add_option("FORM", options->form, "the form's name, without an extension")->required();
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
+  dvx::AddAnyScaleOption(*command, options->anyScale);
   command->callback([&run, options] { run = [options] { return View(*options); }; });
 }
 
