@@ -58,12 +58,12 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
 
 int Build(const BuildOptions& options) {
   std::vector<dvx::LibraryMember> built;
-  std::vector<std::string> messages;
+  std::vector<std::string> messages, warnings;
   std::map<std::string, std::string> madeBy;  // member name -> source
   std::vector<std::string> mistaken;          // the sources named in messages
   for (const std::string& source : options.sources) {
     const size_t first = built.size(), said = messages.size();
-    if (dvx::CompileFormFile(source, built, messages)) {
+    if (dvx::CompileFormFile(source, built, messages, &warnings)) {
       for (size_t i = first; i < built.size(); ++i) {
         auto [it, fresh] = madeBy.emplace(built[i].name, source);
         if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
@@ -71,6 +71,7 @@ int Build(const BuildOptions& options) {
     }
     if (messages.size() > said) mistaken.push_back(source);
   }
+  for (const std::string& m : warnings) std::cerr << PrintableText(m) << '\n';
   for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
   if (!mistaken.empty()) return Fail("nothing written: the messages above are for " + Listed(mistaken));
 

@@ -42,7 +42,8 @@ void AddRenderCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* command = app.add_subcommand("render", "save the screen a form's picture makes as PNG");
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  command->add_option("FORM", options->form, "the form's name, in any case, with or without .FRM")
+      ->required();
   command->add_option("-o,--output", options->output, "the PNG file to write")->required();
   AddAdapterOption(*command, options->adapter);
   command->callback([&run, options] { run = [options] { return Render(*options); }; });

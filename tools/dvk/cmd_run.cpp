@@ -282,7 +282,8 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   CLI::App* command = app.add_subcommand(
       "run", "fill in a form in a window (or headless from a script) and print what was entered");
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  command->add_option("FORM", options->form, "the form's name, in any case, with or without .FRM")
+      ->required();
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);

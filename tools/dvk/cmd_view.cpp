@@ -72,7 +72,8 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   CLI::App* command =
       app.add_subcommand("view", "show a form's picture in a window until Escape, or run a script on it");
   command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  command->add_option("FORM", options->form, "the form's name, in any case, with or without .FRM")
+      ->required();
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
   dvx::AddAnyScaleOption(*command, options->anyScale);

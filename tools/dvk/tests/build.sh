@@ -18,6 +18,46 @@ err=$("$dvk" build nosuch.form.toml -o EX.DVK 2>&1)
 [ "$err" = "nosuch.form.toml: File not found
 dvk: nothing written: the messages above are for nosuch.form.toml" ] || fail "build of a missing source said '$err'"
 
+# Pages share one picture: a field of page 2 over one of page 1 is built,
+# with a warning naming both; fields apart say nothing.
+cat > two.form.toml <<'TOML'
+[form]
+name = "TWO"
+
+[[page]]
+
+[[page.field]]
+kind = "text"
+name = "FIRST"
+row = 2
+col = 2
+width = 10
+
+[[page]]
+member = "TWO2"
+
+[[page.field]]
+kind = "text"
+name = "OTHER"
+row = 2
+col = 8
+width = 10
+
+[[page.field]]
+kind = "text"
+name = "APART"
+row = 6
+col = 2
+width = 10
+TOML
+out=$("$dvk" build two.form.toml -o TWO.DVK 2>err.txt) || fail "the two pages were refused: $(cat err.txt)"
+[ "$out" = "TWO.DVK: TWO.FRM, TWO2.FRM, TWO.PCX" ] || fail "the two pages' build said '$out'"
+[ "$(cat err.txt)" = "two.form.toml:16: warning: field 'OTHER' of page 2 overlaps field 'FIRST' (line 6) of page 1: the pages share one picture, so each shows the other's well" ] ||
+  fail "the two pages' warning was '$(cat err.txt)'"
+sed 's/^col = 8/col = 30/' two.form.toml > apart.form.toml
+"$dvk" build apart.form.toml -o APART.DVK > /dev/null 2>err.txt || fail "pages apart were refused"
+[ ! -s err.txt ] || fail "pages apart warned: $(cat err.txt)"
+
 # Building one form again replaces its members and keeps the other form's.
 cp EX.DVK before.DVK
 "$dvk" build "$examples/order.form.toml" -o EX.DVK || fail "rebuilding ORDER"
