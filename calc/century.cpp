@@ -58,4 +58,45 @@ std::optional<CenturyRule> CenturyRuleNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view CenturyRuleName(CenturyRule rule) {
+  switch (rule) {
+    case CenturyRule::Fixed19:
+      return "19";
+    case CenturyRule::Fixed20:
+      return "20";
+    case CenturyRule::Window:
+      break;
+  }
+  return "window";
+}
+
+namespace {
+
+// The rule's letters in a header: "19", "20" or "W".
+std::string_view RuleCode(CenturyRule rule) {
+  return rule == CenturyRule::Window ? "W" : CenturyRuleName(rule);
+}
+
+}  // namespace
+
+std::optional<DateEntry> FormDateEntry(const FieldDef& header) {
+  const std::string_view text(header.FormatText.data(), header.FormatText.size());
+  if (text.empty() || text[0] != 'C') return std::nullopt;
+  for (CenturyRule rule : {CenturyRule::Fixed19, CenturyRule::Fixed20, CenturyRule::Window}) {
+    const std::string code = "C" + std::string(RuleCode(rule));
+    if (!text.starts_with(code)) continue;
+    const std::string_view rest = text.substr(code.size());
+    const bool typed = rest.starts_with("T");
+    if (rest.substr(typed ? 1 : 0).find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos)
+      return std::nullopt;
+    return DateEntry{rule, typed};
+  }
+  return std::nullopt;
+}
+
+void SetFormDateEntry(FieldDef& header, const DateEntry& entry) {
+  SetFixedText(header.FormatText,
+               "C" + std::string(RuleCode(entry.century)) + (entry.typeCentury ? "T" : ""));
+}
+
 }  // namespace dvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "../forms/fielddef.h"
+
 namespace dvx {
 
 enum class CenturyRule { Fixed19, Fixed20, Window };
@@ -16,6 +18,7 @@ struct DateEntry {
   bool typeCentury = false;  // the cursor stops on the century digits
 
   bool IsDefault() const { return century == CenturyRule::Fixed19 && !typeCentury; }
+  bool operator==(const DateEntry&) const = default;
 };
 
 // The four-digit year of a two-digit one (0..99): 19yy, 20yy, or the year
@@ -40,5 +43,12 @@ int ThisYear(const std::optional<std::string>& todayDayNumber);
 
 // "19", "20" or "window" as the setting's name; nullopt for anything else.
 std::optional<CenturyRule> CenturyRuleNamed(std::string_view name);
+std::string_view CenturyRuleName(CenturyRule rule);
+
+// A form's own setting rides in its page header's FormatText, which the
+// engine leaves alone: "C19", "C20" or "CW", then "T" when the cursor stops
+// on the century. nullopt when the header names none.
+std::optional<DateEntry> FormDateEntry(const FieldDef& header);
+void SetFormDateEntry(FieldDef& header, const DateEntry& entry);
 
 }  // namespace dvx

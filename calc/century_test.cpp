@@ -65,6 +65,25 @@ TEST(CenturyRuleNamed, TheThreeNames) {
   EXPECT_EQ(CenturyRuleNamed(""), std::nullopt);
 }
 
+// The form's own setting in its header's FormatText, and back.
+TEST(FormDateEntry, RidesInTheHeader) {
+  for (CenturyRule rule : {CenturyRule::Fixed19, CenturyRule::Fixed20, CenturyRule::Window})
+    for (bool typed : {false, true}) {
+      FieldDef header;
+      SetFormDateEntry(header, {rule, typed});
+      const std::optional<DateEntry> back = FormDateEntry(header);
+      ASSERT_TRUE(back.has_value());
+      EXPECT_EQ(back->century, rule);
+      EXPECT_EQ(back->typeCentury, typed);
+    }
+  FieldDef header;
+  EXPECT_EQ(FormDateEntry(header), std::nullopt);  // all NULs: none named
+  for (const char* text : {"C21", "C20X", "C", "20", "CWTT"}) {
+    SetFixedText(header.FormatText, text);
+    EXPECT_EQ(FormDateEntry(header), std::nullopt) << text;
+  }
+}
+
 TEST(ThisYear, TheRunsTodayOrTheMachines) {
   EXPECT_EQ(ThisYear(std::string("1")), 1980);  // day 1 is 01-01-1980
   EXPECT_GE(ThisYear(std::nullopt), 2024);

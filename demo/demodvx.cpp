@@ -63,7 +63,7 @@ struct Options {
   std::string script;
   bool noMouse = false;
   std::string today;
-  DateEntry dates;
+  DateOptions dates;
   bool json = false;
 };
 
@@ -139,6 +139,7 @@ int16_t LoadDemoForm(Host& host, DemoForm& form) {
   member = std::string(form.name) + ".FRM";
   int16_t error = 0;
   LoadForm(ctx, library, member, 0, form.fields, form.values, error);
+  ctx.dates = DateEntryFor(form.fields[0], host.options.dates);
   return error;
 }
 
@@ -256,7 +257,6 @@ int RunDemo(const Options& options) {
   }
   SetUpAdapter(ctx, options.adapter);
   StartUpSettings(ctx.settings);
-  ctx.dates = options.dates;
   if (!ConnectHost(ctx,
                    {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
                    std::move(script), host.headless, error)) {

@@ -466,7 +466,10 @@ bool LeaveField(Call& c) {
     CompleteCentury(c.values(left, column::Text), c.ctx.dates, ed.dateTyping,
                     ThisYear(c.ctx.evaluator.today));
   const int16_t result = StoreFieldValue(left, c.values, c.fields);
-  if (result != store_result::Stored) std::swap(c.values(left, column::Text), ed.savedValue);
+  if (result != store_result::Stored) {
+    std::swap(c.values(left, column::Text), ed.savedValue);
+    ed.dateTyping = {};  // the text is the one it had on entry again
+  }
   const FieldDef& f = c.Field(left);
   if (f.Kind != kind::Notes && f.Kind != kind::ScrollText) {
     HideCursor(c);

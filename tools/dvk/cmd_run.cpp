@@ -55,7 +55,7 @@ struct RunOptions {
   std::string valuesFile;
   std::string choicesFile;
   std::string today;
-  dvx::DateEntry dates;
+  dvx::DateOptions dates;
   bool noMouse = false;
   bool json = false;
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
@@ -225,7 +225,6 @@ int Run(const RunOptions& options) {
   if (!dvx::SetToday(*ctx, today, error)) return Fail(error);
   SetUpAdapter(*ctx, options.adapter);
   dvx::StartUpSettings(ctx->settings);
-  ctx->dates = options.dates;
   std::vector<std::string> members{options.form};
   members.insert(members.end(), options.pages.begin(), options.pages.end());
   LoadedForm form;
@@ -233,6 +232,7 @@ int Run(const RunOptions& options) {
   if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
   if (!error.empty()) return Fail(error);
   WarnOfPicture(*ctx, options.library, options.form);
+  ctx->dates = dvx::DateEntryFor(form.fields[0], options.dates);
   if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
