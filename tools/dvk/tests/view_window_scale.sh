@@ -29,16 +29,18 @@ resized() {
   xdotool windowsize "$window" 1000 600
 }
 
-# Whole factors: 640 x 480 at (180, 60); its bottom-right corner is yellow
-# and what lies beyond it black.
+# Whole factors: 640 x 480 at (180, 60); what lies beyond it is black (the
+# window at its first size shows yellow there, so this waits for the
+# resize) and its bottom-right corner yellow.
 resized
-shows "$window" 815 535 FFFF55 || fail "the whole-factor picture is not at 1x in the middle"
 shows "$window" 890 590 000000 || fail "the whole-factor picture is not black around"
+shows "$window" 815 535 FFFF55 || fail "the whole-factor picture is not at 1x in the middle"
 escape_ends "dvk view" "$tmp/view.log"
 
-# Any factor: 800 x 600 at (100, 0), yellow to its bottom-right corner.
+# Any factor: 800 x 600 at (100, 0), black beside it (green at the first
+# size: this waits for the resize), yellow to its bottom-right corner.
 resized --any-scale
-shows "$window" 890 590 FFFF55 || fail "--any-scale does not fill the window's height"
 shows "$window" 50 300 000000 || fail "--any-scale is not 4:3 with black beside it"
+shows "$window" 890 590 FFFF55 || fail "--any-scale does not fill the window's height"
 escape_ends "dvk view --any-scale" "$tmp/view.log"
 exit $failed
