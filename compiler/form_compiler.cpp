@@ -5,6 +5,7 @@
 
 #include "compiler/form_reader.h"
 #include "compiler/picture_draw.h"
+#include "compiler/source_checks.h"
 #include "device/files.h"
 #include "device/whole_file.h"
 
@@ -18,7 +19,7 @@ bool AnyText(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool CompileFormFile(const std::string& path, std::vector<LibraryMember>& members,
-                     std::vector<std::string>& messages) {
+                     std::vector<std::string>& messages, std::vector<std::string>* warnings) {
   std::string text;
   if (std::string reason = ReadInputFile(path, text); !reason.empty()) {
     messages.push_back(path + ": " + reason);
@@ -31,6 +32,11 @@ bool CompileFormFile(const std::string& path, std::vector<LibraryMember>& member
   if (ReadFormSource(text, form, errors)) DrawFormPicture(form, dir.empty() ? "." : dir, picture, errors);
   for (const SourceError& e : errors.List()) messages.push_back(FormatSourceError(path, e));
   if (!errors.Empty()) return false;
+  if (warnings != nullptr) {
+    SourceErrors found;
+    WarnOfOverlapsAcrossPages(form, found);
+    for (const SourceError& w : found.List()) warnings->push_back(FormatSourceError(path, w));
+  }
 
   for (const CompiledPage& page : form.pages) {
     FieldDefs records{page.header};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "calc/century.h"
 #include "calc/dates.h"
 #include "compiler/field_reader.h"
 #include "compiler/form_reader.h"
@@ -229,6 +230,10 @@ Entries DescribeForm(const std::string& name, const FieldDef& h) {
     form.push_back({"char-height", std::to_string(h.CharHeight())});
   if (h.ImageTop() != 0) form.push_back({"image-top", std::to_string(h.ImageTop())});
   if (h.ImageLeft() != 0) form.push_back({"image-left", std::to_string(h.ImageLeft())});
+  if (std::optional<DateEntry> dates = FormDateEntry(h)) {
+    form.push_back({"century", TomlString(std::string(CenturyRuleName(dates->century)))});
+    if (dates->typeCentury) form.push_back({"type-century", "true"});
+  }
   return form;
 }
 

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include "calc/century.h"
 #include "compiler/field_reader.h"
 #include "compiler/picture_reader.h"
 #include "compiler/record_members.h"
@@ -66,6 +67,20 @@ void ReadCharHeight(SourceTable& t, FieldDef& header) {
 // (FieldCount) and DataLen (RecordLength).
 bool HeaderMember(const FieldMember& member) { return member.word != &FieldDef::DataLen; }
 
+// The form's own century rule for typed dates, kept in its header.
+void ReadDateEntry(SourceTable& t, FieldDef& header) {
+  if (!t.Has("century") && !t.Has("type-century")) return;
+  DateEntry entry;
+  if (std::optional<std::string> name = t.Text("century")) {
+    if (std::optional<CenturyRule> rule = CenturyRuleNamed(*name))
+      entry.century = *rule;
+    else
+      t.Errors().Add(t.Line("century"), "century must be \"19\", \"20\" or \"window\"");
+  }
+  entry.typeCentury = t.Boolean("type-century").value_or(false);
+  SetFormDateEntry(header, entry);
+}
+
 void ReadForm(const toml::table& root, CompiledForm& form, FieldDef& header, SourceErrors& errors) {
   const toml::node* node = root.get("form");
   if (!node || !node->is_table()) {
@@ -80,6 +95,7 @@ void ReadForm(const toml::table& root, CompiledForm& form, FieldDef& header, Sou
   ReadCharHeight(t, header);
   header.ImageTop() = static_cast<int16_t>(t.Integer("image-top", -32768, 32767).value_or(0));
   header.ImageLeft() = static_cast<int16_t>(t.Integer("image-left", -32768, 32767).value_or(0));
+  ReadDateEntry(t, header);
   t.Finish("[form]");
 }
 

@@ -34,12 +34,29 @@ bool DrawsNothingOver(const CompiledForm& form) {
   return true;
 }
 
-// Why OpenImage refused a base PCX: the file could not be read (not there,
-// no permission, too short) or what it holds is no picture the engine shows.
-std::string PcxRefusal(const FormsContext& ctx, const std::string& name) {
-  if (ctx.fileError.number != 0)
-    return name + " cannot be read: " + std::string(ErrorMessage(ctx.fileError.number));
-  return name + " is no PCX picture the engine can show";
+// Reads a base PCX and takes every command's decision on it; false after
+// naming the mistake.
+bool ReadBasePcx(const std::string& path, const std::string& name, int line, std::vector<uint8_t>& pcx,
+                 SourceErrors& errors) {
+  // Read first: only a regular file, so a FIFO cannot block the engine's open.
+  if (std::string reason = ReadInputFile(path, pcx); !reason.empty()) {
+    errors.Add(line, name + " cannot be read: " + reason);
+    return false;
+  }
+  if (std::string refusal = FormPictureFileRefusal(pcx); !refusal.empty()) {
+    errors.Add(line, name + " " + refusal);
+    return false;
+  }
+  return true;
+}
+
+// Opens a base PCX that ReadBasePcx took; false after naming why it could not.
+bool OpenBasePcx(FormsContext& ctx, const std::string& path, const std::string& name, int line,
+                 std::string& header, SourceErrors& errors) {
+  SetImageMember(ctx, 0, 0);
+  if (OpenImage(ctx, path, header) == -1) return true;
+  errors.Add(line, name + " cannot be read: " + std::string(ErrorMessage(ctx.fileError.number)));
+  return false;
 }
 
 // Pixels go on the screen as runs of one colour, drawn as lines.
@@ -98,13 +115,11 @@ bool DrawBase(FormsContext& ctx, const CompiledForm& form, const std::string& pa
     return true;
   }
   if (ext == ".pcx") {
+    std::vector<uint8_t> bytes;
     std::string header(kImageHeaderTextSize, ' ');
-    SetImageMember(ctx, 0, 0);
-    if (OpenImage(ctx, path, header) != -1) {
-      errors.Add(line, PcxRefusal(ctx, name));
+    if (!ReadBasePcx(path, name, line, bytes, errors) || !OpenBasePcx(ctx, path, name, line, header, errors))
       return false;
-    }
-    palette = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied)).palette;
+    palette = FormPicturePalette(DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied)));
     DecodeImage(ctx, 0);
     return true;
   }
@@ -161,20 +176,7 @@ bool DrawFormPicture(const CompiledForm& form, const std::string& sourceDir, std
   if (form.screen.cellHeight == 8) SetTextRows(ctx, form.screen.mode == video_mode::Vga ? 60 : 43);
 
   if (!basePath.empty() && Extension(basePath) == ".pcx" && DrawsNothingOver(form)) {
-    std::string header(kImageHeaderTextSize, ' ');
-    SetImageMember(ctx, 0, 0);
-    const std::string name = "base picture " + picture.base;
-    // Read first: only a regular file, so a FIFO cannot block the engine's open.
-    if (std::string reason = ReadInputFile(basePath, pcx); !reason.empty()) {
-      errors.Add(picture.baseLine, name + " cannot be read: " + reason);
-      return false;
-    }
-    if (OpenImage(ctx, basePath, header) != -1) {
-      errors.Add(picture.baseLine, PcxRefusal(ctx, name));
-      return false;
-    }
-    CloseImage(ctx);
-    return true;
+    return ReadBasePcx(basePath, "base picture " + picture.base, picture.baseLine, pcx, errors);
   }
 
   const int16_t bottom = static_cast<int16_t>(form.screen.heightPx - 1);

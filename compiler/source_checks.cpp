@@ -79,6 +79,28 @@ void CheckOverlaps(const CompiledPage& page, int pageIndex, const FormScreen& sc
   }
 }
 
+}  // namespace
+
+void WarnOfOverlapsAcrossPages(const CompiledForm& form, SourceErrors& warnings) {
+  for (size_t q = 1; q < form.pages.size(); ++q)
+    for (size_t i = 0; i < form.pages[q].fields.size(); ++i) {
+      const CompiledField& later = form.pages[q].fields[i];
+      if (later.exact) continue;
+      const auto at = FieldPixels(later.record, form.screen.cellHeight);
+      for (size_t p = 0; p < q; ++p)
+        for (const CompiledField& earlier : form.pages[p].fields) {
+          if (earlier.exact || !(later.look.draw || earlier.look.draw)) continue;
+          if (!Overlap(FieldPixels(earlier.record, form.screen.cellHeight), at)) continue;
+          warnings.Add(later.line, "warning: " + Describe(later) + " of page " + std::to_string(q + 1) +
+                                       " overlaps " + DescribeWithLine(earlier) + " of page " +
+                                       std::to_string(p + 1) +
+                                       ": the pages share one picture, so each shows the other's well");
+        }
+    }
+}
+
+namespace {
+
 // The names loading knows when a page's formulas are prepared: those of its
 // own and the earlier pages' records.
 using NameLines = std::map<std::string, const CompiledField*>;

@@ -10,4 +10,9 @@ namespace dvx {
 
 void CheckForm(const CompiledForm& form, SourceErrors& errors);
 
+// All pages share one picture, on which every page's control looks are
+// drawn: fields of different pages that overlap where one of them draws
+// its well show each other's. One warning per pair, at the later field.
+void WarnOfOverlapsAcrossPages(const CompiledForm& form, SourceErrors& warnings);
+
 }  // namespace dvx

@@ -28,6 +28,7 @@
 #include "forms/libfile.h"
 #include "forms/library_name.h"
 #include "host/connect.h"
+#include "host/date_options.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
@@ -58,9 +59,11 @@ constexpr int16_t kLeaveForm = -2;
 struct Options {
   Adapter adapter = Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
   bool noMouse = false;
   std::string today;
+  DateOptions dates;
   bool json = false;
 };
 
@@ -141,6 +144,7 @@ int16_t LoadDemoForm(Host& host, DemoForm& form) {
   member = std::string(form.name) + ".FRM";
   int16_t error = 0;
   LoadForm(ctx, library, member, 0, form.fields, form.values, error);
+  ctx.dates = DateEntryFor(form.fields[0], host.options.dates);
   return error;
 }
 
@@ -258,8 +262,9 @@ int RunDemo(const Options& options) {
   }
   SetUpAdapter(ctx, options.adapter);
   StartUpSettings(ctx.settings);
-  if (!ConnectHost(ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
-                   host.headless, error)) {
+  if (!ConnectHost(ctx,
+                   {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
+                   std::move(script), host.headless, error)) {
     std::cerr << kProgram << ": " << error << '\n';
     return 1;
   }
@@ -288,8 +293,10 @@ int main(int argc, char** argv) {
   dvx::Options options;
   dvx::AddAdapterOption(app, options.adapter);
   dvx::AddHeadlessOptions(app, options.headless, options.script);
+  dvx::AddAnyScaleOption(app, options.anyScale);
   app.add_flag("--no-mouse", options.noMouse, "a machine without a mouse");
   app.add_option("--today", options.today, "the invoice's date and @TODAY, MM-DD-YYYY (the system's date)");
+  dvx::AddDateEntryOptions(app, options.dates);
   app.add_flag("--json", options.json, "print each form as one line of JSON as it ends");
   try {
     app.parse(argc, argv);

@@ -10,6 +10,8 @@
 #include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
+#include "device/key_codes.h"
+#include "device/keyboard.h"
 
 namespace dvx {
 namespace {
@@ -167,6 +169,15 @@ void UpdateTotals(CalcContext& ctx, const InvoiceFields& invoice, FormValues& va
 
 void ReactToInvoiceEdit(CalcContext& ctx, const InvoiceFields& invoice, EditState& state, FormValues& values,
                         FieldDefs& fields) {
+  // Enter (or a double click) that takes a product from a description's
+  // list prices the line at once: a Tab follows it, and leaving the field
+  // does the rest. Only the closing of the list leaves Enter in KeyCode
+  // with the focus where it was.
+  const int current = state.CurField;
+  if (state.KeyCode == key_code::Enter && state.ListOpen == 0 && current == state.PrevField &&
+      current >= invoice.descr1 && current <= invoice.lastLineField &&
+      (current - invoice.descr1) % invoice.fieldsPerLine == 0)
+    UnreadKey(ctx, "\t");
   const int left = state.PrevField;
   if (left == state.CurField || state.Changed == 0 || left < invoice.descr1 || left > invoice.lastLineField)
     return;

@@ -57,6 +57,8 @@ void UpdateTotals(CalcContext& ctx, const InvoiceFields& invoice, FormValues& va
 // left a changed field of the line items, a description prices its line,
 // updates the totals and sends the cursor to the next line's description
 // (past the items after the tenth line); a quantity updates the totals.
+// Enter that takes a product from a description's list leaves the field
+// at once (a Tab is put before the next key), so the line is priced then.
 void ReactToInvoiceEdit(CalcContext& ctx, const InvoiceFields& invoice, EditState& state, FormValues& values,
                         FieldDefs& fields);
 

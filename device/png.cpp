@@ -55,7 +55,7 @@ bool SaveScreenPng(const DeviceContext& ctx, const std::string& path, std::strin
 }
 
 bool ReadPng(const std::string& path, PngImage& result, std::string& error, int largestWidth,
-             int largestHeight) {
+             int largestHeight, Rgb background) {
   result = PngImage{};
   std::vector<uint8_t> file;
   if (std::string reason = ReadInputFile(path, file); !reason.empty()) {
@@ -84,8 +84,8 @@ bool ReadPng(const std::string& path, PngImage& result, std::string& error, int 
   image.format = paletted ? PNG_FORMAT_RGB_COLORMAP : PNG_FORMAT_RGB;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   std::vector<uint8_t> colourMap(paletted ? PNG_IMAGE_COLORMAP_SIZE(image) : 0);
-  const png_color black{0, 0, 0};
-  if (!png_image_finish_read(&image, &black, pixels.data(), 0, paletted ? colourMap.data() : nullptr)) {
+  const png_color behind{background.red, background.green, background.blue};
+  if (!png_image_finish_read(&image, &behind, pixels.data(), 0, paletted ? colourMap.data() : nullptr)) {
     error = path + ": " + image.message;
     png_image_free(&image);
     return false;

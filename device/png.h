@@ -20,7 +20,9 @@ bool WritePng(const std::string& path, const IndexedFrame& frame, std::string& e
 bool SaveScreenPng(const DeviceContext& ctx, const std::string& path, std::string& error);
 
 // A PNG read whole. rgb always holds the pixels; a palette image also keeps
-// its palette and each pixel's index into it. Alpha is dropped.
+// its palette and each pixel's index into it. Transparent and translucent
+// pixels are blended over the background ReadPng is given (black unless
+// another is).
 struct PngImage {
   int width = 0;
   int height = 0;
@@ -34,6 +36,6 @@ struct PngImage {
 // width and height set, so a small file cannot cost the memory of a huge
 // picture. Only a regular file within the input limit is read (whole_file.h).
 bool ReadPng(const std::string& path, PngImage& image, std::string& error, int largestWidth = kScreenWidthPx,
-             int largestHeight = kLargestScreenHeightPx);
+             int largestHeight = kLargestScreenHeightPx, Rgb background = {});
 
 }  // namespace dvx

@@ -116,6 +116,7 @@ bool EnterField(Call& c) {
   s.CursorPos = 1;
   ed.savedCursor = 1;
   ed.firstKeyClears = true;
+  ed.dateTyping = {};
   ed.displayKind = ResolvedKind(f);
   ed.inputClass = InputClassOf(ed.displayKind);
   ed.editMask = EditMaskOf(ed.displayKind);
@@ -243,6 +244,14 @@ void Redraw(Call& c, int from) {
 }
 
 bool IsNumberKind(int16_t k) { return k >= kind::Integer && k <= kind::Currency; }
+bool IsDateKind(int16_t k) { return k == kind::Date || k == kind::EuroDate; }
+
+// The century digits are positions 7 and 8 of a date, the year's last two 9 and 10.
+void NoteDateTyping(EditorState& ed, int cursorPos) {
+  if (!IsDateKind(ed.displayKind)) return;
+  if (cursorPos == 7 || cursorPos == 8) ed.dateTyping.century = true;
+  if (cursorPos == 9 || cursorPos == 10) ed.dateTyping.year = true;
+}
 
 // Returns true when the key is refused: the call ends with it in KeyCode.
 bool TypeKey(Call& c) {
@@ -258,6 +267,7 @@ bool TypeKey(Call& c) {
     s.CursorPos = 1;
   }
   PutCharacter(text, ed.editMask, s.CursorPos, s.InsertMode != 0, static_cast<char>(typed));
+  NoteDateTyping(ed, s.CursorPos);
   Redraw(c, 1);
   if (ed.inputClass == InputClass::TwoChoice) {
     CalcFields(c.ctx, s.PageStart, s.CurField, c.values, c.fields);
@@ -409,7 +419,8 @@ void NormaliseCursor(Call& c) {
       --s.CurField;
       s.CursorPos = 1;
     } else if (IsLiteral(ed.editMask, s.CursorPos)) {
-      s.CursorPos = Word(PassLiterals(ed.editMask, ed.displayKind, s.CursorPos, right, length));
+      s.CursorPos = Word(
+          PassLiterals(ed.editMask, ed.displayKind, s.CursorPos, right, length, !c.ctx.dates.typeCentury));
       continue;
     }
     break;
@@ -429,8 +440,14 @@ bool LeaveField(Call& c) {
   if (s.Changed == 0) return false;
   s.FormChanged = -1;
   const int left = s.PrevField;
+  if (IsDateKind(ed.displayKind))
+    CompleteCentury(c.values(left, column::Text), c.ctx.dates, ed.dateTyping,
+                    ThisYear(c.ctx.evaluator.today));
   const int16_t result = StoreFieldValue(left, c.values, c.fields);
-  if (result != store_result::Stored) std::swap(c.values(left, column::Text), ed.savedValue);
+  if (result != store_result::Stored) {
+    std::swap(c.values(left, column::Text), ed.savedValue);
+    ed.dateTyping = {};  // the text is the one it had on entry again
+  }
   const FieldDef& f = c.Field(left);
   if (f.Kind != kind::Notes && f.Kind != kind::ScrollText) {
     HideCursor(c);

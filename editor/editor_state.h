@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../calc/century.h"
 #include "../controls/controls_edit_cursor.h"
 #include "button_state.h"
 #include "choice_state.h"
@@ -41,6 +42,7 @@ struct EditorState {
   std::string savedValue;  // the text on entry, given back when a value is refused
   int16_t savedCursor = 1;
   bool firstKeyClears = false;
+  DateTyping dateTyping;  // which year digits of a date were typed this visit
 
   int16_t startCol = 1;
   int16_t fieldAttr = 0;     // background * 256 + the field's colour

@@ -179,8 +179,9 @@ int FirstEditable(std::string_view mask) {
   return p;
 }
 
-int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length) {
-  const bool date = displayKind == kind::Date || displayKind == kind::EuroDate;
+int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length,
+                 bool passCentury) {
+  const bool date = passCentury && (displayKind == kind::Date || displayKind == kind::EuroDate);
   while (cursorPos >= 1 && cursorPos <= length && IsLiteral(mask, cursorPos)) {
     cursorPos += right ? 1 : -1;
     if (date && right && cursorPos == kDateYear) cursorPos = kDateAfterCentury;

@@ -55,8 +55,9 @@ int FirstEditable(std::string_view mask);
 // Carries a cursor that landed on a literal on past it in the direction it
 // moved (`right`), until it is on an editable position or off either end of
 // the text. In a date a move right that reaches the year goes on past the
-// century digits.
-int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length);
+// century digits, unless the host lets them be typed (`passCentury` false).
+int PassLiterals(std::string_view mask, int16_t displayKind, int cursorPos, bool right, int length,
+                 bool passCentury = true);
 
 // Makes a field's text ready when a form starts: padded or cut to its
 // display width, the separators of its mask in place, a scroll bar's value

@@ -69,6 +69,7 @@ TEST(PassLiterals, OnInTheDirectionOfTheMoveAndOverTheCentury) {
   EXPECT_EQ(PassLiterals(date, kind::Date, 6, true, 10), 9);
   EXPECT_EQ(PassLiterals(date, kind::Date, 6, false, 10), 5);
   EXPECT_EQ(PassLiterals(date, kind::Date, 8, false, 10), 8);
+  EXPECT_EQ(PassLiterals(date, kind::Date, 6, true, 10, false), 7);  // the host lets the century be typed
   const std::string phone = EditMaskOf(kind::Phone);
   EXPECT_EQ(PassLiterals(phone, kind::Phone, 5, true, 14), 7);
   EXPECT_EQ(PassLiterals(phone, kind::Phone, 1, false, 14), 0);  // off the start: the field before

@@ -176,23 +176,10 @@ bool TextOf(const FieldDef& f, std::string_view value, std::string& text, std::s
   return TypeInto(f, inputClass, mask, k, typed, text, rule);
 }
 
-// "outside MIN .. MAX", without the blank a number that is not negative
-// is written with.
-std::string OutsideRule(const FieldDef& f) {
-  std::string range = RangeText(f);
-  for (size_t at = range.find("  "); at != std::string::npos; at = range.find("  ", at)) range.erase(at, 1);
-  return "outside" + std::string(range.starts_with(' ') ? "" : " ") + range;
-}
-
-// Why StoreFieldValue refused the text.
+// Why StoreFieldValue refused the text, in the words the message window
+// uses: "500 is above the field's maximum 100".
 std::string StoreRule(int16_t result, const FieldDef& f, const std::string& text) {
-  if (result == store_result::NotADate) return "not a calendar date";
-  if (IsDateKind(ResolvedKind(f))) return OutsideRule(f);
-  const ParsedNumber number = ParseNumber(text);
-  const double v = IsBar(f) ? f.Attr : number.value;
-  if (number.error != 0) return "not a number";
-  if (v < f.MinValue || v > f.MaxValue) return OutsideRule(f);
-  return "more than the field's kind can hold";
+  return RefusalReason(result, IsBar(f) ? std::to_string(f.Attr) : text, f);
 }
 
 }  // namespace
@@ -236,6 +223,7 @@ ValueVerdict StoreValue(CalcContext& ctx, int field, std::string_view value, For
   const int16_t result = StoreFieldValue(field, values, fields);
   if (result != store_result::Stored) {
     verdict.rule = StoreRule(result, f, cell);
+    verdict.ruleNamesValue = true;
     cell = before;
     f.Attr = attr;
     return verdict;

@@ -21,6 +21,9 @@ struct ValueVerdict {
   std::string name;   // its name, without the blanks that pad it
   std::string value;  // the value given, as given
   std::string rule;   // the rule the value breaks, in words; empty when stored
+  // The rule is a sentence about the value itself ("500 is above the
+  // field's maximum 100"), not about a character of it.
+  bool ruleNamesValue = false;
 };
 
 // Stores `value` (code page 437) into field `field` as if it had been typed

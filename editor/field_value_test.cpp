@@ -63,11 +63,11 @@ TEST(StoreValue, PutsAValueThroughTheFieldsRulesAsTypingDoes) {
       {2, "42", "", "    42"},
       {2, "", "", "      "},  // blank: the integer sentinel
       {2, "4.5", "\".\" refused: takes only digits, blanks, \"+\" and \"-\"", "      "},
-      {2, "101", "outside 0 .. 100", "      "},
+      {2, "101", "101 is above the field's maximum 100", "      "},
       {2, "1e2", "\"e\" refused: takes only digits, blanks, \"+\" and \"-\"", "      "},
       {3, "122590", "", "12-25-1990"},      // as typed: the digits fill the mask
       {3, "12-25-1990", "", "12-25-1990"},  // as shown
-      {3, "02-30-1990", "not a calendar date", "  -  -19  "},
+      {3, "02-30-1990", "02-30-1990 is no date", "  -  -19  "},
       {3, "12/25/1990", "\"/\" refused: takes only digits, blanks, \"+\" and \"-\"", "  -  -19  "},
       {4, "5551234567", "", "(555) 123-4567"},
       {4, "(555) 123-4567", "", "(555) 123-4567"},
@@ -86,7 +86,7 @@ TEST(StoreValue, PutsAValueThroughTheFieldsRulesAsTypingDoes) {
       {10, " ", "", " "},
       {10, "yes", "a check box holds \"X\" or \" \" (true or false)", "X"},
       {11, "7", "", "     7"},
-      {11, "11", "outside 0 .. 10", "     4"},
+      {11, "11", "11 is above the field's maximum 10", "     4"},
       {11, "", "holds a whole number, never a blank", "     4"},
       {12, "x", "holds no value", ""},
       {12, "", "", ""},

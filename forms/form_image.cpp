@@ -9,6 +9,7 @@
 #include "forms/forms_context.h"
 #include "forms/libfile.h"
 #include "forms/pcx.h"
+#include "forms/pcx_header.h"
 
 namespace dvx {
 namespace {
@@ -99,6 +100,13 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
     return;
   }
   const PcxHeader picture = DecodePcxHeaderStart(std::string_view(header.data(), kImageHeaderCopied));
+  // The reader opens more than a form shows (an 8-bit picture, one larger
+  // than the screen); the form's screen takes what every command takes.
+  if (!FormPictureRefusal(picture).empty()) {
+    CloseImage(ctx);
+    error = error::PictureUnreadable;
+    return;
+  }
 
   // A form without records is shown as one that names no screen mode.
   FieldDef head = fields.empty() ? FieldDef{} : fields[0];
@@ -142,7 +150,7 @@ void ShowFormImage(FormsContext& ctx, std::string& library, std::string& image, 
   if (rows * s[setting::CharHeight] > screen->height) rows = ctx.display.textRows;
   s[setting::SpareSegment] = screen->spareSegment;
   if (screen->mode == video_mode::Vga) page = 0;
-  SetPictureColours(ctx, *screen, picture.palette);
+  SetPictureColours(ctx, *screen, FormPicturePalette(picture));
   s[setting::AspectValue] =
       static_cast<int32_t>(int64_t{4000} * s[setting::ScreenHeight] / (int64_t{3} * s[setting::ScreenWidth]));
   s[setting::TextRows] = rows;

@@ -228,6 +228,22 @@ TEST_F(ShowFormImageTest, MissingMembersAndUnreadablePictures) {
   EXPECT_EQ(Show(std::vector<uint8_t>(40, 0x0A)), error::PictureUnreadable);
 }
 
+// What the reader opens but no form screen shows is refused before the mode
+// changes, as every command refuses it.
+TEST_F(ShowFormImageTest, PicturesNoFormShowsAreRefused) {
+  std::vector<uint8_t> eightBits = Picture(64, 16);
+  eightBits[3] = 8;  // bits per pixel, in one plane with a palette at the end
+  eightBits[65] = 1;
+  eightBits.resize(eightBits.size() + 769, 0);
+  EXPECT_EQ(Show(eightBits), error::PictureUnreadable);
+  EXPECT_EQ(ctx.display.mode, video_mode::Text);
+  EXPECT_EQ(ctx.pcxReader.handle, -1);
+  std::vector<uint8_t> tall = Picture(64, 16);
+  tall[10] = 0xE0;  // ymax 480: 481 lines
+  tall[11] = 0x01;
+  EXPECT_EQ(Show(tall), error::PictureUnreadable);
+}
+
 // One record of each way of moving.
 FieldDefs MovableForm(FieldDef header) {
   FieldDefs f(6);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/display.h"
 #include "device/planar.h"
 #include "forms/little_endian.h"
 
@@ -90,7 +91,7 @@ bool PcxDataComplete(std::span<const uint8_t> file) {
     if (end < kPcxHeaderSize + kTrailingPalette) return false;
     end -= kTrailingPalette;
   }
-  const uint64_t wanted = uint64_t{h.ymax + 1u} * h.planes * h.bytesPerLine;
+  const uint64_t wanted = static_cast<uint64_t>(std::max(h.Height(), 0)) * h.planes * h.bytesPerLine;
   uint64_t decoded = 0;
   for (size_t at = kPcxHeaderSize; at < end && decoded < wanted; ++at) {
     if ((file[at] & 0xC0) == 0xC0) {
@@ -109,6 +110,50 @@ bool PcxHeaderIsUsable(const PcxHeader& h) {
   if (h.planes < 1 || h.planes > kPlaneCount) return false;
   if (h.Width() < 1) return false;
   return int64_t{h.bytesPerLine} * 8 >= int64_t{h.Width()} * h.bitsPerPixel;
+}
+
+std::string FormPictureRefusal(const PcxHeader& h) {
+  const std::string size = std::to_string(h.Width()) + " x " + std::to_string(h.Height()) + " pixels";
+  if (h.encoding != kPcxRunLength)
+    return "is not run-length encoded (its encoding is " + std::to_string(h.encoding) + ", not 1)";
+  if (h.Width() < 1 || h.Height() < 1) return "is " + size + ": its corners are the wrong way round";
+  if (h.Width() > kScreenWidthPx || h.Height() > kLargestScreenHeightPx)
+    return "is " + size + "; a form picture is at most 640 x 480";
+  constexpr const char* kFormDepths = "; form pictures have 16 colours (1 bit, 4 planes) or 2";
+  if (h.bitsPerPixel == 8 && h.planes == 1)
+    return std::string("is a 256-colour picture (8 bits, 1 plane)") + kFormDepths;
+  if (h.bitsPerPixel == 8 && h.planes == 3)
+    return std::string("has 3 planes of 8 bits (24-bit colour)") + kFormDepths;
+  if (h.bitsPerPixel != 1 || h.planes < 1 || h.planes > kPlaneCount)
+    return "has " + std::to_string(h.planes) + " planes of " + std::to_string(h.bitsPerPixel) + " bits" +
+           kFormDepths;
+  if (!PcxHeaderIsUsable(h))
+    return "has " + std::to_string(h.bytesPerLine) + " bytes a line, too few for its " +
+           std::to_string(h.Width()) + " pixels";
+  return "";
+}
+
+std::string FormPictureFileRefusal(std::span<const uint8_t> file) {
+  if (file.size() < kPcxHeaderSize)
+    return "is no PCX picture: it has " + std::to_string(file.size()) + " bytes, fewer than a header's 128";
+  if (std::string refusal = FormPictureRefusal(DecodePcxHeader(file.first<kPcxHeaderSize>()));
+      !refusal.empty())
+    return refusal;
+  return PcxDataComplete(file) ? "" : kPcxCutShort;
+}
+
+std::string FormPictureNote(const PcxHeader& h) {
+  if (h.xmin == 0 && h.ymin == 0) return "";
+  return "has its origin at " + std::to_string(h.xmin) + "," + std::to_string(h.ymin) +
+         ", not 0,0; it is drawn from the top-left corner";
+}
+
+PcxPalette FormPicturePalette(const PcxHeader& h) {
+  constexpr std::array<uint8_t, 3> kBlack{0, 0, 0};
+  PcxPalette palette = h.palette;
+  if (h.bitsPerPixel == 1 && h.planes == 1 && palette[0] == kBlack && palette[1] == kBlack)
+    palette[1] = {255, 255, 255};
+  return palette;
 }
 
 }  // namespace dvx

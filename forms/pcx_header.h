@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace dvx {
@@ -31,8 +32,10 @@ struct PcxHeader {
   uint8_t planes = 4;
   uint16_t bytesPerLine = 0;
 
-  // Pixels per scan line; zero or less for a header that makes no sense.
+  // Pixels per scan line and lines; zero or less for a header that makes
+  // no sense.
   int32_t Width() const { return int32_t{xmax} - int32_t{xmin} + 1; }
+  int32_t Height() const { return int32_t{ymax} - int32_t{ymin} + 1; }
 };
 
 PcxHeader DecodePcxHeader(std::span<const uint8_t, kPcxHeaderSize> bytes);
@@ -43,7 +46,7 @@ void EncodePcxHeader(const PcxHeader& header, std::span<uint8_t, kPcxHeaderSize>
 
 // Whether a whole PCX file (header, run-length data and, for an 8-bit
 // picture, the palette at its end) holds every line its header promises:
-// ymax + 1 lines of `planes` x `bytesPerLine` bytes. False for a picture cut
+// Height() lines of `planes` x `bytesPerLine` bytes. False for a picture cut
 // short, which the decoder ends where its data ends.
 bool PcxDataComplete(std::span<const uint8_t> file);
 
@@ -52,5 +55,26 @@ bool PcxDataComplete(std::span<const uint8_t> file);
 // Run-length encoded; 1 bit per pixel in 1 to 4 planes, or 8 in one; a width
 // of at least 1 pixel and enough bytes a line for it.
 bool PcxHeaderIsUsable(const PcxHeader& header);
+
+// The one decision every command and ShowFormImage take on a form picture:
+// "" when the header describes one (run-length encoded, 1 bit per pixel in 1
+// to 4 planes, at least 1 and at most 640 x 480 pixels), else why not, as the
+// words that follow the picture's name ("is a 256-colour picture ...").
+std::string FormPictureRefusal(const PcxHeader& header);
+
+// The same for a whole file, which must also be a PCX file and hold every
+// line ("ends before its last line", kPcxCutShort).
+std::string FormPictureFileRefusal(std::span<const uint8_t> file);
+inline constexpr const char* kPcxCutShort = "ends before its last line";
+
+// What a usable picture's header asks that is drawn otherwise: an origin
+// other than 0,0 is not a placement (the picture is drawn from the top-left
+// corner, or the origin the host sets). "" when there is nothing to say.
+std::string FormPictureNote(const PcxHeader& header);
+
+// The colours a form picture is shown with: its header's, except that a
+// 2-colour picture whose two entries are both black (what some writers put
+// in an old header that has no palette) shows black and white.
+PcxPalette FormPicturePalette(const PcxHeader& header);
 
 }  // namespace dvx

@@ -57,4 +57,78 @@ TEST(PcxDataComplete, FindsAPictureCutShort) {
     EXPECT_FALSE(PcxDataComplete(std::span(pcx).first(size))) << size;
 }
 
+// What each header is refused for, or "" for a form picture.
+TEST(FormPictureRefusal, NamesWhatIsWrong) {
+  struct Case {
+    const char* name;
+    PcxHeader header;
+    const char* expected;
+  };
+  const std::string depths = "; form pictures have 16 colours (1 bit, 4 planes) or 2";
+  auto header = [](uint8_t bits, uint8_t planes, uint16_t xmax, uint16_t ymax, uint16_t bytesPerLine) {
+    PcxHeader h;
+    h.bitsPerPixel = bits;
+    h.planes = planes;
+    h.xmax = xmax;
+    h.ymax = ymax;
+    h.bytesPerLine = bytesPerLine;
+    return h;
+  };
+  PcxHeader packed = header(1, 4, 15, 7, 2);
+  packed.encoding = 0;
+  PcxHeader origin = header(1, 4, 15, 17, 2);
+  origin.ymin = 10;
+  const Case cases[] = {
+      {"16 colours", header(1, 4, 639, 479, 80), ""},
+      {"2 colours", header(1, 1, 15, 7, 2), ""},
+      {"origin", origin, ""},
+      {"256 colours", header(8, 1, 15, 7, 16), "is a 256-colour picture (8 bits, 1 plane)"},
+      {"24-bit", header(8, 3, 15, 7, 16), "has 3 planes of 8 bits (24-bit colour)"},
+      {"2 bits", header(2, 1, 15, 7, 4), "has 1 planes of 2 bits"},
+      {"too large", header(8, 3, 1999, 1999, 2000),
+       "is 2000 x 2000 pixels; a form picture is at most 640 x 480"},
+      {"a line too tall", header(1, 4, 639, 480, 80),
+       "is 640 x 481 pixels; a form picture is at most 640 x 480"},
+      {"upside down", header(1, 4, 15, 7, 2), ""},
+      {"packed", packed, "is not run-length encoded (its encoding is 0, not 1)"},
+      {"short lines", header(1, 4, 15, 7, 1), "has 1 bytes a line, too few for its 16 pixels"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.expected;
+    if (expected.find("planes of") != std::string::npos || expected.find("256") != std::string::npos)
+      expected += depths;
+    EXPECT_EQ(FormPictureRefusal(c.header), expected) << c.name;
+  }
+  PcxHeader upsideDown = header(1, 4, 15, 7, 2);
+  upsideDown.ymin = 8;
+  EXPECT_EQ(FormPictureRefusal(upsideDown), "is 16 x 0 pixels: its corners are the wrong way round");
+  EXPECT_EQ(FormPictureNote(origin), "has its origin at 0,10, not 0,0; it is drawn from the top-left corner");
+  EXPECT_EQ(FormPictureNote(header(1, 4, 15, 7, 2)), "");
+}
+
+// A whole file: cut short, only its header, or shorter than that.
+TEST(FormPictureFileRefusal, ThePictureMustBeWhole) {
+  std::vector<uint8_t> indices(16 * 8, 3);
+  std::vector<uint8_t> pcx = EncodePcx(16, 8, indices, StandardPalette());
+  EXPECT_EQ(FormPictureFileRefusal(pcx), "");
+  EXPECT_EQ(FormPictureFileRefusal(std::span(pcx).first(kPcxHeaderSize)), kPcxCutShort);
+  EXPECT_EQ(FormPictureFileRefusal(std::span(pcx).first(14)),
+            "is no PCX picture: it has 14 bytes, fewer than a header's 128");
+  pcx[3] = 8;  // bits per pixel
+  EXPECT_EQ(FormPictureFileRefusal(pcx).rfind("has 4 planes of 8 bits", 0), 0u);
+}
+
+// Two colours that are both black cannot be meant: black and white instead.
+TEST(FormPicturePalette, BlackAndWhiteForTwoBlackColours) {
+  PcxHeader h;
+  h.planes = 1;
+  EXPECT_EQ(FormPicturePalette(h)[1], (std::array<uint8_t, 3>{255, 255, 255}));
+  EXPECT_EQ(FormPicturePalette(h)[0], (std::array<uint8_t, 3>{0, 0, 0}));
+  h.palette[1] = {0, 0, 170};
+  EXPECT_EQ(FormPicturePalette(h)[1], (std::array<uint8_t, 3>{0, 0, 170}));
+  h.palette[1] = {0, 0, 0};
+  h.planes = 4;  // a 16-colour picture may well use black twice
+  EXPECT_EQ(FormPicturePalette(h)[1], (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
 }  // namespace dvx

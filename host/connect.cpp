@@ -11,7 +11,7 @@ bool ConnectHost(DeviceContext& ctx, const Connection& connection, Script script
   if (connection.headless) {
     headless = ConnectHeadless(ctx, std::move(script));
     if (!connection.mouse) ctx.mouse.attached = false;
-  } else if (!ConnectWindow(ctx, {.mouse = connection.mouse}, error)) {
+  } else if (!ConnectWindow(ctx, {.mouse = connection.mouse, .anyScale = connection.anyScale}, error)) {
     return false;
   }
   int16_t present = 0;

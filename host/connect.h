@@ -12,6 +12,7 @@ namespace dvx {
 struct Connection {
   bool headless = false;  // run `script` without a window
   bool mouse = true;      // whether the machine has a mouse
+  bool anyScale = false;  // the window's picture grows by any factor (WindowOptions)
 };
 
 // Connects the window or the headless backend, then resets the mouse

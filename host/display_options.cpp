@@ -30,6 +30,11 @@ void AddHeadlessOptions(CLI::App& command, bool& headless, std::string& script) 
   scriptFile->needs(noWindow);
 }
 
+void AddAnyScaleOption(CLI::App& command, bool& anyScale) {
+  command.add_flag("--any-scale", anyScale,
+                   "let the window's picture fill it at any size (whole multiples of 640 x 480 otherwise)");
+}
+
 void SetUpAdapter(Context& ctx, Adapter adapter) {
   dvx::SelectAdapter(ctx, adapter);
   ctx.settings[dvx::setting::MonitorType] =

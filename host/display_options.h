@@ -15,6 +15,10 @@ void AddAdapterOption(CLI::App& command, Adapter& adapter);
 // input comes from the script.
 void AddHeadlessOptions(CLI::App& command, bool& headless, std::string& script);
 
+// --any-scale: the window's picture fills it by any factor, not only by
+// whole multiples of 640 x 480.
+void AddAnyScaleOption(CLI::App& command, bool& anyScale);
+
 // Makes the context's display that adapter and sets DisplaySettings entry 31
 // (the monitor type) from what DetectVideo finds, as a host does.
 void SetUpAdapter(Context& ctx, Adapter adapter);

@@ -11,6 +11,7 @@
 #include "calc/values.h"
 #include "controls/dvedits_record.h"
 #include "device/cp437.h"
+#include "forms/field_kinds.h"
 
 namespace dvx {
 namespace {
@@ -28,8 +29,13 @@ Json NumberValue(double v) { return std::strtod(NumberText(v).c_str(), nullptr);
 
 // The value stored for a field in the record: a number, a text, a check
 // box's state, or null when blank or when the kind stores nothing.
-Json StoredValue(const FormValues& values, const FieldDef& f) {
+Json StoredValue(const FormValues& values, int i, const FieldDef& f) {
   const int16_t k = ResolvedKind(f);
+  // Notes keep their text in the table, not in the record string.
+  if (f.Kind == kind::Notes) {
+    const std::string& text = values(i, column::Text);
+    return IsBlank(text) ? Json() : Json(JsonText(f, TrimBlanks(text)));
+  }
   switch (k) {
     case kind::Integer:
     case kind::HScrollBar:
@@ -58,7 +64,6 @@ Json StoredValue(const FormValues& values, const FieldDef& f) {
     }
     case kind::Box:
       return f.MinValue == 0 ? Json() : Json(StoredText(values, f).starts_with('X'));  // its one character
-    case kind::Notes:
     case kind::Button:
       return Json();
     default: {
@@ -90,8 +95,9 @@ Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues&
     list.push_back({{"number", i},
                     {"name", Cp437ToUtf8(f.TrimmedName())},
                     {"kind", f.Kind},
+                    {"kindName", std::string(FieldKindName(f))},
                     {"text", JsonText(f, values(i, column::Text))},
-                    {"value", StoredValue(values, f)}});
+                    {"value", StoredValue(values, i, f)}});
   }
   return {{"form", std::string(form)},
           {"formChanged", state.FormChanged},

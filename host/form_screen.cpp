@@ -35,6 +35,20 @@ std::string LoadForms(dvx::Context& ctx, const std::string& libraryName,
   return "";
 }
 
+namespace {
+
+// The picture member's bytes; "" or the message for a library error. A
+// member cut short by the library's own end is what it holds.
+std::string ReadPicture(dvx::Context& ctx, std::string& library, std::string& image,
+                        std::vector<uint8_t>& bytes) {
+  int16_t error = 0;
+  dvx::ReadMember(ctx, library, image, bytes, error);
+  if (error != 0 && error != dvx::error::InputPastEnd) return LibraryErrorText(library, image, error);
+  return "";
+}
+
+}  // namespace
+
 std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& typedForm,
                               LoadedForm& loaded, dvx::Adapter adapter) {
   std::string library = libraryName;
@@ -48,11 +62,16 @@ std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName,
     case 0:
       return "";
     case dvx::error::MemberNotFound:
-      return "no picture " + TerminalText(image) + " for " + TerminalText(form) + " in " + library;
+      return "no picture " + TerminalText(image) + " for " + TerminalText(form) + " in " + library +
+             " (a later page of a form has none: it shows on its first page's picture)";
     case dvx::error::MonitorCannotShowForm:
       return "the " + std::string(dvx::AdapterName(adapter)) + " adapter cannot show " + TerminalText(form);
-    case dvx::error::PictureUnreadable:
-      return "the picture " + TerminalText(image) + " in " + library + " is unreadable";
+    case dvx::error::PictureUnreadable: {
+      std::vector<uint8_t> bytes;
+      if (std::string problem = ReadPicture(ctx, library, image, bytes); !problem.empty()) return problem;
+      const std::string refusal = dvx::FormPictureFileRefusal(bytes);
+      return TerminalText(image) + " in " + library + " " + (refusal.empty() ? "is unreadable" : refusal);
+    }
     default:
       return LibraryErrorText(library, image, error);
   }
@@ -65,15 +84,19 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const
   return error.empty() ? ShowLoadedPicture(ctx, library, form, loaded, adapter) : error;
 }
 
-std::string PictureCutShort(dvx::Context& ctx, const std::string& libraryName, const std::string& form) {
+std::string PictureCheck(dvx::Context& ctx, const std::string& libraryName, const std::string& form,
+                         std::string& note) {
   std::string library = libraryName, image = PictureMemberName(FormMemberName(form));
   std::vector<uint8_t> bytes;
-  int16_t error = 0;
-  dvx::ReadMember(ctx, library, image, bytes, error);
-  if (error != 0 && error != dvx::error::InputPastEnd) return LibraryErrorText(library, image, error);
-  if (error != 0 || !dvx::PcxDataComplete(bytes))
-    return TerminalText(image) + " in " + library + ": " + kCutShort;
-  return "";
+  if (std::string problem = ReadPicture(ctx, library, image, bytes); !problem.empty()) return problem;
+  const std::string where = TerminalText(image) + " in " + library + " ";
+  if (bytes.size() >= dvx::kPcxHeaderSize) {
+    std::string said =
+        dvx::FormPictureNote(dvx::DecodePcxHeader(std::span(bytes).first<dvx::kPcxHeaderSize>()));
+    if (!said.empty()) note = where + said;
+  }
+  const std::string refusal = dvx::FormPictureFileRefusal(bytes);
+  return refusal.empty() ? "" : where + refusal;
 }
 
 }  // namespace dvk

@@ -32,12 +32,10 @@ std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& library, con
 std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const std::string& form,
                             dvx::Adapter adapter);
 
-// What follows a picture's name when its data ends before its last line
-// (the decoder shows what there is).
-inline constexpr const char* kCutShort = "the picture ends before its last line";
-
-// "" or the message for "dvk: " when FORM's picture in the library is cut
-// short, after ShowFormPicture has shown what it holds.
-std::string PictureCutShort(dvx::Context& ctx, const std::string& library, const std::string& form);
+// After ShowFormPicture has shown what FORM's picture holds: "" or the
+// message for "dvk: " when the picture is no whole form picture (cut short);
+// `note` gets what its header asks that is drawn otherwise (an origin).
+std::string PictureCheck(dvx::Context& ctx, const std::string& library, const std::string& form,
+                         std::string& note);
 
 }  // namespace dvk

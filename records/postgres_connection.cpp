@@ -101,10 +101,17 @@ std::string FromHex(std::string_view text) {
 // libpq's messages end in a line break and may run over several lines.
 std::string Trimmed(const char* message) {
   std::string text = message != nullptr ? message : "";
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text;
+  // One line: the server's line ends and tabs become one blank.
+  std::string line;
+  for (char c : text) {
+    const bool blank = c == '\n' || c == '\t' || c == ' ';
+    if (!blank)
+      line += c;
+    else if (!line.empty() && line.back() != ' ')
+      line += ' ';
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 void IgnoreNotice(void*, const char*) {}

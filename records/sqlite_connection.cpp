@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 namespace dvx {
@@ -125,13 +126,23 @@ class SqliteConnection final : public SqlConnection {
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
+// SQLite's words name neither the file nor why: a folder that is missing is
+// the usual cause.
+std::string OpenFailure(const std::string& path, const char* reason) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    return path + ": the folder " + folder.string() + " does not exist";
+  return path + ": " + reason;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, std::string& message) {
   sqlite3* db = nullptr;
   const std::string name(path);
   if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    message = db != nullptr ? OpenFailure(name, sqlite3_errmsg(db)) : "out of memory";
     sqlite3_close_v2(db);
     return nullptr;
   }

@@ -201,14 +201,14 @@ field fall 2 QTY1 "     1" 1
 field fall 2 DISCRATE "  15" 15.0
 
 # A product chosen from the list prices its line and sends the cursor to
-# the next line's description; one unit leaves the discount rate alone.
+# the next line's description as Enter takes it; one unit leaves the
+# discount rate alone.
 demo product "$invoice
 key Tab
 key Tab
 key Tab
 key Enter
 key Enter
-key Tab
 key Escape"
 ok product
 cur product 2 9
@@ -229,7 +229,6 @@ wait 1
 click 380 119
 click 380 119
 wait 1
-key Tab
 key Escape"
 ok mouse
 cur mouse 2 9
@@ -243,18 +242,15 @@ key Tab
 key Tab
 key Enter
 key Enter
-key Tab
 key Enter
 key Down
 key Enter
-key Tab
 click 100 105
 wait 1
 click 100 105
 wait 1
 key End
 key Enter
-key Tab
 key Escape"
 ok clearline
 cur clearline 2 9
@@ -274,7 +270,6 @@ wait 1
 click 100 231
 wait 1
 key Enter
-key Tab
 key Escape"
 ok tenth
 cur tenth 2 55

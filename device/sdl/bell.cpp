@@ -1,6 +1,7 @@
 #include "device/sdl/bell.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace dvx {
 namespace {
@@ -11,6 +12,20 @@ constexpr int kLengthMs = 120;       // long enough to hear, short enough to typ
 constexpr int16_t kLoudness = 6000;  // a quarter of full scale
 // A bell rung while earlier ones still sound waits its turn, up to this many.
 constexpr uint32_t kMostQueued = 4;
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints to the terminal every step of its search for a sound device
+// that is not there. SDL loads it by name at run time, so the library it
+// will use is the one loaded here; its error handler is told to keep quiet.
+// The handle stays open: closing it could unload the library and the handler.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(SayNothing);
+}
 
 }  // namespace
 
@@ -31,6 +46,7 @@ Bell::~Bell() {
 void Bell::Ring() {
   if (!tried_) {
     tried_ = true;
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = kRate;

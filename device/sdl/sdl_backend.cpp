@@ -45,6 +45,7 @@ constexpr auto kBusyFor = std::chrono::seconds(2);
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override;
+  explicit SdlBackend(const WindowOptions& options) : options_(options) {}
   bool Open(std::string& error);
 
   void Poll(DeviceContext& ctx) override;
@@ -76,6 +77,7 @@ class SdlBackend : public Backend {
   uint64_t shownRevision_ = 0;
   bool shownPointer_ = false;
   int16_t shownX_ = 0, shownY_ = 0;
+  const WindowOptions options_;
   PictureArea area_;
 
   // A key-down the table took brings no text with it.
@@ -243,7 +245,7 @@ void SdlBackend::PresentFrame(DeviceContext& ctx, int perSecond) {
 void SdlBackend::FindPictureArea() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  area_ = PictureAreaIn(width, height);
+  area_ = PictureAreaIn(width, height, !options_.anyScale);
 }
 
 void SdlBackend::MovePointer(DeviceContext& ctx, int wx, int wy) {
@@ -319,7 +321,7 @@ void SdlBackend::Handle(DeviceContext& ctx, const SDL_Event& event) {
 }  // namespace
 
 std::shared_ptr<Backend> ConnectWindow(DeviceContext& ctx, const WindowOptions& options, std::string& error) {
-  auto backend = std::make_shared<SdlBackend>();
+  auto backend = std::make_shared<SdlBackend>(options);
   if (!backend->Open(error)) return nullptr;
   ctx.backend = backend;
   ctx.mouse.attached = options.mouse;

@@ -12,6 +12,9 @@ namespace dvx {
 struct WindowOptions {
   // Whether the emulated machine has a mouse.
   bool mouse = true;
+  // Whether the picture grows with the window by any factor, not only by
+  // whole multiples of 640 x 480 (which keep every pixel the same size).
+  bool anyScale = false;
 };
 
 // Opens the window titled "Darvex" and connects it to ctx. On failure (no

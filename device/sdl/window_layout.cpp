@@ -8,9 +8,9 @@ int WholeScale(int width, int height) {
   return std::max(1, std::min(width / kBaseWidth, height / kBaseHeight));
 }
 
-PictureArea PictureAreaIn(int windowWidth, int windowHeight) {
+PictureArea PictureAreaIn(int windowWidth, int windowHeight, bool wholeFactors) {
   PictureArea area;
-  if (windowWidth >= kBaseWidth && windowHeight >= kBaseHeight) {
+  if (wholeFactors && windowWidth >= kBaseWidth && windowHeight >= kBaseHeight) {
     int scale = WholeScale(windowWidth, windowHeight);
     area.width = kBaseWidth * scale;
     area.height = kBaseHeight * scale;

@@ -2,7 +2,8 @@
 // Where the screen goes in the window. A monitor showed every mode of the
 // 640-pixel screen (350, 400 or 480 lines) on the same 4:3 tube, so the
 // picture area is always 4:3: a whole multiple of 640 x 480 when the window
-// has room for one, centred, with black around it.
+// has room for one (or, asked for, as large as fits), centred, with black
+// around it.
 #include <cstdint>
 
 namespace dvx {
@@ -20,8 +21,8 @@ int WholeScale(int width, int height);
 
 // The picture area in a window of this size: the largest whole multiple of
 // 640 x 480 that fits, or, in a window smaller than that, the largest 4:3
-// area that fits.
-PictureArea PictureAreaIn(int windowWidth, int windowHeight);
+// area that fits. With `wholeFactors` false, the largest 4:3 area always.
+PictureArea PictureAreaIn(int windowWidth, int windowHeight, bool wholeFactors = true);
 
 // The screen pixel under window pixel (wx, wy), for a screen of 640 x
 // screenHeight shown in area; points outside the area go to the nearest edge.

@@ -30,6 +30,20 @@ TEST(WindowLayout, PictureAreaIsCentredAndFourByThree) {
     EXPECT_EQ(PictureAreaIn(c.width, c.height), c.area) << c.width << "x" << c.height;
 }
 
+// Asked to, the picture fills the window at any factor, still 4:3.
+TEST(WindowLayout, AnyFactorFillsTheWindow) {
+  struct Case {
+    int width, height;
+    PictureArea area;
+  };
+  const Case cases[] = {
+      {1000, 600, {100, 0, 800, 600}},   {1400, 1000, {33, 0, 1333, 1000}}, {1280, 960, {0, 0, 1280, 960}},
+      {1000, 1000, {0, 125, 1000, 750}}, {400, 480, {0, 90, 400, 300}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PictureAreaIn(c.width, c.height, false), c.area) << c.width << "x" << c.height;
+}
+
 TEST(WindowLayout, WindowPixelsBecomeScreenPixels) {
   struct Case {
     PictureArea area;

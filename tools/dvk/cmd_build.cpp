@@ -29,6 +29,13 @@ struct BuildOptions {
   std::string library;
 };
 
+// "a, b, c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 // The members of an existing library, in directory order, read by their
 // directory entries so that no stored name is lost.
 int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& members) {
@@ -52,22 +59,26 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
 
 int Build(const BuildOptions& options) {
   std::vector<dvx::LibraryMember> built;
-  std::vector<std::string> messages;
+  std::vector<std::string> messages, warnings;
   std::map<std::string, std::string> madeBy;        // member name -> source
+  std::vector<std::string> mistaken;                // the sources named in messages
   std::vector<std::vector<std::string>> multiPage;  // each source's form members, when more than one
   for (const std::string& source : options.sources) {
-    const size_t first = built.size();
-    if (!dvx::CompileFormFile(source, built, messages)) continue;
-    std::vector<std::string> pages;
-    for (size_t i = first; i < built.size(); ++i) {
-      auto [it, fresh] = madeBy.emplace(built[i].name, source);
-      if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
-      if (built[i].name.ends_with(".FRM")) pages.push_back(built[i].name);
+    const size_t first = built.size(), said = messages.size();
+    if (dvx::CompileFormFile(source, built, messages, &warnings)) {
+      std::vector<std::string> pages;
+      for (size_t i = first; i < built.size(); ++i) {
+        auto [it, fresh] = madeBy.emplace(built[i].name, source);
+        if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
+        if (built[i].name.ends_with(".FRM")) pages.push_back(built[i].name);
+      }
+      if (pages.size() > 1) multiPage.push_back(std::move(pages));
     }
-    if (pages.size() > 1) multiPage.push_back(std::move(pages));
+    if (messages.size() > said) mistaken.push_back(source);
   }
+  for (const std::string& m : warnings) std::cerr << PrintableText(m) << '\n';
   for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
-  if (!messages.empty()) return Fail("nothing written: the sources have mistakes");
+  if (!mistaken.empty()) return Fail("nothing written: the messages above are for " + Listed(mistaken));
 
   std::string path = options.library;
   if (std::string problem = LibraryPath(path); !problem.empty()) return Fail(problem);
@@ -76,6 +87,8 @@ int Build(const BuildOptions& options) {
   if (std::filesystem::exists(path)) {
     if (int status = ReadExisting(path, members); status != 0) return status;
   }
+  std::vector<std::string> written;
+  for (const dvx::LibraryMember& m : built) written.push_back(m.name);
   for (dvx::LibraryMember& m : built) {
     auto same = std::find_if(members.begin(), members.end(),
                              [&](const dvx::LibraryMember& e) { return e.name == m.name; });
@@ -94,9 +107,11 @@ int Build(const BuildOptions& options) {
     std::string text(list->bytes.begin(), list->bytes.end());
     for (const auto& pages : multiPage) text = dvx::WithFormPages(text, pages);
     list->bytes.assign(text.begin(), text.end());
+    written.push_back(dvx::kFormListMember);
   }
   if (int16_t error = dvx::WriteLibrary(path, members); error != 0)
     return Fail(path + ": " + std::string(dvx::ErrorMessage(error)));
+  std::cout << PrintableText(path) << ": " << PrintableText(Listed(written)) << '\n';
   return 0;
 }
 

@@ -87,14 +87,8 @@ int Decompile(const DecompileOptions& options) {
     if (std::string failure = WriteOutput(picturePath, picture); !failure.empty()) return Fail(failure);
     // Written as it is; a picture the build will refuse or show cut short is named.
     const std::string where = TerminalText(pcx->name) + " in " + library;
-    std::string header(dvx::kImageHeaderTextSize, ' ');
-    dvx::SetImageMember(ctx, pcx->offset, pcx->size);
-    if (dvx::OpenImage(ctx, library, header) != -1) {
-      Warn(where + " is no picture the engine can show; dvk build refuses the source until it is replaced");
-    } else {
-      dvx::CloseImage(ctx);
-      if (!dvx::PcxDataComplete(picture)) Warn(where + ": " + kCutShort);
-    }
+    if (std::string refusal = dvx::FormPictureFileRefusal(picture); !refusal.empty())
+      Warn(where + " " + refusal + "; dvk build refuses the source until it is replaced");
   } else {
     std::cerr << "dvk: " << PrintableText(library) << " has no " << shownForm
               << ".PCX; the source draws a blank picture\n";

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/source_table.h"
 #include "darvex/context.h"
 #include "device/draw.h"
 #include "device/frame.h"
@@ -30,10 +32,26 @@ bool HasExtension(const std::string& path, const std::string& extension) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-int PngToPcx(const std::string& in, const std::string& out) {
+// A colour of the standard sixteen by its form-source name, or #RRGGBB.
+std::optional<dvx::Rgb> ColourNamed(const std::string& name) {
+  for (int i = 0; i < 16; ++i) {
+    if (name != dvx::ColourName(i)) continue;
+    const auto [r, g, b] = dvx::StandardPalette()[static_cast<size_t>(i)];
+    return dvx::Rgb{r, g, b};
+  }
+  if (name.size() != 7 || name[0] != '#' ||
+      name.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    return std::nullopt;
+  const auto value = static_cast<unsigned>(std::stoul(name.substr(1), nullptr, 16));
+  return dvx::Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                  static_cast<uint8_t>(value)};
+}
+
+int PngToPcx(const std::string& in, const std::string& out, dvx::Rgb background) {
   dvx::PngImage png;
   std::string message;
-  const bool read = dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, dvx::kLargestScreenHeightPx);
+  const bool read =
+      dvx::ReadPng(in, png, message, dvx::kScreenWidthPx, dvx::kLargestScreenHeightPx, background);
   if (png.width > dvx::kScreenWidthPx)
     return Fail(in + " is " + std::to_string(png.width) + " pixels wide; a form picture is at most 640");
   if (png.height > dvx::kLargestScreenHeightPx)
@@ -57,31 +75,30 @@ int PcxToPng(const std::string& in, const std::string& out) {
   dvx::Context ctx;
   dvx::SelectAdapter(ctx, dvx::Adapter::VgaColour);
   dvx::SetVideoMode(ctx, dvx::video_mode::Vga);
-  std::string header(dvx::kImageHeaderTextSize, ' ');
-  dvx::SetImageMember(ctx, 0, 0);
   // A missing or unreadable file says so; the engine's open would block on a FIFO.
   std::vector<uint8_t> file;
   if (std::string reason = dvx::ReadInputFile(in, file); !reason.empty()) return Fail(in + ": " + reason);
+  const std::string refusal = dvx::FormPictureFileRefusal(file);
+  if (refusal != dvx::kPcxCutShort && !refusal.empty()) return Fail(in + " " + refusal);
+  const dvx::PcxHeader h = dvx::DecodePcxHeader(std::span(file).first<dvx::kPcxHeaderSize>());
+  if (std::string note = dvx::FormPictureNote(h); !note.empty()) Warn(in + " " + note);
+  std::string header(dvx::kImageHeaderTextSize, ' ');
+  dvx::SetImageMember(ctx, 0, 0);
   if (dvx::OpenImage(ctx, in, header) != -1) return Fail(in + " is not a picture dvk can read");
-  dvx::PcxHeader h = dvx::DecodePcxHeaderStart(std::string_view(header.data(), dvx::kImageHeaderCopied));
-  int width = h.Width(), height = h.ymax + 1;
-  if (h.bitsPerPixel != 1 || width > dvx::kScreenWidthPx || height > dvx::kLargestScreenHeightPx) {
-    dvx::CloseImage(ctx);
-    return Fail(in + " is not a form picture (16 colours, at most 640 x 480)");
-  }
   dvx::DecodeImage(ctx, 0);
 
   dvx::IndexedFrame frame;
-  frame.width = width;
-  frame.height = height;
-  for (size_t i = 0; i < 16; ++i) frame.colours[i] = {h.palette[i][0], h.palette[i][1], h.palette[i][2]};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
+  frame.width = h.Width();
+  frame.height = h.Height();
+  const dvx::PcxPalette palette = dvx::FormPicturePalette(h);
+  for (size_t i = 0; i < 16; ++i) frame.colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
       frame.pixels.push_back(
           static_cast<uint8_t>(dvx::GetPixel(ctx, static_cast<int16_t>(x), static_cast<int16_t>(y))));
   std::string message;
   if (!dvx::WritePng(out, frame, message)) return Fail(message);
-  if (!dvx::PcxDataComplete(file)) return Fail(in + ": " + kCutShort);
+  if (!refusal.empty()) return Fail(in + " " + refusal);
   return 0;
 }
 
@@ -89,13 +106,22 @@ int PcxToPng(const std::string& in, const std::string& out) {
 
 void AddPictureCommand(CLI::App& app, Runner& run) {
   auto in = std::make_shared<std::string>(), out = std::make_shared<std::string>();
+  auto background = std::make_shared<dvx::Rgb>();
   CLI::App* command = app.add_subcommand("picture", "convert a PNG to a form picture (PCX) or back");
   command->add_option("IN", *in, "the picture to read")->required();
   command->add_option("OUT", *out, "the picture to write: .pcx from a PNG, .png from a PCX")->required();
-  command->callback([&run, in, out] {
-    run = [in, out] {
+  command
+      ->add_option_function<std::string>(
+          "--background", [background](const std::string& name) { *background = *ColourNamed(name); },
+          "what a PNG's transparent pixels are blended over: a colour name or #RRGGBB (black)")
+      ->check([](const std::string& name) {
+        return ColourNamed(name) ? std::string()
+                                 : "no colour \"" + name + "\" (a name such as white, or #RRGGBB)";
+      });
+  command->callback([&run, in, out, background] {
+    run = [in, out, background] {
       if (std::string problem = OutputIsInput(*out, {*in}); !problem.empty()) return Fail(problem);
-      if (HasExtension(*out, ".pcx")) return PngToPcx(*in, *out);
+      if (HasExtension(*out, ".pcx")) return PngToPcx(*in, *out, *background);
       if (HasExtension(*out, ".png")) return PcxToPng(*in, *out);
       return Fail(*out + ": give the output file the extension .pcx or .png");
     };

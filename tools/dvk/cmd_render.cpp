@@ -30,7 +30,10 @@ int Render(const RenderOptions& options) {
   std::string error = ShowFormPicture(ctx, library, options.form, options.adapter);
   if (!error.empty()) return Fail(error);
   if (!dvx::SaveScreenPng(ctx, options.output, error)) return Fail(error);
-  if (std::string damage = PictureCutShort(ctx, library, options.form); !damage.empty()) return Fail(damage);
+  std::string note;
+  const std::string damage = PictureCheck(ctx, library, options.form, note);
+  if (!note.empty()) Warn(note);
+  if (!damage.empty()) return Fail(damage);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "calc/dvxcalc.h"
 #include "calc/number_text.h"
+#include "calc/stored_forms.h"
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "controls/dvedits_record.h"
@@ -25,19 +26,21 @@
 #include "device/sdl/sdl_backend.h"
 #include "device/whole_file.h"
 #include "editor/editform.h"
+#include "editor/field_entry.h"
 #include "editor/field_value.h"
 #include "forms/ascii_case.h"
 #include "host/choice_lists_json.h"
 #include "host/connect.h"
+#include "host/date_options.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
+#include "host/form_screen.h"
+#include "host/library_text.h"
 #include "host/start_up.h"
 #include "records/record_session.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/form_screen.h"
-#include "host/library_text.h"
 
 namespace dvk {
 namespace {
@@ -51,10 +54,12 @@ struct RunOptions {
   std::vector<std::string> pages;
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
   std::string valuesFile;
   std::string choicesFile;
   std::string today;
+  dvx::DateOptions dates;
   bool noMouse = false;
   bool json = false;
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
@@ -189,7 +194,8 @@ bool PresetValues(dvx::Context& ctx, const OrderedJson& json, LoadedForm& form, 
     }
     const dvx::ValueVerdict verdict = dvx::StoreValue(ctx, i, text, form.values, form.fields);
     if (!verdict.stored) {
-      error = "--values: " + key + ": " + Shown(value) + ": " + dvx::Cp437ToUtf8(verdict.rule);
+      error = "--values: " + key + ": " + (verdict.ruleNamesValue ? "" : Shown(value) + ": ") +
+              dvx::Cp437ToUtf8(verdict.rule);
       return false;
     }
   }
@@ -202,9 +208,24 @@ std::string Trimmed(const std::string& text) {
   return right.substr(std::min(right.find_first_not_of(' '), right.size()));
 }
 
-// A field's text on one line: a notes field's paragraph marks as the
-// pilcrow the screen shows for them.
+// Whether a masked field holds nothing but its separators (and a date its
+// century digits, which the field shows before anything is typed).
+bool BlankMasked(const dvx::FieldDef& f, const std::string& text) {
+  const int16_t k = dvx::ResolvedKind(f);
+  const std::string mask = dvx::EditMaskOf(k);
+  if (mask.empty()) return false;
+  const bool date = k == dvx::kind::Date || k == dvx::kind::EuroDate;
+  for (size_t i = 0; i < std::min(mask.size(), text.size()); ++i) {
+    const bool century = date && (i == 6 || i == 7);
+    if (mask[i] == dvx::kEditable && !century && text[i] != ' ') return false;
+  }
+  return true;
+}
+
+// A field's text on one line: nothing for a blank masked field, a notes
+// field's paragraph marks as the pilcrow the screen shows for them.
 std::string PlainText(const dvx::FieldDef& f, const std::string& text) {
+  if (BlankMasked(f, text)) return "";
   const std::string trimmed = Trimmed(text);
   if (f.Kind != dvx::kind::Notes) return TerminalText(trimmed);
   std::string out;
@@ -256,6 +277,8 @@ int Run(const RunOptions& options) {
   error = LoadForms(*ctx, options.library, members, form);
   if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
   if (!error.empty()) return Fail(error);
+  WarnOfPicture(*ctx, options.library, options.form);
+  ctx->dates = dvx::DateEntryFor(form.fields[0], options.dates);
   if (!options.choicesFile.empty() && !dvx::ChoiceListsFromJson(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   dvx::RecordSession session;
@@ -267,8 +290,9 @@ int Run(const RunOptions& options) {
   const bool presetsEdit = !options.valuesFile.empty() && !options.db.empty() && !valuesJson.empty();
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
-                        headless, error))
+  if (!dvx::ConnectHost(
+          *ctx, {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
+          std::move(script), headless, error))
     return Fail(error);
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
@@ -311,9 +335,11 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
+  dvx::AddAnyScaleOption(*command, options->anyScale);
   command->add_option("--values", options->valuesFile, "a JSON object of preset values by field name");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
+  dvx::AddDateEntryOptions(*command, options->dates);
   command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
   command->add_flag("--json", options->json, "print the result as one JSON object");
   auto* db =

@@ -110,6 +110,7 @@ void PrintJson(const std::string& form, const dvx::FieldDefs& fields, const dvx:
           break;
       }
     }
+    field["kindName"] = KindName(f);
     field["help"] = utf8(values(i, dvx::column::Help));
     field["formula"] = utf8(values(i, dvx::column::Formula));
     list.push_back(field);

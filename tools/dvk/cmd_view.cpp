@@ -28,6 +28,7 @@ struct ViewOptions {
   std::string form;
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
   bool headless = false;
+  bool anyScale = false;
   std::string script;
 };
 
@@ -51,9 +52,11 @@ int View(const ViewOptions& options) {
   SetUpAdapter(*ctx, options.adapter);
   error = ShowFormPicture(*ctx, options.library, options.form, options.adapter);
   if (!error.empty()) return Fail(error);
+  WarnOfPicture(*ctx, options.library, options.form);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
-  if (!dvx::ConnectHost(*ctx, {.headless = options.headless}, std::move(script), headless, error))
+  if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .anyScale = options.anyScale}, std::move(script),
+                        headless, error))
     return Fail(error);
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
@@ -73,6 +76,7 @@ void AddViewCommand(CLI::App& app, Runner& run) {
   AddFormArgument(*command, options->form);
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
+  dvx::AddAnyScaleOption(*command, options->anyScale);
   command->callback([&run, options] { run = [options] { return View(*options); }; });
 }
 

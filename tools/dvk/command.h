@@ -2,7 +2,10 @@
 // What every dvk command shares: how it registers itself and how it fails.
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "darvex/context.h"
 
 namespace dvk {
 
@@ -17,6 +20,10 @@ int Fail(std::string_view message);
 // Prints "dvk: warning: " and the message, escaped as Fail's, on standard
 // error: something is wrong, and the command still did its work.
 void Warn(std::string_view message);
+
+// What is wrong with FORM's picture in the library (PictureCheck) as
+// warnings, for the commands that go on to edit the form on what it showed.
+void WarnOfPicture(dvx::Context& ctx, const std::string& library, const std::string& form);
 
 // One registration function per command file.
 void AddListCommand(CLI::App& app, Runner& run);

@@ -2,8 +2,9 @@
 #include <iostream>
 #include <string>
 
-#include "tools/dvk/command.h"
+#include "host/form_screen.h"
 #include "host/library_text.h"
+#include "tools/dvk/command.h"
 
 namespace dvk {
 
@@ -13,6 +14,13 @@ int Fail(std::string_view message) {
 }
 
 void Warn(std::string_view message) { std::cerr << "dvk: warning: " << PrintableText(message) << '\n'; }
+
+void WarnOfPicture(dvx::Context& ctx, const std::string& library, const std::string& form) {
+  std::string note;
+  const std::string damage = PictureCheck(ctx, library, form, note);
+  if (!note.empty()) Warn(note);
+  if (!damage.empty()) Warn(damage);
+}
 
 }  // namespace dvk
 

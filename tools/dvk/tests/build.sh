@@ -8,9 +8,55 @@ examples="$DVX_SOURCE_DIR/examples"
 . "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
 
-"$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK || fail "building the examples"
+out=$("$dvk" build "$examples/contact.form.toml" "$examples/order.form.toml" -o EX.DVK) || fail "building the examples"
+[ "$out" = "EX.DVK: CONTACT.FRM, CONTACT.PCX, ORDER.FRM, ORDER.PCX" ] || fail "build said '$out'"
 "$dvk" render EX.DVK CONTACT -o contact.png || fail "rendering CONTACT"
 "$dvk" render EX.DVK ORDER -o order.png || fail "rendering ORDER"
+
+# A source that is not there is named at the end too.
+err=$("$dvk" build nosuch.form.toml -o EX.DVK 2>&1)
+[ "$err" = "nosuch.form.toml: File not found
+dvk: nothing written: the messages above are for nosuch.form.toml" ] || fail "build of a missing source said '$err'"
+
+# Pages share one picture: a field of page 2 over one of page 1 is built,
+# with a warning naming both; fields apart say nothing.
+cat > two.form.toml <<'TOML'
+[form]
+name = "TWO"
+
+[[page]]
+
+[[page.field]]
+kind = "text"
+name = "FIRST"
+row = 2
+col = 2
+width = 10
+
+[[page]]
+member = "TWO2"
+
+[[page.field]]
+kind = "text"
+name = "OTHER"
+row = 2
+col = 8
+width = 10
+
+[[page.field]]
+kind = "text"
+name = "APART"
+row = 6
+col = 2
+width = 10
+TOML
+out=$("$dvk" build two.form.toml -o TWO.DVK 2>err.txt) || fail "the two pages were refused: $(cat err.txt)"
+[ "$out" = "TWO.DVK: TWO.FRM, TWO2.FRM, TWO.PCX, FORMS.LST" ] || fail "the two pages' build said '$out'"
+[ "$(cat err.txt)" = "two.form.toml:16: warning: field 'OTHER' of page 2 overlaps field 'FIRST' (line 6) of page 1: the pages share one picture, so each shows the other's well" ] ||
+  fail "the two pages' warning was '$(cat err.txt)'"
+sed 's/^col = 8/col = 30/' two.form.toml > apart.form.toml
+"$dvk" build apart.form.toml -o APART.DVK > /dev/null 2>err.txt || fail "pages apart were refused"
+[ ! -s err.txt ] || fail "pages apart warned: $(cat err.txt)"
 
 # Building one form again replaces its members and keeps the other form's.
 cp EX.DVK before.DVK
@@ -49,7 +95,7 @@ cat > want.txt <<'TEXT'
 bad.form.toml:5: a calculated field needs a result kind
 bad.form.toml:11: formula names 'QTY', which is no field
 bad.form.toml:19: hot key 'F13' is no key
-dvk: nothing written: the sources have mistakes
+dvk: nothing written: the messages above are for bad.form.toml
 TEXT
 diff want.txt err.txt >/dev/null || fail "refused source messages: $(cat err.txt)"
 

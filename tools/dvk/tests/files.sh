@@ -61,7 +61,7 @@ refused "--values: fifo.txt: not a regular file" run E.DVK CONTACT --headless --
 refused "dir.DVK: a folder, not a file" records dir CONTACT --db r.db
 err=$(timeout 20 "$dvk" build /dev/zero -o Z.DVK 2>&1)
 [ "$err" = "/dev/zero: not a regular file
-dvk: nothing written: the sources have mistakes" ] || fail "build of /dev/zero said '$err'"
+dvk: nothing written: the messages above are for /dev/zero" ] || fail "build of /dev/zero said '$err'"
 sed 's/^background = .*/base = "fifo.pcx"/' "$examples/contact.form.toml" > fifo.form.toml
 err=$(timeout 20 "$dvk" build fifo.form.toml -o F.DVK 2>&1 | head -1)
 [ "$err" = "fifo.form.toml:11: base picture fifo.pcx cannot be read: not a regular file" ] ||
@@ -95,20 +95,20 @@ out=$("$dvk" list CUT 2>err.txt)
 [ "$(cat err.txt)" = "dvk: CUT.DVK is damaged or no library: 1 of its 2 entries point past its $((size - 300)) bytes or into its directory (the first: CONTACT.PCX)" ] ||
   fail "list of a library cut short said '$(cat err.txt)'"
 rm -f cut.png
-refused "CONTACT.PCX in CUT.DVK: the picture ends before its last line" render CUT CONTACT -o cut.png
+refused "CONTACT.PCX in CUT.DVK ends before its last line" render CUT CONTACT -o cut.png
 [ -s cut.png ] || fail "render of a picture cut short wrote no PNG"
 head -c $(($(wc -c < c.pcx) - 300)) c.pcx > cut.pcx
-refused "cut.pcx: the picture ends before its last line" picture cut.pcx cut2.png
+refused "cut.pcx ends before its last line" picture cut.pcx cut2.png
 [ -s cut2.png ] || fail "picture of a picture cut short wrote no PNG"
 err=$("$dvk" decompile CUT CONTACT -o cut 2>&1) || fail "decompile of a picture cut short failed: $err"
-[ "$err" = "dvk: warning: CONTACT.PCX in CUT.DVK: the picture ends before its last line" ] ||
+[ "$err" = "dvk: warning: CONTACT.PCX in CUT.DVK ends before its last line; dvk build refuses the source until it is replaced" ] ||
   fail "decompile of a picture cut short said '$err'"
 [ -s cut/CONTACT.pcx ] || fail "decompile of a picture cut short wrote no picture"
 # A picture header no reader takes: the source written would be refused.
 offset=$("$dvk" list E.DVK | awk '$1 == "CONTACT.PCX" {print $3}')
 { head -c $((offset + 2)) E.DVK; printf '\011'; tail -c +$((offset + 4)) E.DVK; } > BADPIC.DVK
 err=$("$dvk" decompile BADPIC CONTACT -o bad 2>&1) || fail "decompile of a damaged picture failed: $err"
-[ "$err" = "dvk: warning: CONTACT.PCX in BADPIC.DVK is no picture the engine can show; dvk build refuses the source until it is replaced" ] ||
+[ "$err" = "dvk: warning: CONTACT.PCX in BADPIC.DVK is not run-length encoded (its encoding is 9, not 1); dvk build refuses the source until it is replaced" ] ||
   fail "decompile of a damaged picture said '$err'"
 
 # One lookup for every command: a form named outside ASCII (as pack stores

@@ -71,7 +71,7 @@ refused "$tmp/wide.png is 641 pixels wide; a form picture is at most 640" pictur
 { echo "P3 1 481 255"; i=0; while [ $i -lt 481 ]; do echo "0 0 0"; i=$((i + 1)); done; } | pnmtopng > "$tmp/tall.png"
 refused "$tmp/tall.png is 481 lines high; a form picture is at most 480" picture "$tmp/tall.png" "$tmp/tall.pcx"
 echo "not a picture" > "$tmp/text.pcx"
-refused "$tmp/text.pcx is not a picture dvk can read" picture "$tmp/text.pcx" "$tmp/text.png"
+refused "$tmp/text.pcx is no PCX picture: it has 14 bytes, fewer than a header's 128" picture "$tmp/text.pcx" "$tmp/text.png"
 refused "$tmp/out.gif: give the output file the extension .pcx or .png" picture "$tmp/rgb.png" "$tmp/out.gif"
 
 exit $failed

@@ -41,7 +41,14 @@ refused "there is no record 1 of TINY" records TINY.DVK TINY --db r.db --delete 
 [ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "record 2 is not all that is left"
 
 # Failures change nothing.
-refused "cannot open the records database: unable to open database file" records TINY.DVK TINY --db no/such/r.db
+refused "cannot open the records database: no/such/r.db: the folder no/such does not exist" records TINY.DVK TINY --db no/such/r.db
+# A server's message is one line of words, its tabs and line ends blanks.
+err=$("$dvk" records TINY.DVK TINY --db "postgresql://nobody@127.0.0.1:1/db" 2>&1)
+case "$err" in
+  *'\x09'* | *'  '*) fail "the server's message came as '$err'" ;;
+  "dvk: cannot open the records database: connection to server at \"127.0.0.1\", port 1 failed: "*) ;;
+  *) fail "a refused connection said '$err'" ;;
+esac
 echo "not a database at all, just some text that is long enough" > text.db
 refused "cannot open the records database: file is not a database" records TINY.DVK TINY --db text.db
 sqlite3 foreign.db 'CREATE TABLE "TINY" (record_id INTEGER, what TEXT)'

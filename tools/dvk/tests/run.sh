@@ -155,6 +155,12 @@ printf '{"NOSUCH": 1}' > unknown.json
 refused "--values: no field NOSUCH" run "$lib" ORDER --headless --script esc.txt --values unknown.json
 printf '{"QTY1": 123456}' > big.json
 refused "--values: QTY1: 123456: longer than its 5 characters" run "$lib" ORDER --headless --script esc.txt --values big.json
+# A value inside the range that the field keeps for a blank, and a date that is none.
+"$dvk" build "$DVX_SOURCE_DIR/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
+printf '{"QTY": -32767}' > sentinel.json
+refused "--values: QTY: -32767 is reserved for a blank field" run TINY.DVK TINY --headless --script esc.txt --values sentinel.json
+printf '{"WHEN": "02-30-1990"}' > nodate.json
+refused "--values: WHEN: 02-30-1990 is no date" run TINY.DVK TINY --headless --script esc.txt --values nodate.json
 printf '[1, 2]' > bad.json
 refused "--choices: not a JSON array of columns, each an array of texts" run "$lib" ORDER --headless --script esc.txt --choices bad.json
 refused "--today: not a date in MM-DD-YYYY: 02-30-2020" run "$lib" ORDER --headless --script esc.txt --today 02-30-2020

@@ -56,10 +56,10 @@ done <<'CASES'
 {"INTEGER": true}|INTEGER: true: true and false are a check box's values
 {"INTEGER": "nan"}|INTEGER: "nan": "n" refused: takes only digits, blanks, "+" and "-"
 {"INTEGER": "inf"}|INTEGER: "inf": "i" refused: takes only digits, blanks, "+" and "-"
-{"RATING": 11}|RATING: 11: outside 1 .. 10
+{"RATING": 11}|RATING: 11 is above the field's maximum 10
 {"LEVEL": "$5"}|LEVEL: "$5": "$" refused: takes only digits, blanks, "+" and "-"
 {"LEVEL": "1,000"}|LEVEL: "1,000": "," refused: takes only digits, blanks, "+" and "-"
-{"LEVEL": 101}|LEVEL: 101: outside 0 .. 100
+{"LEVEL": 101}|LEVEL: 101 is above the field's maximum 100
 {"LEVEL": null}|LEVEL: null: holds a whole number, never a blank
 {"TEXT": "thirteen char"}|TEXT: "thirteen char": longer than its 12 characters
 {"SCROLL": "0123456789012345678901234567890123456789012345678901234567890"}|SCROLL: "012345678901234567890123456789012345678...: longer than its 60 characters
@@ -68,7 +68,7 @@ done <<'CASES'
 {"TEXT": "a\tb"}|TEXT: "a\tb": character 9 refused: cannot be typed
 {"SETALL": "x"}|SETALL: "x": holds no value
 {"PRODUCT": 5}|PRODUCT: 5: is calculated from its formula
-{"DATE": "02-30-1990"}|DATE: "02-30-1990": not a calendar date
+{"DATE": "02-30-1990"}|DATE: 02-30-1990 is no date
 {"MONDAY": "maybe"}|MONDAY: "maybe": a check box holds "X" or " " (true or false)
 {"TEXT": "a", "TEXT": "b"}|TEXT: given twice
 {"TEXT": "a", "1": "b"}|1: names a field given before
