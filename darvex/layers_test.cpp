@@ -38,6 +38,8 @@ const std::vector<Layer>& Layers() {
       {"compiler", {"device", "forms", "calc", "controls"}},  // draws the controls' looks into pictures
       {"editor", {"device", "forms", "calc", "controls"}},
       {"records", {"device", "forms", "calc"}},
+      // A filled form rendered and written as a document, for the hosts.
+      {"print", {"device", "forms", "calc", "controls", "editor", "records"}},
       // The umbrella of the library layers; only the hosts include it.
       {"darvex", {"device", "forms", "calc", "controls", "compiler", "editor", "records"}},
       // What the hosts share: their options, start-up settings, the backend
@@ -48,10 +50,10 @@ const std::vector<Layer>& Layers() {
       // The hosts, which alone choose a backend.
       {"tools/dvk",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex", "host"}},
+        "records", "print", "darvex", "host"}},
       {"demo",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
-        "records", "darvex", "host"}},
+        "records", "print", "darvex", "host"}},
       // The fuzz harnesses: programs that feed the layers what users hand them,
       // the whole-form runs starting a form as the hosts do.
       {"fuzz",

@@ -97,15 +97,9 @@ void Initialise(Call& c) {
   c.ed.lastField = std::clamp(s.PageStart + c.Field(s.PageStart).FieldCount(), int{s.PageStart}, upper);
   c.ed.pixelFields = false;
   const int last = std::min(LastFieldIndex(c.fields), upper);
-  for (int i = 1; i <= last; ++i) {
-    FieldDef& f = c.Field(i);
-    if (f.Kind == kind::PageHeader) continue;
-    if (IsPixelPlaced(f)) c.ed.pixelFields = true;
-    if (f.Kind == kind::Notes || f.Kind == kind::ScrollText || f.Kind == kind::Box || f.Kind == kind::Button)
-      continue;
-    PrepareFieldText(f, c.values(i, column::Text));
-    StoreFieldValue(i, c.values, c.fields);  // a value the form cannot hold stays as it is
-  }
+  for (int i = 1; i <= last; ++i)
+    if (c.Field(i).Kind != kind::PageHeader && IsPixelPlaced(c.Field(i))) c.ed.pixelFields = true;
+  PrepareFormFields(c.values, c.fields);
   HideCursor(c);
   if (c.ed.lastField > s.PageStart) {
     int first = s.PageStart + 1, lastOfPage = c.ed.lastField;
@@ -309,13 +303,18 @@ void Delete(Call& c) {
   Redraw(c, c.state.CursorPos);
 }
 
-void Help(Call& c) {
+// The message window over the current field; it goes as its help goes.
+void ShowFieldMessage(Call& c, std::string_view text, size_t helpLength) {
   EditorState& ed = c.ed;
-  if (!ed.messageText.empty()) return;
-  const std::string& help = c.values(c.state.CurField, column::Help);
-  ed.messageText = help.empty() ? kNoHelp : help;
-  ed.messageRow = MessageRow(c.Current(), help.size(), c.ctx.settings[setting::ScreenHeight], ed.textRows);
+  ed.messageText = text;
+  ed.messageRow = MessageRow(c.Current(), helpLength, c.ctx.settings[setting::ScreenHeight], ed.textRows);
   ShowMessage(c.ctx, c.ctx.message, ed.messageText, ed.messageRow);
+}
+
+void Help(Call& c) {
+  if (!c.ed.messageText.empty()) return;
+  const std::string& help = c.values(c.state.CurField, column::Help);
+  ShowFieldMessage(c, help.empty() ? kNoHelp : help, help.size());
 }
 
 // The key map of plain mode. Returns true when the call ends here.
@@ -478,6 +477,18 @@ bool LeaveField(Call& c) {
 
 }  // namespace
 
+void PrepareFormFields(FormValues& values, FieldDefs& fields) {
+  const int last = std::min(LastFieldIndex(fields), static_cast<int>(fields.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
+    FieldDef& f = fields[static_cast<size_t>(i)];
+    if (f.Kind == kind::PageHeader || f.Kind == kind::Notes || f.Kind == kind::ScrollText ||
+        f.Kind == kind::Box || f.Kind == kind::Button)
+      continue;
+    PrepareFieldText(f, values(i, column::Text));
+    StoreFieldValue(i, values, fields);  // a value the form cannot hold stays as it is
+  }
+}
+
 void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state, int16_t& action) {
   if (action == -2) {
     RemoveFocusFrame(ctx);
@@ -555,6 +566,19 @@ bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, Ed
   Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
          {}};
   return !LeaveField(c);
+}
+
+void ShowFormMessage(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
+                     std::string_view text) {
+  if (fields.size() < 2 || state.CurField <= 0 || static_cast<size_t>(state.CurField) >= fields.size())
+    return;
+  int16_t action = 3;
+  const auto h = static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
+  Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
+         {}};
+  HideCursor(c);
+  RemoveMessage(c);
+  ShowFieldMessage(c, text, 0);
 }
 
 }  // namespace dvx

@@ -26,9 +26,19 @@ std::string JsonText(const FieldDef& f, std::string text) {
 // A number as JSON gives it back: the engine's digits, not a float's.
 Json NumberValue(double v) { return std::strtod(NumberText(v).c_str(), nullptr); }
 
-// The value stored for a field in the record: a number, a text, a check
-// box's state, or null when blank or when the kind stores nothing.
-Json StoredValue(const FormValues& values, const FieldDef& f) {
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+Json FieldValueJson(const FormValues& values, const FieldDef& f) {
   const int16_t k = ResolvedKind(f);
   switch (k) {
     case kind::Integer:
@@ -68,18 +78,6 @@ Json StoredValue(const FormValues& values, const FieldDef& f) {
   }
 }
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-}  // namespace
-
 Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
               const FieldDefs& fields, const EditState& state) {
   const int last = LastFieldIndex(fields);
@@ -91,7 +89,7 @@ Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues&
                     {"name", Cp437ToUtf8(f.TrimmedName())},
                     {"kind", f.Kind},
                     {"text", JsonText(f, values(i, column::Text))},
-                    {"value", StoredValue(values, f)}});
+                    {"value", FieldValueJson(values, f)}});
   }
   return {{"form", std::string(form)},
           {"formChanged", state.FormChanged},
