@@ -578,7 +578,7 @@ void ShowFormMessage(EditorContext& ctx, FormValues& values, FieldDefs& fields, 
          {}};
   HideCursor(c);
   RemoveMessage(c);
-  ShowFieldMessage(c, text, 0);
+  if (!text.empty()) ShowFieldMessage(c, text, 0);
 }
 
 }  // namespace dvx

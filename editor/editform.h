@@ -34,7 +34,8 @@ bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, Ed
 
 // A host's message over the form (a file printed, a source that does not
 // compile): shown in the message window as a field's help is, in place of
-// any message shown, and gone when the field with the focus is left.
+// any message shown, and gone when the field with the focus is left. An
+// empty text only removes the message shown.
 void ShowFormMessage(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
                      std::string_view text);
 

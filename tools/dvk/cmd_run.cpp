@@ -1,7 +1,10 @@
 // dvk run LIB FORM [PAGE...]: the generic host. It loads the form and the
-// further page members, shows the picture, presets values and choice lists,
-// and runs EditForm until Escape, the window is closed or the script ends;
-// then it prints every field's text and the value stored for it.
+// further page members (or compiles form sources given in their place),
+// shows the picture, presets values and choice lists, and runs EditForm
+// until Escape, the window is closed or the script ends, printing the
+// record on the screen at F5 and, with --watch, reloading the form when a
+// source is saved; then it prints every field's text and the value stored
+// for it.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -33,9 +36,13 @@
 #include "host/start_up.h"
 #include "records/record_session.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/form_document.h"
+#include "tools/dvk/form_reload.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
 #include "tools/dvk/preset_values.h"
+#include "tools/dvk/source_library.h"
+#include "tools/dvk/source_watcher.h"
 
 namespace dvk {
 namespace {
@@ -54,6 +61,7 @@ struct RunOptions {
   std::string today;
   bool noMouse = false;
   bool json = false;
+  bool watch = false;  // reload the form when a source is saved
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
@@ -79,8 +87,8 @@ std::string PlainText(const dvx::FieldDef& f, const std::string& text) {
   return out + TerminalText(trimmed.substr(from));
 }
 
-void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
-                 const dvx::EditState& state, int64_t id) {
+void PrintResult(const dvx::Context& ctx, const std::string& formName, const RunOptions& options,
+                 const LoadedForm& form, const dvx::EditState& state, int64_t id) {
   const int last = dvx::LastFieldIndex(form.fields);
   if (!options.json) {
     for (int i = 1; i <= last; ++i) {
@@ -92,9 +100,20 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     if (id != 0) std::cout << "record: " << id << '\n';
     return;
   }
-  Json out = dvx::FormJson(ctx, options.form, form.values, form.fields, state);
+  Json out = dvx::FormJson(ctx, formName, form.values, form.fields, state);
   if (id != 0) out["id"] = id;
   std::cout << out.dump(2) << '\n';
+}
+
+// F5, or a push button whose key it is (the order form's Print): the
+// record on the screen to the next INVOICE-NNNN.pdf, named in a message.
+void PrintScreen(dvx::Context& ctx, RunningForm& running, dvx::EditState& state, int64_t id) {
+  std::string file;
+  const std::string error = PrintToInvoiceFile(running.adapter, running.library, running.form,
+                                               running.asLoaded, running.loaded.values, id, file);
+  if (!error.empty()) Warn("not printed: " + error);
+  dvx::ShowFormMessage(ctx, running.loaded.values, running.loaded.fields, state,
+                       error.empty() ? "Printed to " + file : "Not printed: " + dvx::Utf8ToCp437(error));
 }
 
 int Run(const RunOptions& options) {
@@ -107,23 +126,41 @@ int Run(const RunOptions& options) {
   if (!options.choicesFile.empty() && !ReadJson(options.choicesFile, "--choices", choicesJson, error))
     return Fail(error);
 
+  // LIB FORM PAGE..., or form sources in their place.
+  std::vector<std::string> sources{options.library};
+  if (!options.form.empty()) sources.push_back(options.form);
+  sources.insert(sources.end(), options.pages.begin(), options.pages.end());
+  const bool fromSources = IsFormSource(options.library);
+  if (options.watch && !fromSources)
+    return Fail("--watch needs form sources (NAME.form.toml) in place of LIB FORM");
+  if (!fromSources && options.form.empty()) return Fail("FORM is required");
+  SourceLibrary library;
+  RunningForm running{options.library, options.form, options.pages, options.adapter, {}, {}};
+  if (fromSources) {
+    std::vector<std::string> messages;
+    if (!library.Build(sources, messages)) {
+      for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
+      return Fail("the sources have mistakes");
+    }
+    TakeSources(library, running);
+  }
+  SourceWatcher watcher;
+  if (options.watch) {
+    if (error = watcher.Watch(sources); !error.empty()) return Fail(error);
+  }
+
   auto ctx = std::make_unique<dvx::Context>();
   std::string today = options.today;
   if (!dvx::SetToday(*ctx, today, error)) return Fail(error);
   SetUpAdapter(*ctx, options.adapter);
   dvx::StartUpSettings(ctx->settings);
-  std::vector<std::string> members{options.form};
-  members.insert(members.end(), options.pages.begin(), options.pages.end());
-  LoadedForm form;
-  error = LoadForms(*ctx, options.library, members, form);
-  if (error.empty())
-    error = ShowLoadedPicture(*ctx, options.library, options.form, form.fields, options.adapter);
-  if (!error.empty()) return Fail(error);
+  if (error = OpenRunningForm(*ctx, running); !error.empty()) return Fail(error);
+  LoadedForm& form = running.loaded;
   if (!options.choicesFile.empty() && !PresetChoices(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
   dvx::RecordSession session;
-  if (!options.db.empty() && dvx::OpenRecordSession(options.db, options.form, form.fields, options.record,
+  if (!options.db.empty() && dvx::OpenRecordSession(options.db, running.form, form.fields, options.record,
                                                     form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
 
@@ -131,16 +168,27 @@ int Run(const RunOptions& options) {
   if (!dvx::ConnectHost(*ctx, {.headless = options.headless, .mouse = !options.noMouse}, std::move(script),
                         headless, error))
     return Fail(error);
+  if (headless && options.watch) headless->AcceptReloads();
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
 
   dvx::EditState state{};
   int16_t action = 1;
   for (;;) {
-    dvx::EditForm(*ctx, form.values, form.fields, state, action);
+    dvx::EditForm(*ctx, running.loaded.values, running.loaded.fields, state, action);
     if (state.KeyCode == dvx::key_code::Escape) break;
+    if (state.KeyCode == dvx::key_code::F5) PrintScreen(*ctx, running, state, session.record.id);
     if (dvx::FoundNoInput(*ctx, state, action)) {
       if (ctx->stopRequested) break;
+      // A script's wait-reload waits for the next save; a window looks
+      // for one between its waits.
+      const bool awaited = headless && headless->AwaitingReload();
+      if (options.watch && (awaited || (!headless && watcher.Changed(false)))) {
+        if (awaited) watcher.Changed(true);
+        ReloadForm(*ctx, library, sources, running, state, action);
+        if (awaited) headless->Reloaded();
+        continue;
+      }
       dvx::WaitForEvent(*ctx);
     }
   }
@@ -156,7 +204,7 @@ int Run(const RunOptions& options) {
   if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
                                  dvx::record_status::Done)
     return Fail(error);
-  PrintResult(*ctx, options, form, state, id);
+  PrintResult(*ctx, running.form, options, form, state, id);
   return 0;
 }
 
@@ -166,8 +214,9 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* command = app.add_subcommand(
       "run", "fill in a form in a window (or headless from a script) and print what was entered");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
-  command->add_option("FORM", options->form, "the form's name, without an extension")->required();
+  command->add_option("LIB", options->library, "the form library (.DVK), or a form source (NAME.form.toml)")
+      ->required();
+  command->add_option("FORM", options->form, "the form's name, without an extension; or more sources");
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
@@ -175,6 +224,7 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
   command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
+  command->add_flag("--watch", options->watch, "reload the form from its sources whenever one is saved");
   command->add_flag("--json", options->json, "print the result as one JSON object");
   auto* db =
       command->add_option("--db", options->db, "keep the record in a SQLite file or a postgresql:// URL");
