@@ -30,7 +30,7 @@ void AddText(std::vector<CellText>& texts, int row, int col, std::string_view te
 void AddNotes(const EditorContext& ctx, const FieldDef& f, const std::string& text,
               std::vector<CellText>& texts) {
   const int width = f.RightCol - f.LeftCol + 1;
-  const NoteLines lines = NoteLinesFor(ctx, text, static_cast<int16_t>(width - 1));
+  const NoteLines lines = WrappedNoteLines(ctx, text, static_cast<int16_t>(width - 1));
   for (int row = f.Row; row <= f.Bottom; ++row) {
     const size_t k = static_cast<size_t>(row - f.Row + 1);
     if (k >= lines.size()) break;

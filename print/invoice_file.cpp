@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "device/whole_file.h"
+#include "print/pdf_document.h"
 
 namespace dvx {
 namespace {
@@ -32,6 +33,16 @@ std::string ClaimInvoiceFile(const std::string& folder, std::string& error) {
   }
   error = "every number up to INVOICE-9999.pdf is taken";
   return "";
+}
+
+std::string PrintToInvoiceFile(EditorContext& ctx, const FieldDefs& fields, const FormValues& values,
+                               const PictureShower& show, const std::string& title, std::string& file) {
+  std::vector<RenderedPage> pages;
+  std::string error = RenderRecord(ctx, fields, values, show, pages);
+  if (!error.empty()) return error;
+  file = ClaimInvoiceFile(".", error);
+  if (file.empty()) return error;
+  return WritePdfFile(file, LocalePaper(), title, "Form " + title, pages);
 }
 
 }  // namespace dvx

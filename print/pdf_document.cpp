@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "device/cp437.h"
+#include "device/whole_file.h"
 
 namespace dvx {
 namespace {
@@ -127,6 +128,16 @@ std::string PdfDocument::Finish(std::vector<uint8_t>& bytes) {
   const cairo_status_t status = cairo_surface_status(surface_->pdf);
   if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
   bytes = std::move(surface_->bytes);
+  return "";
+}
+
+std::string WritePdfFile(const std::string& path, Paper paper, const std::string& title,
+                         const std::string& subject, const std::vector<RenderedPage>& pages) {
+  PdfDocument document(paper, title, subject);
+  for (const RenderedPage& page : pages) document.AddPage(page);
+  std::vector<uint8_t> bytes;
+  if (std::string error = document.Finish(bytes); !error.empty()) return path + ": " + error;
+  if (int error = ReplaceFile(path, bytes)) return path + ": " + FileFailureReason(path, error);
   return "";
 }
 

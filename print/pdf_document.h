@@ -52,4 +52,9 @@ class PdfDocument {
   std::unique_ptr<Surface> surface_;
 };
 
+// The pages as one PDF written whole to `path` (through a temporary file,
+// so a failed write leaves no truncated one). "" or "PATH: reason".
+std::string WritePdfFile(const std::string& path, Paper paper, const std::string& title,
+                         const std::string& subject, const std::vector<RenderedPage>& pages);
+
 }  // namespace dvx

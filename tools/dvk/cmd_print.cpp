@@ -99,7 +99,8 @@ int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::stri
     if (folder) {
       const std::string one = RecordTitle(doc.form, ids[n]);
       const std::string file = options.output + title + "-" + std::to_string(ids[n]) + ".pdf";
-      if (error = WritePdf(file, paper, one, "Form " + one, pages); !error.empty()) return Fail(error);
+      if (error = dvx::WritePdfFile(file, paper, one, "Form " + one, pages); !error.empty())
+        return Fail(error);
     } else {
       all.insert(all.end(), std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
     }
@@ -108,8 +109,8 @@ int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::stri
   if (folder) return 0;
   if (ids.empty()) return Fail("no record of " + title + " to print");
   const std::string which = ids.size() == 1 ? "record " : "records ";
-  error = WritePdf(options.output, paper, title + " " + which + IdList(ids),
-                   "Form " + title + ", " + which + IdList(ids), all);
+  error = dvx::WritePdfFile(options.output, paper, title + " " + which + IdList(ids),
+                            "Form " + title + ", " + which + IdList(ids), all);
   return error.empty() ? 0 : Fail(error);
 }
 
@@ -138,7 +139,7 @@ int Print(const PrintOptions& options) {
     std::filesystem::create_directories(output);
     output += RecordTitle(doc.form, 0) + (doc.record == 0 ? "" : "-" + std::to_string(doc.record)) + ".pdf";
   }
-  error = WritePdf(output, paper, title, "Form " + title, pages);
+  error = dvx::WritePdfFile(output, paper, title, "Form " + title, pages);
   return error.empty() ? 0 : Fail(error);
 }
 

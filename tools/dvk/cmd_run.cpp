@@ -109,8 +109,8 @@ void PrintResult(const dvx::Context& ctx, const std::string& formName, const Run
 // record on the screen to the next INVOICE-NNNN.pdf, named in a message.
 void PrintScreen(dvx::Context& ctx, RunningForm& running, dvx::EditState& state, int64_t id) {
   std::string file;
-  const std::string error = PrintToInvoiceFile(running.adapter, running.library, running.form,
-                                               running.asLoaded, running.loaded.values, id, file);
+  const std::string error = PrintScreenRecord(running.adapter, running.library, running.form,
+                                              running.asLoaded, running.loaded.values, id, file);
   if (!error.empty()) Warn("not printed: " + error);
   dvx::ShowFormMessage(ctx, running.loaded.values, running.loaded.fields, state,
                        error.empty() ? "Printed to " + file : "Not printed: " + dvx::Utf8ToCp437(error));

@@ -7,7 +7,6 @@
 #include "print/invoice_file.h"
 #include "records/record_session.h"
 #include "tools/dvk/library_text.h"
-#include "tools/dvk/output_file.h"
 #include "tools/dvk/preset_values.h"
 
 namespace dvk {
@@ -60,28 +59,14 @@ std::string RecordTitle(const std::string& form, int64_t id) {
   return id == 0 ? bare : bare + " record " + std::to_string(id);
 }
 
-std::string WritePdf(const std::string& path, dvx::Paper paper, const std::string& title,
-                     const std::string& subject, const std::vector<dvx::RenderedPage>& pages) {
-  dvx::PdfDocument document(paper, title, subject);
-  for (const dvx::RenderedPage& page : pages) document.AddPage(page);
-  std::vector<uint8_t> bytes;
-  if (std::string error = document.Finish(bytes); !error.empty()) return path + ": " + error;
-  return WriteOutput(path, bytes);
-}
-
-std::string PrintToInvoiceFile(dvx::Adapter adapter, const std::string& library, const std::string& form,
-                               const dvx::FieldDefs& fields, const dvx::FormValues& values, int64_t id,
-                               std::string& file) {
+std::string PrintScreenRecord(dvx::Adapter adapter, const std::string& library, const std::string& form,
+                              const dvx::FieldDefs& fields, const dvx::FormValues& values, int64_t id,
+                              std::string& file) {
   auto ctx = std::make_unique<dvx::Context>();
   dvx::SetUpAdapter(*ctx, adapter);
   dvx::StartUpSettings(ctx->settings);
-  std::vector<dvx::RenderedPage> pages;
-  std::string error = dvx::RenderRecord(*ctx, fields, values, LibraryPicture(library, form, adapter), pages);
-  if (!error.empty()) return error;
-  file = dvx::ClaimInvoiceFile(".", error);
-  if (file.empty()) return error;
-  const std::string title = RecordTitle(form, id);
-  return WritePdf(file, dvx::LocalePaper(), title, "Form " + title, pages);
+  return dvx::PrintToInvoiceFile(*ctx, fields, values, LibraryPicture(library, form, adapter),
+                                 RecordTitle(form, id), file);
 }
 
 }  // namespace dvk

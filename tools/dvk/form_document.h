@@ -42,16 +42,11 @@ dvx::PictureShower LibraryPicture(const std::string& library, const std::string&
 // "ORDER record 7", or "ORDER" for values no record holds (id 0).
 std::string RecordTitle(const std::string& form, int64_t id);
 
-// The pages rendered as one PDF written to `path`. "" or the message.
-std::string WritePdf(const std::string& path, dvx::Paper paper, const std::string& title,
-                     const std::string& subject, const std::vector<dvx::RenderedPage>& pages);
-
 // The record on the run's screen printed to the next free INVOICE-NNNN.pdf
-// of the current folder, rendered on a machine of its own so the run's
-// screen is left alone. `fields` as loaded; `file` gets the file's name.
-// "" or the message.
-std::string PrintToInvoiceFile(dvx::Adapter adapter, const std::string& library, const std::string& form,
-                               const dvx::FieldDefs& fields, const dvx::FormValues& values, int64_t id,
-                               std::string& file);
+// of the current folder (PrintToInvoiceFile) on a machine of its own.
+// `fields` as loaded; `file` gets the file's name. "" or the message.
+std::string PrintScreenRecord(dvx::Adapter adapter, const std::string& library, const std::string& form,
+                              const dvx::FieldDefs& fields, const dvx::FormValues& values, int64_t id,
+                              std::string& file);
 
 }  // namespace dvk
