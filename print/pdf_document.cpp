@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "device/cp437.h"
 #include "device/whole_file.h"
@@ -22,10 +23,9 @@ constexpr int kCellWidthPx = 8;
 // width, so a line of it spans the cells it stands in.
 constexpr const char* kTextFace = "monospace";
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<ReplacingFile*>(closure);
+  return file->Write(std::span(data, length)) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The screen's colours as cairo's 32-bit pixels.
@@ -69,7 +69,10 @@ void DrawTexts(cairo_t* cr, const RenderedPage& page) {
 }  // namespace
 
 struct PdfDocument::Surface {
-  std::vector<uint8_t> bytes;
+  explicit Surface(const std::string& to) : path(to), file(to) {}
+  std::string path;
+  ReplacingFile file;
+  int openError = 0;
   PaperSize sheet;
   cairo_surface_t* pdf = nullptr;
 };
@@ -93,10 +96,12 @@ Paper LocalePaper() {
   return heightMm == kLetterHeightMm ? Paper::Letter : Paper::A4;
 }
 
-PdfDocument::PdfDocument(Paper paper, const std::string& title, const std::string& subject)
-    : surface_(std::make_unique<Surface>()) {
+PdfDocument::PdfDocument(const std::string& path, Paper paper, const std::string& title,
+                         const std::string& subject)
+    : surface_(std::make_unique<Surface>(path)) {
+  surface_->openError = surface_->file.Open();
   surface_->sheet = LandscapeSize(paper);
-  surface_->pdf = cairo_pdf_surface_create_for_stream(&AppendBytes, &surface_->bytes, surface_->sheet.widthPt,
+  surface_->pdf = cairo_pdf_surface_create_for_stream(&WriteBytes, &surface_->file, surface_->sheet.widthPt,
                                                       surface_->sheet.heightPt);
   cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
@@ -123,22 +128,23 @@ void PdfDocument::AddPage(const RenderedPage& page) {
   cairo_surface_show_page(surface_->pdf);
 }
 
-std::string PdfDocument::Finish(std::vector<uint8_t>& bytes) {
+std::string PdfDocument::Finish() {
+  const std::string& path = surface_->path;
+  if (surface_->openError != 0) return path + ": " + FileFailureReason(path, surface_->openError);
   cairo_surface_finish(surface_->pdf);
   const cairo_status_t status = cairo_surface_status(surface_->pdf);
-  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-  bytes = std::move(surface_->bytes);
+  // A write that failed is the file's own reason (a full disk), told by Commit.
+  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
+    return path + ": " + cairo_status_to_string(status);
+  if (int error = surface_->file.Commit()) return path + ": " + FileFailureReason(path, error);
   return "";
 }
 
 std::string WritePdfFile(const std::string& path, Paper paper, const std::string& title,
                          const std::string& subject, const std::vector<RenderedPage>& pages) {
-  PdfDocument document(paper, title, subject);
+  PdfDocument document(path, paper, title, subject);
   for (const RenderedPage& page : pages) document.AddPage(page);
-  std::vector<uint8_t> bytes;
-  if (std::string error = document.Finish(bytes); !error.empty()) return path + ": " + error;
-  if (int error = ReplaceFile(path, bytes)) return path + ": " + FileFailureReason(path, error);
-  return "";
+  return document.Finish();
 }
 
 }  // namespace dvx

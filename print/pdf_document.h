@@ -35,25 +35,27 @@ ScreenPlace PlaceScreen(PaperSize sheet);
 // mm high, A4 elsewhere.
 Paper LocalePaper();
 
+// A PDF written to `path` as its pages come, so a document of many records
+// never waits whole in memory: into a temporary file beside it that Finish
+// renames over it; a document not finished leaves `path` as it was.
 class PdfDocument {
  public:
-  PdfDocument(Paper paper, const std::string& title, const std::string& subject);
+  PdfDocument(const std::string& path, Paper paper, const std::string& title, const std::string& subject);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   // One sheet for the page.
   void AddPage(const RenderedPage& page);
-  // Ends the document: "" and its bytes, or the reason cairo gives.
-  std::string Finish(std::vector<uint8_t>& bytes);
+  // Ends the document: "" or "PATH: reason".
+  std::string Finish();
 
  private:
   struct Surface;
   std::unique_ptr<Surface> surface_;
 };
 
-// The pages as one PDF written whole to `path` (through a temporary file,
-// so a failed write leaves no truncated one). "" or "PATH: reason".
+// The pages as one PDF written to `path`. "" or "PATH: reason".
 std::string WritePdfFile(const std::string& path, Paper paper, const std::string& title,
                          const std::string& subject, const std::vector<RenderedPage>& pages);
 

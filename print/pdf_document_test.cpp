@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <filesystem>
 #include <string>
+
+#include "device/temp_dir_test_support.h"
 
 namespace dvx {
 namespace {
@@ -53,11 +55,13 @@ RenderedPage TestPage(uint8_t colour) {
 // One sheet a page, the image kept whole and drawn unsmoothed, the title
 // and subject in the document's information.
 TEST(PdfDocument, ASheetAPageLosslessAndUnsmoothed) {
-  PdfDocument document(Paper::A4, "ORDER record 7", "Form ORDER record 7");
+  test::TempDir dir;
+  PdfDocument document(dir / "order.pdf", Paper::A4, "ORDER record 7", "Form ORDER record 7");
   document.AddPage(TestPage(4));
   document.AddPage(TestPage(1));
-  std::vector<uint8_t> bytes;
-  ASSERT_EQ(document.Finish(bytes), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "order.pdf"));  // not before it is whole
+  ASSERT_EQ(document.Finish(), "");
+  const std::vector<uint8_t> bytes = test::ReadBytes(dir / "order.pdf");
   const std::string pdf(bytes.begin(), bytes.end());
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page "), 2u);
@@ -67,6 +71,25 @@ TEST(PdfDocument, ASheetAPageLosslessAndUnsmoothed) {
   EXPECT_NE(pdf.find("/Title (ORDER record 7)"), std::string::npos);
   EXPECT_NE(pdf.find("/Subject (Form ORDER record 7)"), std::string::npos);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 841.889764 595.275591 ]"), std::string::npos);
+}
+
+// A document that cannot be written says where and why, and leaves no
+// file; one dropped before its end leaves the old file as it was.
+TEST(PdfDocument, AFailedOrUnfinishedDocumentLeavesNoFile) {
+  test::TempDir dir;
+  PdfDocument nowhere(dir / "no/such/folder/x.pdf", Paper::A4, "X", "X");
+  nowhere.AddPage(TestPage(1));
+  EXPECT_EQ(nowhere.Finish(), dir / "no/such/folder/x.pdf" + ": Path not found");
+  test::WriteBytes(dir / "old.pdf", std::string("old"));
+  {
+    PdfDocument dropped(dir / "old.pdf", Paper::Letter, "X", "X");
+    dropped.AddPage(TestPage(1));
+  }
+  const std::vector<uint8_t> old = test::ReadBytes(dir / "old.pdf");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 }  // namespace

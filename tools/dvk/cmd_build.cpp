@@ -5,12 +5,10 @@
 // is written.
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/form_compiler.h"
 #include "darvex/context.h"
 #include "device/files.h"
 #include "device/whole_file.h"
@@ -19,6 +17,7 @@
 #include "tools/dvk/command.h"
 #include "tools/dvk/library_text.h"
 #include "tools/dvk/output_file.h"
+#include "tools/dvk/source_library.h"
 
 namespace dvk {
 namespace {
@@ -52,15 +51,7 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
 int Build(const BuildOptions& options) {
   std::vector<dvx::LibraryMember> built;
   std::vector<std::string> messages;
-  std::map<std::string, std::string> madeBy;  // member name -> source
-  for (const std::string& source : options.sources) {
-    const size_t first = built.size();
-    if (!dvx::CompileFormFile(source, built, messages)) continue;
-    for (size_t i = first; i < built.size(); ++i) {
-      auto [it, fresh] = madeBy.emplace(built[i].name, source);
-      if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
-    }
-  }
+  CompileSources(options.sources, built, messages);
   for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
   if (!messages.empty()) return Fail("nothing written: the sources have mistakes");
 

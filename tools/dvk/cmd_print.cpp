@@ -1,8 +1,6 @@
 // dvk print LIB FORM [PAGE...] -o FILE.pdf: the form filled with --values,
 // a record, or every record (--all, those --where selects), as a PDF of one
 // sheet a page; -o FOLDER/ writes a file for each record.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +61,13 @@ std::string SelectedRecords(dvx::RecordStore& store, const dvx::RecordForm& tabl
   return "";
 }
 
+// -o FOLDER/: made when missing.
+std::string MakeFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return error ? folder + ": " + error.message() : "";
+}
+
 std::string IdList(const std::vector<int64_t>& ids) {
   std::string text;
   for (int64_t id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
@@ -84,9 +89,17 @@ int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::stri
   std::vector<int64_t> ids;
   if (error = SelectedRecords(store, table, form, filter, ids); !error.empty()) return Fail(error);
   const bool folder = options.output.ends_with('/');
-  if (folder) std::filesystem::create_directories(options.output);
+  if (!folder && ids.empty()) return Fail("no record of " + RecordTitle(doc.form, 0) + " to print");
+  if (folder) {
+    if (std::string problem = MakeFolder(options.output); !problem.empty()) return Fail(problem);
+  }
   const std::string title = RecordTitle(doc.form, 0);
-  std::vector<dvx::RenderedPage> all;
+  const std::string which = (ids.size() == 1 ? "record " : "records ") + IdList(ids);
+  // One document of every record, a page after a page; or a file each.
+  std::unique_ptr<dvx::PdfDocument> all;
+  if (!folder)
+    all = std::make_unique<dvx::PdfDocument>(options.output, paper, title + " " + which,
+                                             "Form " + title + ", " + which);
   const dvx::PictureShower show = LibraryPicture(library, doc.form, doc.adapter);
   Progress progress(ids.size());
   for (size_t n = 0; n < ids.size(); ++n) {
@@ -102,15 +115,11 @@ int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::stri
       if (error = dvx::WritePdfFile(file, paper, one, "Form " + one, pages); !error.empty())
         return Fail(error);
     } else {
-      all.insert(all.end(), std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
+      for (const dvx::RenderedPage& page : pages) all->AddPage(page);
     }
     progress.Done(n + 1);
   }
-  if (folder) return 0;
-  if (ids.empty()) return Fail("no record of " + title + " to print");
-  const std::string which = ids.size() == 1 ? "record " : "records ";
-  error = dvx::WritePdfFile(options.output, paper, title + " " + which + IdList(ids),
-                            "Form " + title + ", " + which + IdList(ids), all);
+  if (all) error = all->Finish();
   return error.empty() ? 0 : Fail(error);
 }
 
@@ -136,7 +145,7 @@ int Print(const PrintOptions& options) {
   const std::string title = RecordTitle(doc.form, doc.record);
   std::string output = options.output;
   if (output.ends_with('/')) {
-    std::filesystem::create_directories(output);
+    if (std::string problem = MakeFolder(output); !problem.empty()) return Fail(problem);
     output += RecordTitle(doc.form, 0) + (doc.record == 0 ? "" : "-" + std::to_string(doc.record)) + ".pdf";
   }
   error = dvx::WritePdfFile(output, paper, title, "Form " + title, pages);

@@ -6,7 +6,6 @@
 
 #include "compiler/form_compiler.h"
 #include "device/files.h"
-#include "forms/library_writer.h"
 
 namespace dvk {
 namespace {
@@ -32,8 +31,8 @@ SourceLibrary::~SourceLibrary() {
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
-bool SourceLibrary::Build(const std::vector<std::string>& sources, std::vector<std::string>& messages) {
-  std::vector<dvx::LibraryMember> members;
+bool CompileSources(const std::vector<std::string>& sources, std::vector<dvx::LibraryMember>& members,
+                    std::vector<std::string>& messages) {
   std::map<std::string, std::string> madeBy;  // member name -> source
   for (const std::string& source : sources) {
     const size_t first = members.size();
@@ -43,7 +42,12 @@ bool SourceLibrary::Build(const std::vector<std::string>& sources, std::vector<s
       if (!fresh) messages.push_back(source + ": " + members[i].name + " is also made by " + it->second);
     }
   }
-  if (!messages.empty()) return false;
+  return messages.empty();
+}
+
+bool SourceLibrary::Build(const std::vector<std::string>& sources, std::vector<std::string>& messages) {
+  std::vector<dvx::LibraryMember> members;
+  if (!CompileSources(sources, members, messages)) return false;
   std::string error;
   if (folder_.empty() && (folder_ = TemporaryFolder(error)).empty()) {
     messages.push_back(error);

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "forms/library_writer.h"
+
 namespace dvk {
 
 // Whether a path names a form source (NAME.form.toml) rather than a library.
 bool IsFormSource(const std::string& path);
+
+// Compiles the sources into the members they make, in order: true, or
+// false with every mistake as "FILE:LINE: reason", a member two sources
+// make among them.
+bool CompileSources(const std::vector<std::string>& sources, std::vector<dvx::LibraryMember>& members,
+                    std::vector<std::string>& messages);
 
 class SourceLibrary {
  public:
