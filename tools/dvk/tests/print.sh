@@ -90,6 +90,20 @@ has_text order.pdf "$typed"
 page letter.pdf 1 100 100 2000 1500 letter-page.png
 [ "$(differ letter-page.png render.png)" = 0 ] || fail "letter.pdf's page is not the screen"
 
+# The locale's paper: Letter where LC_PAPER says 279 mm high, as en_US
+# does (a locale made for the test, where the locale sources are
+# installed); --paper outranks it.
+mkdir locales
+if localedef -i en_US -f UTF-8 locales/en_US.UTF-8 2>/dev/null; then
+  LOCPATH="$tmp/locales" env -u LC_ALL LC_PAPER=en_US.UTF-8 "$dvk" print "$lib" ORDER -o us.pdf || fail "print in en_US"
+  [ "$(info us.pdf 'Page size')" = "792 x 612 pts (letter)" ] || fail "en_US's paper: $(info us.pdf 'Page size')"
+  LOCPATH="$tmp/locales" env -u LC_ALL LC_PAPER=en_US.UTF-8 "$dvk" print "$lib" ORDER --paper a4 -o a4.pdf ||
+    fail "print --paper a4 in en_US"
+  [ "$(info a4.pdf 'Page size')" = "841.89 x 595.276 pts (A4)" ] || fail "--paper a4 in en_US: $(info a4.pdf 'Page size')"
+else
+  echo "the en_US locale could not be made: its paper is not checked"
+fi
+
 # Records: three orders kept by dvk run, printed one by one, all in one
 # PDF, those --where selects, and a file each.
 for who in "Alpha Ltd:5" "Beta Inc:300" "Gamma Co:300"; do
