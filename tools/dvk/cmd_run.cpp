@@ -186,6 +186,10 @@ int Run(const RunOptions& options) {
       if (options.watch && (awaited || (!headless && watcher.Changed(false)))) {
         if (awaited) watcher.Changed(true);
         ReloadForm(*ctx, library, sources, running, state, action);
+        // The record is kept by the form as it now is.
+        if (!options.db.empty() && dvx::OpenRecordForm(session.store, running.form, running.loaded.fields,
+                                                       session.form, error) != dvx::record_status::Done)
+          Warn(error);
         if (awaited) headless->Reloaded();
         continue;
       }
@@ -198,6 +202,7 @@ int Run(const RunOptions& options) {
     Warn("the value typed into " + (name.empty() ? "field " + std::to_string(state.CurField) : name) +
          " was refused; it keeps its earlier value");
   }
+  if (running.changedBeforeReload) state.FormChanged = -1;
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;

@@ -71,6 +71,7 @@ void ReloadForm(dvx::Context& ctx, SourceLibrary& sources, const std::vector<std
   if (!sources.Build(files, messages)) return ShowMistakes(ctx, running, state, messages);
   // What was typed into the field with the focus counts as well.
   dvx::FinishEditing(ctx, running.loaded.values, running.loaded.fields, state);
+  const bool changed = running.changedBeforeReload || state.FormChanged != 0;
   const nlohmann::json kept = KeptValues(ctx, running, state);
   const std::string focus(running.loaded.fields[static_cast<size_t>(state.CurField)].TrimmedName());
   dvx::ShowFormMessage(ctx, running.loaded.values, running.loaded.fields, state, "");
@@ -83,6 +84,7 @@ void ReloadForm(dvx::Context& ctx, SourceLibrary& sources, const std::vector<std
     if (!PresetValues(ctx, nlohmann::json{{name, value}}, fresh.loaded, refused)) Warn(refused);
   }
   running = std::move(fresh);
+  running.changedBeforeReload = changed;
   dvx::EditState next{};
   next.InsertMode = state.InsertMode;
   const int field = focus.empty() ? 0 : FieldOf(running.loaded.fields, dvx::Cp437ToUtf8(focus));

@@ -20,6 +20,9 @@ struct RunningForm {
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
   LoadedForm loaded;
   dvx::FieldDefs asLoaded;  // before any drawing marked them: what printing starts from
+  // The user changed the form before it was last reloaded: starting the
+  // form anew forgets FormChanged, and a record must still be saved.
+  bool changedBeforeReload = false;
 };
 
 // Loads the form and its pages and shows its picture. "" or the message

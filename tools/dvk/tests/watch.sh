@@ -72,6 +72,19 @@ for text in '"text": "Acme Ltd' '"text": "       8"' '"curField": 1' '"beeps": 0
   grep -qF -- "$text" watch.json || fail "after the reloads no '$text' in: $(tr -d '\n' < watch.json)"
 done
 
+# What was typed before a reload is saved with --db, though the form was
+# started anew and nothing was typed after it.
+printf 'type "Acme"\nshot kept.png\nwait-reload\n' > keep.txt
+cp "$DVX_SOURCE_DIR/examples/order.form.toml" order.form.toml
+"$dvk" run order.form.toml --watch --db orders.db --headless --script keep.txt > keep.out 2> keep.err &
+pid=$!
+until_shot kept.png || fail "the --db run ended before its screenshot: $(cat keep.err)"
+sed -i 's/text = "Customer"/text = "Client"/' order.form.toml
+wait "$pid" || fail "the --db run failed: $(cat keep.err)"
+grep -qxF "record: 1" keep.out || fail "the record typed before the reload was not saved: $(cat keep.out)"
+"$dvk" build order.form.toml -o KEPT.DVK && "$dvk" records KEPT.DVK ORDER --db orders.db --csv > kept.csv
+grep -q '^1,.*,Acme,' kept.csv || fail "record 1 does not hold Acme: $(cat kept.csv)"
+
 # wait-reload belongs to --watch; --watch to sources.
 printf 'wait-reload\n' > reload.txt
 "$dvk" build order.form.toml -o ORDERS.DVK || fail "building ORDERS.DVK"
