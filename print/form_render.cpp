@@ -7,7 +7,7 @@
 #include "controls/controls_edit_cursor.h"
 #include "controls/dvedits.h"
 #include "editor/editform.h"
-#include "editor/navigation.h"
+#include "forms/field_kinds.h"
 
 namespace dvx {
 namespace {
@@ -69,7 +69,7 @@ std::vector<CellText> PageFieldTexts(const EditorContext& ctx, const FormValues&
     } else if (f.Kind == kind::ScrollText) {
       AddText(texts, f.Row, f.LeftCol,
               std::string_view(text).substr(0, static_cast<size_t>(std::max(f.RightCol - f.LeftCol + 1, 0))));
-    } else if (!IsPixelPlaced(f) && f.Kind != kind::PageHeader) {
+    } else if (!IsPixelKind(f.Kind) && f.Kind != kind::PageHeader) {
       AddText(texts, f.Row, f.LeftCol, text);
     }
   }
