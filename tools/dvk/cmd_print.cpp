@@ -68,10 +68,17 @@ std::string MakeFolder(const std::string& folder) {
   return error ? folder + ": " + error.message() : "";
 }
 
-std::string IdList(const std::vector<int64_t>& ids) {
+// "record 7", "records 3, 2, 1", or for more than a title can show, the
+// count and the first and last: "250 records, 9801 to 12".
+std::string Which(const std::vector<int64_t>& ids) {
+  constexpr size_t kListed = 10;
+  if (ids.size() == 1) return "record " + std::to_string(ids[0]);
+  if (ids.size() > kListed)
+    return std::to_string(ids.size()) + " records, " + std::to_string(ids.front()) + " to " +
+           std::to_string(ids.back());
   std::string text;
   for (int64_t id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
-  return text;
+  return "records " + text;
 }
 
 int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::string& library, LoadedForm& form,
@@ -94,7 +101,7 @@ int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::stri
     if (std::string problem = MakeFolder(options.output); !problem.empty()) return Fail(problem);
   }
   const std::string title = RecordTitle(doc.form, 0);
-  const std::string which = (ids.size() == 1 ? "record " : "records ") + IdList(ids);
+  const std::string which = Which(ids);
   // One document of every record, a page after a page; or a file each.
   std::unique_ptr<dvx::PdfDocument> all;
   if (!folder)
