@@ -20,8 +20,9 @@ constexpr double kMonitorAspect = 4.0 / 3.0;
 constexpr int kLetterHeightMm = 279;
 constexpr int kCellWidthPx = 8;
 // The hidden text is set in a monospace face whose advance is made a cell's
-// width, so a line of it spans the cells it stands in.
-constexpr const char* kTextFace = "monospace";
+// width, so a line of it spans the cells it stands in (fonts-dejavu-core;
+// fontconfig falls back to another face where it is missing).
+constexpr const char* kTextFace = "DejaVu Sans Mono";
 
 cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* file = static_cast<ReplacingFile*>(closure);
