@@ -36,18 +36,22 @@ class Progress {
   }
   void Done(size_t count) {
     if (!shown_ && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
-    shown_ = true;
-    constexpr size_t kWidth = 40;
+    // Drawn again only when the bar grows, and at the end.
     const size_t filled = total_ == 0 ? kWidth : count * kWidth / total_;
+    if (shown_ && filled == filled_ && count != total_) return;
+    shown_ = true;
+    filled_ = filled;
     std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
                  std::string(kWidth - filled, '.').c_str(), count, total_);
     std::fflush(stderr);
   }
 
  private:
+  static constexpr size_t kWidth = 40;
   size_t total_;
   std::chrono::steady_clock::time_point start_;
   bool shown_ = false;
+  size_t filled_ = 0;
 };
 
 // The ids of the records --all prints, newest first, as --where selects them.
