@@ -191,6 +191,18 @@ NoteLines NoteLinesFor(const DeviceContext& ctx, std::string_view text, int16_t 
   return lines;
 }
 
+NoteLines WrappedNoteLines(const DeviceContext& ctx, std::string_view text, int16_t wrapWidth) {
+  NoteLines lines = NoteLinesFor(ctx, text, wrapWidth);
+  NoteRec rec{};
+  rec.FirstLine = rec.CurLine = rec.FirstCol = rec.CurCol = 1;
+  rec.WrapWidth = std::clamp(wrapWidth, kMinWrap, kMaxWrap);
+  rec.LastLine = LastNonEmptyLine(lines);
+  NotesState state;
+  state.wrapWidth = rec.WrapWidth;
+  WrapAll(lines, rec, state);
+  return lines;
+}
+
 namespace {
 
 // How many blanks join line `next` to the paragraph of `line`, or -1 when

@@ -33,6 +33,11 @@ int NoteLineCapacity(const DeviceContext& ctx, size_t textLength, int16_t wrapWi
 // editor to wrap.
 NoteLines NoteLinesFor(const DeviceContext& ctx, std::string_view text, int16_t wrapWidth);
 
+// The lines of a text as the editor wraps them when it starts (the
+// paragraph marks kept at the ends of paragraphs' last lines), for showing
+// it elsewhere.
+NoteLines WrappedNoteLines(const DeviceContext& ctx, std::string_view text, int16_t wrapWidth);
+
 // The stored text of lines 1..lastLine wrapped at wrapWidth: paragraphs,
 // each followed by a paragraph mark; the lines the wrap made of one
 // paragraph are joined again as the editor joins them (JoinBlanks), so the

@@ -1,9 +1,10 @@
 // demodvx: the demonstration program. It shows a banner in text mode and
 // waits for a key, runs the showcase form (VGA only) and then the invoice
-// form from the library DemoDVX.DVK, and ends when Escape is pressed in the
-// invoice. Without options it runs in a window on an emulated VGA; the
-// options choose the adapter, a headless run from a script, a machine
-// without a mouse, the date, and JSON of each form as it ends.
+// form from the library DemoDVX.DVK, where F5 prints the invoice to a PDF,
+// and ends when Escape is pressed in the invoice. Without options it runs
+// in a window on an emulated VGA; the options choose the adapter, a
+// headless run from a script, a machine without a mouse, the date, and
+// JSON of each form as it ends.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +34,7 @@
 #include "host/edit_wait.h"
 #include "host/form_json.h"
 #include "host/start_up.h"
+#include "print/invoice_file.h"
 
 namespace dvx {
 namespace {
@@ -224,10 +226,32 @@ Outcome RunShowcase(Host& host, int& status) {
   return Outcome::Next;
 }
 
+// F5 in the invoice: the invoice on the screen to the next
+// INVOICE-NNNN.pdf of the current folder, drawn on a machine of its own
+// from the fields as loaded; a message on the form names the file.
+void PrintInvoice(Host& host, const FieldDefs& asLoaded, DemoForm& form) {
+  auto machine = std::make_unique<Context>();
+  SetUpAdapter(*machine, host.options.adapter);
+  StartUpSettings(machine->settings);
+  const auto show = [&host, &form](EditorContext& ctx, FieldDefs& fields) {
+    std::string library = host.library, image = std::string(form.name) + ".PCX";
+    int16_t top = 0, page = 0, error = 0;
+    ShowFormImage(ctx, library, image, fields, top, 0, page, error);
+    return error == 0 ? "" : PictureFailure(error, form, "an EGA or VGA");
+  };
+  std::string file;
+  const std::string error =
+      PrintToInvoiceFile(*machine, asLoaded, form.values, show, std::string(kInvoice), file);
+  if (!error.empty()) std::cerr << kProgram << ": not printed: " << error << '\n';
+  ShowFormMessage(*host.ctx, form.values, form.fields, host.state,
+                  error.empty() ? "Printed to " + file : "Not printed: " + error);
+}
+
 int RunInvoice(Host& host) {
   Context& ctx = *host.ctx;
   DemoForm form{kInvoice, {}, {}};
   if (int16_t error = LoadDemoForm(host, form); error != 0) return Fail(host, ErrorMessage(error));
+  const FieldDefs asLoaded = form.fields;
   InvoiceFields invoice;
   if (!SetUpInvoice(ctx, host.today, form.values, form.fields, invoice))
     return Fail(host, "The invoice form DINVOICE lacks fields the demonstration needs.");
@@ -244,8 +268,10 @@ int RunInvoice(Host& host) {
   ctx.settings[ListRows] = 15;
   host.action = kStartRedrawnForm;
   host.state.CurField = 1;
-  EditUntilEscape(host, form,
-                  [&] { ReactToInvoiceEdit(ctx, invoice, host.state, form.values, form.fields); });
+  EditUntilEscape(host, form, [&] {
+    ReactToInvoiceEdit(ctx, invoice, host.state, form.values, form.fields);
+    if (host.state.KeyCode == key_code::F5) PrintInvoice(host, asLoaded, form);
+  });
   return 0;
 }
 

@@ -19,6 +19,7 @@ inline constexpr int16_t AltC = -46;
 inline constexpr int16_t AltLast = -50;
 inline constexpr int16_t F1 = -59;
 inline constexpr int16_t F2 = -60;
+inline constexpr int16_t F5 = -63;
 inline constexpr int16_t F10 = -68;
 inline constexpr int16_t Home = -71;
 inline constexpr int16_t Up = -72;

@@ -95,28 +95,43 @@ std::string ReadInputFile(const std::string& path, std::vector<uint8_t>& bytes) 
 
 std::string ReadInputFile(const std::string& path, std::string& text) { return ReadInto(path, text); }
 
-int ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path.empty()) return ENOENT;
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return errno;
-  int error = 0;
+ReplacingFile::~ReplacingFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+int ReplacingFile::Open() {
+  if (path_.empty()) return error_ = ENOENT;
+  temporary_ = path_ + ".XXXXXX";
+  fd_ = ::mkstemp(temporary_.data());
+  if (fd_ < 0) {
+    temporary_.clear();
+    return error_ = errno;
+  }
+  return 0;
+}
+
+bool ReplacingFile::Write(std::span<const uint8_t> bytes) {
+  if (fd_ < 0 || error_ != 0) return false;
+  return WriteAll(fd_, bytes, error_);
+}
+
+int ReplacingFile::Commit() {
+  if (fd_ < 0) return error_ != 0 ? error_ : EBADF;
   // mkstemp makes the file private; what is written is as readable as any file.
-  bool written = WriteAll(fd, bytes, error);
-  if (written && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
-    error = errno;
-    written = false;
-  }
-  if (::close(fd) != 0 && written) {
-    error = errno;
-    written = false;
-  }
-  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (!written) ::unlink(temporary.c_str());
-  return written ? 0 : error;
+  if (error_ == 0 && (::fchmod(fd_, 0644) != 0 || ::fsync(fd_) != 0)) error_ = errno;
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) temporary_.clear();
+  return error_;
+}
+
+int ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  ReplacingFile file(path);
+  if (int error = file.Open()) return error;
+  file.Write(bytes);
+  return file.Commit();
 }
 
 std::string FileFailureReason(const std::string& path, int error) {

@@ -25,6 +25,30 @@ std::string InputFileProblem(const std::string& path);
 std::string ReadInputFile(const std::string& path, std::vector<uint8_t>& bytes);
 std::string ReadInputFile(const std::string& path, std::string& text);
 
+// A file written piece by piece into a temporary file beside `path`, which
+// Commit renames over it in one step; one never committed (a failure, an
+// end before the last piece) is removed and leaves `path` as it was.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path) : path_(std::move(path)) {}
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile();
+
+  // 0 or the errno of the failure.
+  int Open();
+  // False once anything failed; the failure is Commit's answer.
+  bool Write(std::span<const uint8_t> bytes);
+  // 0, or the errno of the first failure of the file's writing.
+  int Commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
 // `bytes` as the whole of `path`, replacing it in one step; 0 or the errno
 // of the failure.
 int ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);

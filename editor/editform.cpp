@@ -297,13 +297,18 @@ void Delete(Call& c) {
   Redraw(c, c.state.CursorPos);
 }
 
-void Help(Call& c) {
+// The message window over the current field; it goes as its help goes.
+void ShowFieldMessage(Call& c, std::string_view text, size_t helpLength) {
   EditorState& ed = c.ed;
-  if (!ed.messageText.empty()) return;
-  const std::string& help = c.values(c.state.CurField, column::Help);
-  ed.messageText = help.empty() ? kNoHelp : help;
-  ed.messageRow = MessageRow(c.Current(), help.size(), c.ctx.settings[setting::ScreenHeight], ed.textRows);
+  ed.messageText = text;
+  ed.messageRow = MessageRow(c.Current(), helpLength, c.ctx.settings[setting::ScreenHeight], ed.textRows);
   ShowMessage(c.ctx, c.ctx.message, ed.messageText, ed.messageRow);
+}
+
+void Help(Call& c) {
+  if (!c.ed.messageText.empty()) return;
+  const std::string& help = c.values(c.state.CurField, column::Help);
+  ShowFieldMessage(c, help.empty() ? kNoHelp : help, help.size());
 }
 
 // The key map of plain mode. Returns true when the call ends here.
@@ -550,6 +555,19 @@ bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, Ed
   Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
          {}};
   return !LeaveField(c);
+}
+
+void ShowFormMessage(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
+                     std::string_view text) {
+  if (fields.size() < 2 || state.CurField <= 0 || static_cast<size_t>(state.CurField) >= fields.size())
+    return;
+  int16_t action = 3;
+  const auto h = static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
+  Call c{ctx, values, fields, state, action, ctx.editor, h, Navigation{fields, state, ctx.editor, action, h},
+         {}};
+  HideCursor(c);
+  RemoveMessage(c);
+  if (!text.empty()) ShowFieldMessage(c, text, 0);
 }
 
 }  // namespace dvx

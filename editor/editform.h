@@ -12,6 +12,7 @@
 // enters CurField again without drawing the page, 3 and above goes on.
 // EditForm leaves it at 3, and sets it to 1 when it moves to another page.
 #include <cstdint>
+#include <string_view>
 
 #include "../forms/fielddef.h"
 #include "editor_context.h"
@@ -25,5 +26,12 @@ void EditForm(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditSta
 // as if the focus had moved on. False when the value was refused: the field
 // keeps its earlier value and the refusal is shown.
 bool FinishEditing(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state);
+
+// A host's message over the form (a file printed, a source that does not
+// compile): shown in the message window as a field's help is, in place of
+// any message shown, and gone when the field with the focus is left. An
+// empty text only removes the message shown.
+void ShowFormMessage(EditorContext& ctx, FormValues& values, FieldDefs& fields, EditState& state,
+                     std::string_view text);
 
 }  // namespace dvx

@@ -27,9 +27,19 @@ std::string JsonText(const FieldDef& f, std::string text) {
 // A number as JSON gives it back: the engine's digits, not a float's.
 Json NumberValue(double v) { return std::strtod(NumberText(v).c_str(), nullptr); }
 
-// The value stored for a field in the record: a number, a text, a check
-// box's state, or null when blank or when the kind stores nothing.
-Json StoredValue(const FormValues& values, int i, const FieldDef& f) {
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+Json FieldValueJson(const FormValues& values, int i, const FieldDef& f) {
   const int16_t k = ResolvedKind(f);
   // Notes keep their text in the table, not in the record string.
   if (f.Kind == kind::Notes) {
@@ -73,18 +83,6 @@ Json StoredValue(const FormValues& values, int i, const FieldDef& f) {
   }
 }
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-}  // namespace
-
 Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
               const FieldDefs& fields, const EditState& state) {
   const int last = LastFieldIndex(fields);
@@ -97,7 +95,7 @@ Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues&
                     {"kind", f.Kind},
                     {"kindName", std::string(FieldKindName(f))},
                     {"text", JsonText(f, values(i, column::Text))},
-                    {"value", StoredValue(values, i, f)}});
+                    {"value", FieldValueJson(values, i, f)}});
   }
   return {{"form", std::string(form)},
           {"formChanged", state.FormChanged},

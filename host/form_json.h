@@ -14,6 +14,11 @@ namespace dvx {
 // read back from the record (a number, a text, true or false, or null when
 // blank or when the kind stores nothing), and the record string in hex.
 // Texts are UTF-8, a notes field's paragraph marks line ends.
+// The value stored for field `index` in the record: a number, a text (a
+// date as the field writes it, a notes field's text), a check box's state,
+// or null when blank or when the kind stores nothing.
+nlohmann::json FieldValueJson(const FormValues& values, int index, const FieldDef& field);
+
 nlohmann::json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
                         const FieldDefs& fields, const EditState& state);
 

@@ -39,7 +39,7 @@ namespace {
 
 // The picture member's bytes; "" or the message for a library error. A
 // member cut short by the library's own end is what it holds.
-std::string ReadPicture(dvx::Context& ctx, std::string& library, std::string& image,
+std::string ReadPicture(dvx::FormsContext& ctx, std::string& library, std::string& image,
                         std::vector<uint8_t>& bytes) {
   int16_t error = 0;
   dvx::ReadMember(ctx, library, image, bytes, error);
@@ -49,15 +49,15 @@ std::string ReadPicture(dvx::Context& ctx, std::string& library, std::string& im
 
 }  // namespace
 
-std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& libraryName, const std::string& typedForm,
-                              LoadedForm& loaded, dvx::Adapter adapter) {
+std::string ShowLoadedPicture(dvx::FormsContext& ctx, const std::string& libraryName,
+                              const std::string& typedForm, dvx::FieldDefs& fields, dvx::Adapter adapter) {
   std::string library = libraryName;
   if (std::string problem = ResolveLibrary(library); !problem.empty()) return problem;
   const std::string member = FormMemberName(typedForm);
   const std::string form = member.substr(0, member.rfind('.'));
   std::string image = PictureMemberName(member);
   int16_t top = 0, page = 0, error = 0;
-  dvx::ShowFormImage(ctx, library, image, loaded.fields, top, 0, page, error);
+  dvx::ShowFormImage(ctx, library, image, fields, top, 0, page, error);
   switch (error) {
     case 0:
       return "";
@@ -81,7 +81,7 @@ std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const
                             dvx::Adapter adapter) {
   LoadedForm loaded;
   std::string error = LoadForms(ctx, library, {form}, loaded);
-  return error.empty() ? ShowLoadedPicture(ctx, library, form, loaded, adapter) : error;
+  return error.empty() ? ShowLoadedPicture(ctx, library, form, loaded.fields, adapter) : error;
 }
 
 std::string PictureCheck(dvx::Context& ctx, const std::string& libraryName, const std::string& form,

@@ -21,12 +21,12 @@ struct LoadedForm {
 std::string LoadForms(dvx::Context& ctx, const std::string& library, const std::vector<std::string>& forms,
                       LoadedForm& loaded);
 
-// Shows the picture of FORM (FORM.PCX in the library) for the loaded form
+// Shows the picture of FORM (FORM.PCX in the library) for the loaded fields
 // on ctx's display, set up for `adapter` (SetUpAdapter). Returns "" or the
 // message for "dvk: ": no picture, an adapter that cannot show it, an
 // unreadable picture, a library error.
-std::string ShowLoadedPicture(dvx::Context& ctx, const std::string& library, const std::string& form,
-                              LoadedForm& loaded, dvx::Adapter adapter);
+std::string ShowLoadedPicture(dvx::FormsContext& ctx, const std::string& library, const std::string& form,
+                              dvx::FieldDefs& fields, dvx::Adapter adapter);
 
 // LoadForms of FORM alone, then ShowLoadedPicture.
 std::string ShowFormPicture(dvx::Context& ctx, const std::string& library, const std::string& form,

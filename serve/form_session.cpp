@@ -18,7 +18,7 @@ bool FormSession::Open(const SessionSettings& settings, int64_t record, std::str
   error = dvk::LoadForms(*ctx_, settings.library, settings.members, form_);
   if (error.empty())
     error =
-        dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_, settings.adapter);
+        dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_.fields, settings.adapter);
   if (!error.empty()) return false;
   if (settings.haveChoices) ctx_->choiceLists = settings.choices;
   db_ = settings.db;

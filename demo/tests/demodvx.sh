@@ -7,6 +7,7 @@ dvk="$(dirname "$demodvx")/dvk"
 lib="$(dirname "$demodvx")/DemoDVX.DVK"
 . "$DVX_SOURCE_DIR/tests/support/checks.sh"
 cd "$tmp" || exit 1
+export LC_ALL=C  # the paper of a print: A4
 
 # demo NAME SCRIPT [OPTIONS...]: runs the demonstration headless with the
 # script text; the JSON lines in NAME.json, standard error in NAME.err.
@@ -294,6 +295,38 @@ shot wiped.png
 key Escape"
 ok wiped
 same wiped.png invoice.png
+
+# F5 prints the invoice on the screen to INVOICE-0001.pdf, then to the next
+# free number, and a message on the form names the file; the PDF holds the
+# screen's values as text and is the screen the invoice showed before it.
+mkdir printing && cd printing
+demo print "$invoice
+click 350 105
+type \"2\"
+click 430 105
+type \"199\"
+key Tab
+wait 1
+shot before.png
+key F5
+shot printed.png
+key F5
+key Escape"
+cd ..
+ok printing/print
+for n in 1 2; do [ -s "printing/INVOICE-000$n.pdf" ] || fail "print: no printing/INVOICE-000$n.pdf"; done
+[ -e printing/INVOICE-0003.pdf ] && fail "print: one F5 printed twice"
+same printing/printed.png printed.png
+pdftotext -layout printing/INVOICE-0001.pdf printed.txt || fail "pdftotext INVOICE-0001.pdf"
+for text in 12-24-2026 '$199.00' '$398.00' '$19.90' '$30.25' '$408.35' 'This is a test of the Notes'; do
+  grep -qF -- "$text" printed.txt || fail "INVOICE-0001.pdf: pdftotext does not find '$text'"
+done
+[ "$(pdfinfo printing/INVOICE-0001.pdf | sed -n 's/^Title: *//p')" = DINVOICE ] || fail "INVOICE-0001.pdf: not titled DINVOICE"
+# Landscape A4 from the C locale, the screen at 200 dpi from (200, 100).
+pdftoppm -r 200 -png printing/INVOICE-0001.pdf sheet || fail "pdftoppm INVOICE-0001.pdf"
+convert sheet-1.png -crop 1938x1453+200+100 +repage -filter point -resize '640x350!' sheet.png
+differ=$(compare -metric AE sheet.png printing/before.png null: 2>&1)
+[ "$differ" = 0 ] || fail "INVOICE-0001.pdf is not the invoice's screen: $differ pixels differ"
 
 # Refused before anything starts.
 printf 'key Enter\n' > date.txt

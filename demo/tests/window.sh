@@ -4,8 +4,8 @@
 # the mouse (a press on its description, a second that opens the product
 # list, a press on "1000   Brisk Runtime" and Enter), then Tab and 2 typed
 # into its quantity. The window then shows what a headless run of the same
-# input shows, and Escape ends the program. Skipped only where no X server
-# can be started.
+# input shows, F5 prints it to INVOICE-0001.pdf, and Escape ends the
+# program. Skipped only where no X server can be started.
 demodvx="$1"
 . "$DVX_SOURCE_DIR/tests/support/checks.sh"
 
@@ -76,6 +76,12 @@ window_shows expected.png 400 || {
   cp window.png "$DVX_SOURCE_DIR/build/demo-window-failed.png" 2>/dev/null
   fail "$differ of the window's pixels differ from the headless screen"
 }
+
+# F5 prints the invoice on the screen; the file appears, with its line.
+xdotool key F5
+for i in $(seq 100); do [ -s INVOICE-0001.pdf ] && break; kill -0 $run 2>/dev/null || break; sleep 0.1; done
+[ -s INVOICE-0001.pdf ] || fail "F5 in the window printed no INVOICE-0001.pdf"
+pdftotext INVOICE-0001.pdf - | grep -qF '$258.00' || fail "INVOICE-0001.pdf does not hold the priced line"
 
 escape_ends demodvx run.err
 grep -qF '"form":"DINVOICE"' run.out || fail "the invoice was not printed as it ended: $(cut -c1-200 run.out)"

@@ -10,6 +10,11 @@ namespace dvx {
 void HeadlessBackend::WaitForEvent(DeviceContext& ctx) {
   while (next_ < script_.commands.size()) {
     const ScriptCommand& command = script_.commands[next_];
+    if (command.op == ScriptCommand::Op::WaitReload) {
+      if (acceptsReloads_) return;  // the host waits for its sources, not for time
+      failure_ = "line " + std::to_string(command.line) + ": wait-reload: this run reloads nothing";
+      break;
+    }
     bool tookTime = Step(ctx, command);
     if (!failure_.empty()) break;
     if (tookTime) return;
@@ -68,6 +73,8 @@ bool HeadlessBackend::Step(DeviceContext& ctx, const ScriptCommand& command) {
       ++ctx.clock.ticks;
       if (++progress_ >= command.ticks) done();
       return true;
+    case Op::WaitReload:
+      return false;  // the host steps past it (Reloaded)
     case Op::Shot: {
       std::string error;
       if (!SaveScreenPng(ctx, command.file, error)) {
@@ -78,6 +85,14 @@ bool HeadlessBackend::Step(DeviceContext& ctx, const ScriptCommand& command) {
     }
   }
   return false;
+}
+
+bool HeadlessBackend::AwaitingReload() const {
+  return next_ < script_.commands.size() && script_.commands[next_].op == ScriptCommand::Op::WaitReload;
+}
+
+void HeadlessBackend::Reloaded() {
+  if (AwaitingReload()) ++next_;
 }
 
 void HeadlessBackend::TypeKey(DeviceContext& ctx, KeyStroke key, bool withShift, bool hold) {

@@ -26,6 +26,14 @@ class HeadlessBackend : public Backend {
 
   void WaitForEvent(DeviceContext& ctx) override;
 
+  // wait-reload: a host that reloads its form when its sources change says
+  // so; the run then rests at the command (AwaitingReload) until the host
+  // reports that it reloaded or tried to (Reloaded). On a host that never
+  // said so the command fails the run.
+  void AcceptReloads() { acceptsReloads_ = true; }
+  bool AwaitingReload() const;
+  void Reloaded();
+
   // The first failure of the run (a screenshot that could not be written),
   // empty if none; a failure also stops the run.
   const std::string& Failure() const { return failure_; }
@@ -40,6 +48,7 @@ class HeadlessBackend : public Backend {
   size_t next_ = 0;      // the command being run
   size_t progress_ = 0;  // characters typed, click halves done or ticks waited in it
   std::string failure_;
+  bool acceptsReloads_ = false;
 };
 
 // Connects a headless backend running the script to ctx; the machine has a

@@ -181,5 +181,41 @@ TEST_F(HeadlessTest, UnwritableScreenshotFailsTheRun) {
   EXPECT_TRUE(ctx.keyboard.buffer.empty());  // the run went no further
 }
 
+// wait-reload rests the run, however many times the host waits, until the
+// host says it reloaded; the clock does not move meanwhile.
+TEST_F(HeadlessTest, WaitReloadRestsUntilTheHostReloaded) {
+  DeviceContext ctx;
+  auto backend = ConnectHeadless(ctx, Parse("key a\nwait-reload\nkey b\n"));
+  backend->AcceptReloads();
+  EXPECT_FALSE(backend->AwaitingReload());
+  WaitForEvent(ctx);
+  EXPECT_EQ(ReadKey(ctx), "a");
+  WaitForEvent(ctx);
+  EXPECT_TRUE(backend->AwaitingReload());
+  WaitForEvent(ctx);
+  EXPECT_TRUE(backend->AwaitingReload());
+  EXPECT_EQ(KeyPeek(ctx), 0);
+  EXPECT_EQ(Ticks(ctx), 0u);
+  EXPECT_FALSE(ctx.stopRequested);
+  backend->Reloaded();
+  EXPECT_FALSE(backend->AwaitingReload());
+  WaitForEvent(ctx);
+  EXPECT_EQ(ReadKey(ctx), "b");
+  EXPECT_TRUE(backend->Failure().empty());
+}
+
+// On a host that reloads nothing the command would never end: it fails
+// the run, naming its line.
+TEST_F(HeadlessTest, WaitReloadFailsARunThatReloadsNothing) {
+  DeviceContext ctx;
+  auto backend = ConnectHeadless(ctx, Parse("key a\n# then\nwait-reload\nkey b\n"));
+  WaitForEvent(ctx);
+  EXPECT_EQ(ReadKey(ctx), "a");
+  WaitForEvent(ctx);
+  EXPECT_TRUE(ctx.stopRequested);
+  EXPECT_EQ(backend->Failure(), "line 3: wait-reload: this run reloads nothing");
+  EXPECT_EQ(KeyPeek(ctx), 0);
+}
+
 }  // namespace
 }  // namespace dvx

@@ -120,6 +120,10 @@ std::string ParseArguments(std::string_view name, std::string_view args, ScriptC
     command.ticks = static_cast<uint32_t>(ticks);
     return "";
   }
+  if (name == "wait-reload") {
+    command.op = Op::WaitReload;
+    return args.empty() ? "" : "wait-reload takes nothing after it";
+  }
   if (name == "shot") {
     command.op = Op::Shot;
     if (args.size() <= 4 || !args.ends_with(".png")) return "shot needs a file name ending in .png";

@@ -12,6 +12,8 @@
 //   letgo            let the held key go
 //   wait N           let N ticks pass
 //   shot FILE.png    save the screen
+//   wait-reload      wait until the host has reloaded the form from its
+//                    changed sources (or tried to), however long that takes
 //   # ...            a comment; blank lines are ignored too
 #include <cstdint>
 #include <string>
@@ -23,7 +25,7 @@
 namespace dvx {
 
 struct ScriptCommand {
-  enum class Op { Key, Type, Move, Press, Release, Click, Hold, LetGo, Wait, Shot };
+  enum class Op { Key, Type, Move, Press, Release, Click, Hold, LetGo, Wait, Shot, WaitReload };
   Op op = Op::Key;
   int line = 0;
   KeyStroke key;                // Key, Hold

@@ -38,6 +38,7 @@ TEST(Script, MistakesAreRefusedWithTheirLine) {
       {"letgo now", "line 1: letgo takes nothing after it"},
       {"shot screen.bmp", "line 1: shot needs a file name ending in .png"},
       {"shot .png", "line 1: shot needs a file name ending in .png"},
+      {"wait-reload now", "line 1: wait-reload takes nothing after it"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -63,12 +64,13 @@ TEST(Script, CommandsAndTheirArguments) {
                   "shot out/first.png\n"
                   "hold F5\n"
                   "letgo\n"
-                  "key #\n",
+                  "key #\n"
+                  "wait-reload\n",
                   script, error))
       << error;
   using Op = ScriptCommand::Op;
   const auto& c = script.commands;
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_EQ(c[0].op, Op::Key);
   EXPECT_EQ(c[0].line, 2);
   EXPECT_EQ(c[0].key, (KeyStroke{0, 15}));
@@ -89,6 +91,7 @@ TEST(Script, CommandsAndTheirArguments) {
   EXPECT_EQ(c[7].key, (KeyStroke{0, 0x3F}));
   EXPECT_EQ(c[8].op, Op::LetGo);
   EXPECT_EQ(c[9].key, (KeyStroke{'#', 0x04}));
+  EXPECT_EQ(c[10].op, Op::WaitReload);
   EXPECT_TRUE(script.usesMouse);
 }
 

@@ -5,12 +5,10 @@
 // is written.
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "compiler/form_compiler.h"
 #include "darvex/context.h"
 #include "device/files.h"
 #include "device/whole_file.h"
@@ -20,6 +18,7 @@
 #include "host/library_text.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/output_file.h"
+#include "tools/dvk/source_library.h"
 
 namespace dvk {
 namespace {
@@ -59,26 +58,12 @@ int ReadExisting(const std::string& path, std::vector<dvx::LibraryMember>& membe
 
 int Build(const BuildOptions& options) {
   std::vector<dvx::LibraryMember> built;
-  std::vector<std::string> messages, warnings;
-  std::map<std::string, std::string> madeBy;        // member name -> source
-  std::vector<std::string> mistaken;                // the sources named in messages
-  std::vector<std::vector<std::string>> multiPage;  // each source's form members, when more than one
-  for (const std::string& source : options.sources) {
-    const size_t first = built.size(), said = messages.size();
-    if (dvx::CompileFormFile(source, built, messages, &warnings)) {
-      std::vector<std::string> pages;
-      for (size_t i = first; i < built.size(); ++i) {
-        auto [it, fresh] = madeBy.emplace(built[i].name, source);
-        if (!fresh) messages.push_back(source + ": " + built[i].name + " is also made by " + it->second);
-        if (built[i].name.ends_with(".FRM")) pages.push_back(built[i].name);
-      }
-      if (pages.size() > 1) multiPage.push_back(std::move(pages));
-    }
-    if (messages.size() > said) mistaken.push_back(source);
-  }
-  for (const std::string& m : warnings) std::cerr << PrintableText(m) << '\n';
-  for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
-  if (!mistaken.empty()) return Fail("nothing written: the messages above are for " + Listed(mistaken));
+  dvk::CompileReport report;
+  CompileSources(options.sources, built, report);
+  for (const std::string& m : report.warnings) std::cerr << PrintableText(m) << '\n';
+  for (const std::string& m : report.messages) std::cerr << PrintableText(m) << '\n';
+  if (!report.mistaken.empty())
+    return Fail("nothing written: the messages above are for " + Listed(report.mistaken));
 
   std::string path = options.library;
   if (std::string problem = LibraryPath(path); !problem.empty()) return Fail(problem);
@@ -100,12 +85,12 @@ int Build(const BuildOptions& options) {
   }
   // A form of several pages is named in the library's list of forms, so a
   // host that offers the library's forms offers it as one.
-  if (!multiPage.empty()) {
+  if (!report.multiPage.empty()) {
     auto list = std::find_if(members.begin(), members.end(),
                              [](const dvx::LibraryMember& e) { return e.name == dvx::kFormListMember; });
     if (list == members.end()) list = members.insert(members.end(), {dvx::kFormListMember, {}});
     std::string text(list->bytes.begin(), list->bytes.end());
-    for (const auto& pages : multiPage) text = dvx::WithFormPages(text, pages);
+    for (const auto& pages : report.multiPage) text = dvx::WithFormPages(text, pages);
     list->bytes.assign(text.begin(), text.end());
     written.push_back(dvx::kFormListMember);
   }

@@ -1,7 +1,10 @@
 // dvk run LIB FORM [PAGE...]: the generic host. It loads the form and the
-// further page members, shows the picture, presets values and choice lists,
-// and runs EditForm until Escape, the window is closed or the script ends;
-// then it prints every field's text and the value stored for it.
+// further page members (or compiles form sources given in their place),
+// shows the picture, presets values and choice lists, and runs EditForm
+// until Escape, the window is closed or the script ends, printing the
+// record on the screen at F5 and, with --watch, reloading the form when a
+// source is saved; then it prints every field's text and the value stored
+// for it.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -41,6 +44,11 @@
 #include "records/record_session.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
+#include "tools/dvk/form_document.h"
+#include "tools/dvk/form_reload.h"
+#include "tools/dvk/preset_values.h"
+#include "tools/dvk/source_library.h"
+#include "tools/dvk/source_watcher.h"
 
 namespace dvk {
 namespace {
@@ -62,145 +70,10 @@ struct RunOptions {
   dvx::DateOptions dates;
   bool noMouse = false;
   bool json = false;
+  bool watch = false;  // reload the form when a source is saved
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
-
-bool ReadText(const std::string& file, const char* option, std::string& text, std::string& error) {
-  if (std::string reason = dvx::ReadInputFile(file, text); !reason.empty()) {
-    error = std::string(option) + ": " + file + ": " + reason;
-    return false;
-  }
-  return true;
-}
-
-bool ReadJson(const std::string& file, const char* option, Json& json, std::string& error) {
-  std::string text;
-  if (!ReadText(file, option, text, error)) return false;
-  json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = std::string(option) + ": " + file + " is not JSON";
-    return false;
-  }
-  return true;
-}
-
-// --values keeps the file's order, as a user typing them would; a key
-// written twice is named, not silently given its last value.
-bool ReadValues(const std::string& file, OrderedJson& json, std::string& error) {
-  std::string text;
-  if (!ReadText(file, "--values", text, error)) return false;
-  std::set<std::string> keys;
-  std::string twice;
-  json = OrderedJson::parse(
-      text,
-      [&](int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
-        if (depth == 1 && event == OrderedJson::parse_event_t::key &&
-            !keys.insert(parsed.get<std::string>()).second && twice.empty())
-          twice = parsed.get<std::string>();
-        return true;
-      },
-      false);
-  if (json.is_discarded()) {
-    error = "--values: " + file + " is not JSON";
-    return false;
-  }
-  if (!twice.empty()) {
-    error = "--values: " + twice + ": given twice";
-    return false;
-  }
-  return true;
-}
-
-// A field named in --values: its number as a string, or its name on any page.
-int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
-  const int last = static_cast<int>(fields.size()) - 1;
-  if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
-    const int n = key.size() <= 5 ? std::stoi(key) : 0;
-    return n >= 1 && n <= last && fields[static_cast<size_t>(n)].Kind != dvx::kind::PageHeader ? n : 0;
-  }
-  std::string name = dvx::Utf8ToCp437(key);
-  dvx::UpperCaseAscii(name);
-  for (int i = 1; i <= last; ++i) {
-    const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
-    if (f.Kind != dvx::kind::PageHeader && f.TrimmedName() == name) return i;
-  }
-  return 0;
-}
-
-// A value as a message shows it: JSON, cut when long.
-std::string Shown(const OrderedJson& value) {
-  constexpr size_t kLongest = 40;
-  std::string text = value.dump();
-  if (text.size() <= kLongest) return text;
-  size_t cut = kLongest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  return text.substr(0, cut) + "...";
-}
-
-// Characters of a UTF-8 text (its bytes that start one).
-size_t CharacterCount(const std::string& utf8) {
-  return static_cast<size_t>(std::count_if(
-      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The text a JSON value stands for in field f, or the reason it cannot.
-bool PresetText(const dvx::FieldDef& f, const OrderedJson& value, std::string& text, std::string& reason) {
-  if (value.is_boolean()) {
-    text = value.get<bool>() ? "X" : " ";
-    reason = "true and false are a check box's values";
-    return f.Kind == dvx::kind::Box && f.MinValue != 0;
-  }
-  if (value.is_number()) {
-    text = dvx::BareNumberText(value.get<double>());
-  } else if (value.is_string()) {
-    const std::string utf8 = value.get<std::string>();
-    text = dvx::Utf8ToCp437(utf8);
-    if (text.size() != CharacterCount(utf8)) {
-      reason = "holds a character the form's character set lacks";
-      return false;
-    }
-    if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), '\n', dvx::kParagraphMark);
-  } else if (!value.is_null()) {
-    reason = "a value is a number, a text, true, false or null";
-    return false;
-  }
-  return true;
-}
-
-// Each preset value, in the file's order, is stored as the user's typing
-// would be, and what is calculated from it follows; the first one the form
-// refuses ends the run.
-bool PresetValues(dvx::Context& ctx, const OrderedJson& json, LoadedForm& form, std::string& error) {
-  if (!json.is_object()) {
-    error = "--values: not a JSON object of field names and values";
-    return false;
-  }
-  std::set<int> given;
-  for (const auto& [key, value] : json.items()) {
-    const int i = FieldOf(form.fields, key);
-    if (i == 0) {
-      error = "--values: no field " + key;
-      return false;
-    }
-    if (!given.insert(i).second) {
-      error = "--values: " + key + ": names a field given before";
-      return false;
-    }
-    std::string text, reason;
-    if (!PresetText(form.fields[static_cast<size_t>(i)], value, text, reason)) {
-      error = "--values: " + key + ": " + Shown(value) + ": " + reason;
-      return false;
-    }
-    const dvx::ValueVerdict verdict = dvx::StoreValue(ctx, i, text, form.values, form.fields);
-    if (!verdict.stored) {
-      error = "--values: " + key + ": " + (verdict.ruleNamesValue ? "" : Shown(value) + ": ") +
-              dvx::Cp437ToUtf8(verdict.rule);
-      return false;
-    }
-  }
-  return true;
-}
 
 // A text without the blanks that pad it on either side.
 std::string Trimmed(const std::string& text) {
@@ -238,8 +111,8 @@ std::string PlainText(const dvx::FieldDef& f, const std::string& text) {
   return out + TerminalText(trimmed.substr(from));
 }
 
-void PrintResult(const dvx::Context& ctx, const RunOptions& options, const LoadedForm& form,
-                 const dvx::EditState& state, int64_t id) {
+void PrintResult(const dvx::Context& ctx, const std::string& formName, const RunOptions& options,
+                 const LoadedForm& form, const dvx::EditState& state, int64_t id) {
   const int last = dvx::LastFieldIndex(form.fields);
   if (!options.json) {
     for (int i = 1; i <= last; ++i) {
@@ -251,38 +124,68 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
     if (id != 0) std::cout << "record: " << id << '\n';
     return;
   }
-  Json out = dvx::FormJson(ctx, options.form, form.values, form.fields, state);
+  Json out = dvx::FormJson(ctx, formName, form.values, form.fields, state);
   if (id != 0) out["id"] = id;
   std::cout << out.dump(2) << '\n';
+}
+
+// F5, or a push button whose key it is (the order form's Print): the
+// record on the screen to the next INVOICE-NNNN.pdf, named in a message.
+void PrintScreen(dvx::Context& ctx, RunningForm& running, dvx::EditState& state, int64_t id) {
+  std::string file;
+  const std::string error = PrintScreenRecord(running.adapter, running.library, running.form,
+                                              running.asLoaded, running.loaded.values, id, file);
+  if (!error.empty()) Warn("not printed: " + error);
+  dvx::ShowFormMessage(ctx, running.loaded.values, running.loaded.fields, state,
+                       error.empty() ? "Printed to " + file : "Not printed: " + dvx::Utf8ToCp437(error));
 }
 
 int Run(const RunOptions& options) {
   dvx::Script script;
   std::string error;
   if (options.headless && !dvx::LoadScript(options.script, script, error)) return Fail(error);
-  Json choicesJson;
   OrderedJson valuesJson;
+  Json choicesJson;
   if (!options.valuesFile.empty() && !ReadValues(options.valuesFile, valuesJson, error)) return Fail(error);
   if (!options.choicesFile.empty() && !ReadJson(options.choicesFile, "--choices", choicesJson, error))
     return Fail(error);
+
+  // LIB FORM PAGE..., or form sources in their place.
+  std::vector<std::string> sources{options.library};
+  if (!options.form.empty()) sources.push_back(options.form);
+  sources.insert(sources.end(), options.pages.begin(), options.pages.end());
+  const bool fromSources = IsFormSource(options.library);
+  if (options.watch && !fromSources)
+    return Fail("--watch needs form sources (NAME.form.toml) in place of LIB FORM");
+  if (!fromSources && options.form.empty()) return Fail("FORM is required");
+  SourceLibrary library;
+  RunningForm running{options.library, options.form, options.pages, options.adapter, {}, {}};
+  if (fromSources) {
+    std::vector<std::string> messages;
+    if (!library.Build(sources, messages)) {
+      for (const std::string& m : messages) std::cerr << PrintableText(m) << '\n';
+      return Fail("the sources have mistakes");
+    }
+    TakeSources(library, running);
+  }
+  SourceWatcher watcher;
+  if (options.watch) {
+    if (error = watcher.Watch(sources); !error.empty()) return Fail(error);
+  }
 
   auto ctx = std::make_unique<dvx::Context>();
   std::string today = options.today;
   if (!dvx::SetToday(*ctx, today, error)) return Fail(error);
   SetUpAdapter(*ctx, options.adapter);
   dvx::StartUpSettings(ctx->settings);
-  std::vector<std::string> members{options.form};
-  members.insert(members.end(), options.pages.begin(), options.pages.end());
-  LoadedForm form;
-  error = LoadForms(*ctx, options.library, members, form);
-  if (error.empty()) error = ShowLoadedPicture(*ctx, options.library, options.form, form, options.adapter);
-  if (!error.empty()) return Fail(error);
-  WarnOfPicture(*ctx, options.library, options.form);
+  if (error = OpenRunningForm(*ctx, running); !error.empty()) return Fail(error);
+  LoadedForm& form = running.loaded;
+  WarnOfPicture(*ctx, running.library, running.form);
   ctx->dates = dvx::DateEntryFor(form.fields[0], options.dates);
   if (!options.choicesFile.empty() && !dvx::ChoiceListsFromJson(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   dvx::RecordSession session;
-  if (!options.db.empty() && dvx::OpenRecordSession(options.db, options.form, form.fields, options.record,
+  if (!options.db.empty() && dvx::OpenRecordSession(options.db, running.form, form.fields, options.record,
                                                     form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
   // The presets are edits of the record opened, so a kept record saves them.
@@ -294,16 +197,31 @@ int Run(const RunOptions& options) {
           *ctx, {.headless = options.headless, .mouse = !options.noMouse, .anyScale = options.anyScale},
           std::move(script), headless, error))
     return Fail(error);
+  if (headless && options.watch) headless->AcceptReloads();
   dvx::InstallKeyHook(*ctx);
   dvx::MouseShow(*ctx);
 
   dvx::EditState state{};
   int16_t action = 1;
   for (;;) {
-    dvx::EditForm(*ctx, form.values, form.fields, state, action);
+    dvx::EditForm(*ctx, running.loaded.values, running.loaded.fields, state, action);
     if (state.KeyCode == dvx::key_code::Escape) break;
+    if (state.KeyCode == dvx::key_code::F5) PrintScreen(*ctx, running, state, session.record.id);
     if (dvx::FoundNoInput(*ctx, state, action)) {
       if (ctx->stopRequested) break;
+      // A script's wait-reload waits for the next save; a window looks
+      // for one between its waits.
+      const bool awaited = headless && headless->AwaitingReload();
+      if (options.watch && (awaited || (!headless && watcher.Changed(false)))) {
+        if (awaited) watcher.Changed(true);
+        ReloadForm(*ctx, library, sources, running, state, action);
+        // The record is kept by the form as it now is.
+        if (!options.db.empty() && dvx::OpenRecordForm(session.store, running.form, running.loaded.fields,
+                                                       session.form, error) != dvx::record_status::Done)
+          Warn(error);
+        if (awaited) headless->Reloaded();
+        continue;
+      }
       dvx::WaitForEvent(*ctx);
     }
   }
@@ -313,14 +231,14 @@ int Run(const RunOptions& options) {
     Warn("the value typed into " + (name.empty() ? "field " + std::to_string(state.CurField) : name) +
          " was refused; it keeps its earlier value");
   }
-  if (presetsEdit) state.FormChanged = -1;
+  if (presetsEdit || running.changedBeforeReload) state.FormChanged = -1;
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;
   if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
                                  dvx::record_status::Done)
     return Fail(error);
-  PrintResult(*ctx, options, form, state, id);
+  PrintResult(*ctx, running.form, options, form, state, id);
   return 0;
 }
 
@@ -330,8 +248,12 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* command = app.add_subcommand(
       "run", "fill in a form in a window (or headless from a script) and print what was entered");
-  AddLibraryArgument(*command, options->library);
-  AddFormArgument(*command, options->form);
+  command
+      ->add_option("LIB", options->library,
+                   "the form library (the extension becomes .DVK), or a form source (NAME.form.toml)")
+      ->required();
+  command->add_option("FORM", options->form,
+                      "the form, in any case (.FRM is added when it has no extension); or more sources");
   command->add_option("PAGE", options->pages, "further form members, loaded as the next pages");
   AddAdapterOption(*command, options->adapter);
   dvx::AddHeadlessOptions(*command, options->headless, options->script);
@@ -341,6 +263,7 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
   dvx::AddDateEntryOptions(*command, options->dates);
   command->add_flag("--no-mouse", options->noMouse, "a machine without a mouse");
+  command->add_flag("--watch", options->watch, "reload the form from its sources whenever one is saved");
   command->add_flag("--json", options->json, "print the result as one JSON object");
   auto* db =
       command->add_option("--db", options->db, "keep the record in a SQLite file or a postgresql:// URL");

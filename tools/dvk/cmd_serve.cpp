@@ -10,6 +10,7 @@
 #include "host/display_options.h"
 #include "host/start_up.h"
 #include "serve/server.h"
+#include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 
 namespace dvk {
@@ -72,7 +73,7 @@ int Serve(const ServeCommandOptions& command) {
 void AddServeCommand(CLI::App& app, Runner& run) {
   auto options = std::make_shared<ServeCommandOptions>();
   CLI::App* command = app.add_subcommand("serve", "serve the library's forms to browsers");
-  command->add_option("LIB", options->library, "the form library (.DVK)")->required();
+  AddLibraryArgument(*command, options->library);
   command->add_option("--db", options->db, "keep the records in a SQLite file or a postgresql:// URL");
   command->add_option("--listen", options->listen, "HOST:PORT to listen on (127.0.0.1:8080)");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");

@@ -36,6 +36,7 @@ void AddDecompileCommand(CLI::App& app, Runner& run);
 void AddViewCommand(CLI::App& app, Runner& run);
 void AddRunCommand(CLI::App& app, Runner& run);
 void AddRenderCommand(CLI::App& app, Runner& run);
+void AddPrintCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 void AddRecordsCommand(CLI::App& app, Runner& run);
 void AddServeCommand(CLI::App& app, Runner& run);

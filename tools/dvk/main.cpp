@@ -25,7 +25,7 @@ void WarnOfPicture(dvx::Context& ctx, const std::string& library, const std::str
 }  // namespace dvk
 
 int main(int argc, char** argv) {
-  CLI::App app{"dvk: build, inspect, render and run Darvex forms"};
+  CLI::App app{"dvk: build, inspect, render, print and run Darvex forms"};
   app.set_version_flag("--version", std::string("dvk ") + DVK_VERSION);
   app.require_subcommand(1);
   dvk::Runner run;
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   dvk::AddViewCommand(app, run);
   dvk::AddRunCommand(app, run);
   dvk::AddRenderCommand(app, run);
+  dvk::AddPrintCommand(app, run);
   dvk::AddPictureCommand(app, run);
   dvk::AddRecordsCommand(app, run);
   dvk::AddServeCommand(app, run);

@@ -141,12 +141,13 @@ done
 "$dvk" extract --help | grep -q -- "--output" || fail "extract --help lacks --output"
 refused 'no command "bogus" (dvk --help lists them)' bogus
 # LIB and FORM read the same in every command that takes them.
-for c in list pack extract show decompile view run render records; do
-  "$dvk" $c --help | grep -q "^  LIB .* the form library (the extension becomes \.DVK)$" ||
+# run takes a form source in their place, and says so after the words.
+for c in list pack extract show decompile view run render records print serve; do
+  "$dvk" $c --help | grep -q "^  LIB .* the form library (the extension becomes \.DVK)\($\|, or a form source\)" ||
     fail "$c --help words LIB otherwise"
 done
-for c in show decompile view run render records; do
-  "$dvk" $c --help | grep -q "^  FORM .* the form, in any case (\.FRM is added when it has no extension)$" ||
+for c in show decompile view run render records print; do
+  "$dvk" $c --help | grep -q "^  FORM .* the form, in any case (\.FRM is added when it has no extension)\($\|; or more sources\)" ||
     fail "$c --help words FORM otherwise"
 done
 

@@ -145,8 +145,9 @@ key Tab'
 has click_box "GIFT: X"
 
 # Push buttons: Print drawn pressed while the mouse holds it and by Enter
-# and F5; Close by Enter or a click ends the run like Escape, so the keys
-# after it never arrive.
+# and F5, and each press prints once (its message stays over the form
+# meanwhile); Close by Enter or a click ends the run like Escape, so the
+# keys after it never arrive.
 run print "$to_ship
 key Tab
 key Tab
@@ -163,7 +164,15 @@ shot held.png
 release
 wait 1
 shot released.png"
-same enter.png f5.png
+# The buttons' corner of the screen: Print pressed by Enter as by F5.
+convert enter.png -crop 200x40+430+292 +repage enter_buttons.ppm
+convert f5.png -crop 200x40+430+292 +repage f5_buttons.ppm
+same enter_buttons.ppm f5_buttons.ppm
+# Both runs of the script (plain, then --json) print three times.
+for n in 1 2 3 4 5 6; do
+  [ -s "INVOICE-000$n.pdf" ] || fail "print: Enter, F5 and the mouse did not print INVOICE-000$n.pdf"
+done
+[ -e INVOICE-0007.pdf ] && fail "print: a press printed twice"
 cmp -s held.png "$golden/run_button_held.png" || fail "held.png is not tests/golden/run_button_held.png"
 cmp -s held.png released.png && fail "released.png still shows Print pressed"
 run close_enter 'key Ctrl+End
