@@ -159,7 +159,7 @@ void ListOrders(benchmark::State& state) {
     seen = 0;
     const auto start = std::chrono::steady_clock::now();
     ListRecords(
-        store, bound, form.fields, [&seen](const RecordInfo&, const FormValues&) { ++seen; }, message);
+        store, bound, form.fields, {}, [&seen](const RecordInfo&, const FormValues&) { ++seen; }, message);
     times.push_back(Seconds(start));
   }
   if (seen != state.range(0)) state.SkipWithError("not every record was listed");

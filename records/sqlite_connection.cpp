@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 namespace dvx {
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  SqliteConnection(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
   ~SqliteConnection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
@@ -48,6 +49,31 @@ class SqliteConnection final : public SqlConnection {
     return ok;
   }
 
+  const std::string& Name() const override { return name_; }
+
+  // WAL keeps readers and the one writer apart; FULL syncs the log at every
+  // commit, so a saved record survives a crash. A file that is damaged
+  // would take records it then loses: it is checked first.
+  bool PrepareToWrite(std::string& message) override {
+    int64_t changes = 0;
+    std::string problems;
+    if (!Execute(
+            "PRAGMA quick_check", {},
+            [&problems](SqlRow row) {
+              if (row[0] && *row[0] != "ok") problems += (problems.empty() ? "" : "; ") + *row[0];
+            },
+            changes, message))
+      return false;
+    if (!problems.empty()) {
+      if (problems.size() > 200) problems = problems.substr(0, 200) + "...";
+      message = name_ + " is damaged (" + problems + "); nothing is written to it";
+      return false;
+    }
+    return Execute("PRAGMA journal_mode=WAL", {}, {}, changes, message) &&
+           Execute("PRAGMA synchronous=FULL", {}, {}, changes, message);
+  }
+
+  std::string_view NullSafeEquals() const override { return "IS"; }
   std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
   std::string Placeholder(int n) const override { return std::string(1, '?').append(std::to_string(n)); }
   std::string_view TypeName(SqlType type) const override { return kTypeNames[static_cast<size_t>(type)]; }
@@ -89,7 +115,7 @@ class SqliteConnection final : public SqlConnection {
   }
 
   bool Failed(std::string& message) const {
-    message = sqlite3_errmsg(db_);
+    message = name_ + ": " + sqlite3_errmsg(db_);
     return false;
   }
 
@@ -122,28 +148,33 @@ class SqliteConnection final : public SqlConnection {
   }
 
   sqlite3* db_;
+  std::string name_;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, std::string& message) {
+std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, SqlAccess access, std::string& message) {
   sqlite3* db = nullptr;
   const std::string name(path);
-  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  // Reading changes nothing: not the file, not its journal mode, and a file
+  // that is not there is not made; it holds no records.
+  std::error_code ec;
+  const bool read = access == SqlAccess::Read;
+  const bool missing = read && !std::filesystem::exists(name, ec) && !ec;
+  const int flags = missing ? SQLITE_OPEN_READWRITE
+                    : read  ? SQLITE_OPEN_READONLY
+                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(missing ? ":memory:" : name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    message = name + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyMilliseconds);
-  auto connection = std::make_unique<SqliteConnection>(db);
-  // WAL keeps readers and the one writer apart; FULL syncs the log at every
-  // commit, so a saved record survives a crash. The first statement is also
-  // where a file that is no database is found out.
+  auto connection = std::make_unique<SqliteConnection>(db, name);
+  // The first statement is where a file that is no database is found out.
   int64_t changes = 0;
-  if (!connection->Execute("PRAGMA journal_mode=WAL", {}, {}, changes, message) ||
-      !connection->Execute("PRAGMA synchronous=FULL", {}, {}, changes, message))
-    return nullptr;
+  if (!connection->Execute("SELECT count(*) FROM sqlite_schema", {}, {}, changes, message)) return nullptr;
   return connection;
 }
 
