@@ -4,6 +4,7 @@
 // then it prints every field's text and the value stored for it.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,11 +31,13 @@
 #include "host/display_options.h"
 #include "host/edit_wait.h"
 #include "host/form_json.h"
+#include "host/preset_value.h"
 #include "host/start_up.h"
 #include "records/record_session.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_screen.h"
 #include "tools/dvk/library_text.h"
+#include "tools/dvk/output_file.h"
 
 namespace dvk {
 namespace {
@@ -71,22 +74,6 @@ bool ReadJson(const std::string& file, const char* option, Json& json, std::stri
   return true;
 }
 
-// A field named in --values: its number as a string, or its name on any page.
-int FieldOf(const dvx::FieldDefs& fields, const std::string& key) {
-  const int last = static_cast<int>(fields.size()) - 1;
-  if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
-    const int n = key.size() <= 5 ? std::stoi(key) : 0;
-    return n >= 1 && n <= last && fields[static_cast<size_t>(n)].Kind != dvx::kind::PageHeader ? n : 0;
-  }
-  std::string name = dvx::Utf8ToCp437(key);
-  dvx::UpperCaseAscii(name);
-  for (int i = 1; i <= last; ++i) {
-    const dvx::FieldDef& f = fields[static_cast<size_t>(i)];
-    if (f.Kind != dvx::kind::PageHeader && f.TrimmedName() == name) return i;
-  }
-  return 0;
-}
-
 // Each preset value is stored as the user's would be, and what is
 // calculated from it follows.
 bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::string& error) {
@@ -95,36 +82,15 @@ bool PresetValues(dvx::Context& ctx, const Json& json, LoadedForm& form, std::st
     return false;
   }
   for (const auto& [key, value] : json.items()) {
-    const int i = FieldOf(form.fields, key);
+    const int i = dvx::PresetField(form.fields, key);
     if (i == 0) {
       error = "--values: no field " + key;
       return false;
     }
-    dvx::FieldDef& f = form.fields[static_cast<size_t>(i)];
-    std::string text;
-    if (value.is_boolean()) {
-      text = value.get<bool>() ? "X" : " ";
-    } else if (value.is_number()) {
-      text = dvx::BareNumberText(value.get<double>());
-    } else if (value.is_string()) {
-      text = dvx::Utf8ToCp437(value.get<std::string>());
-      if (f.Kind == dvx::kind::Notes) std::replace(text.begin(), text.end(), '\n', dvx::kParagraphMark);
-    } else if (!value.is_null()) {
-      error = "--values: " + key + ": a value is a number, a text, true, false or null";
+    if (std::string reason = dvx::PresetValue(ctx, i, value, form.values, form.fields); !reason.empty()) {
+      error = "--values: " + key + ": " + reason;
       return false;
     }
-    std::string& cell = form.values(i, dvx::column::Text);
-    cell = text;
-    if (f.Kind == dvx::kind::ScrollText) {
-      cell.resize(static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)), ' ');
-    } else if (f.Kind != dvx::kind::Notes && f.Kind != dvx::kind::Box && f.Kind != dvx::kind::Button) {
-      dvx::PrepareFieldText(f, cell);
-    }
-    if (dvx::StoreFieldValue(i, form.values, form.fields) != dvx::store_result::Stored) {
-      error = "--values: " + key + ": the form refuses " + value.dump();
-      return false;
-    }
-    dvx::CalcFields(ctx, 0, i, form.values, form.fields);
   }
   return true;
 }
@@ -189,6 +155,32 @@ void PrintResult(const dvx::Context& ctx, const RunOptions& options, const Loade
   std::cout << out.dump(2) << '\n';
 }
 
+// A save that failed loses nothing typed: the values go to a --values file
+// of their own in the working folder (else the temporary one). Returns the
+// message saying so, which names the database.
+std::string UnsavedRecord(const RunOptions& options, const dvx::RecordSession& session,
+                          const LoadedForm& form, std::string reason) {
+  const std::string& database = session.store.connection->Name();
+  if (reason.starts_with(database + ": ")) reason.erase(0, database.size() + 2);
+  std::string message = "the record was not saved to " + database + ": " + reason;
+  const std::string text = dvx::PresetValuesJson(form.values, form.fields).dump(2) + "\n";
+  const std::string member = FormMemberName(options.form);
+  const std::string stem = TerminalText(member.substr(0, member.rfind('.'))) + "-unsaved-";
+  std::error_code ec;
+  for (const std::filesystem::path& folder :
+       {std::filesystem::path("."), std::filesystem::temp_directory_path(ec)}) {
+    for (int n = 1; n < 1000; ++n) {
+      const std::filesystem::path path = folder / (stem + std::to_string(n) + ".json");
+      if (std::filesystem::exists(path, ec)) continue;
+      if (!WriteOutput(path.string(), text).empty()) break;
+      const std::string file = folder == "." ? path.filename().string() : path.string();
+      return message + "; what was typed is in " + file + ", and --values " + file +
+             " with --db brings it back";
+    }
+  }
+  return message + "; what was typed could not be written to a file either";
+}
+
 int Run(const RunOptions& options) {
   dvx::Script script;
   std::string error;
@@ -214,8 +206,9 @@ int Run(const RunOptions& options) {
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
   dvx::RecordSession session;
-  if (!options.db.empty() && dvx::OpenRecordSession(options.db, options.form, form.fields, options.record,
-                                                    form.values, session, error) != dvx::record_status::Done)
+  if (!options.db.empty() &&
+      dvx::OpenRecordSession(options.db, FormMemberName(options.form), form.fields, options.record,
+                             form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
@@ -246,7 +239,7 @@ int Run(const RunOptions& options) {
   int64_t id = 0;
   if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
                                  dvx::record_status::Done)
-    return Fail(error);
+    return Fail(UnsavedRecord(options, session, form, error));
   PrintResult(*ctx, options, form, state, id);
   return 0;
 }

@@ -1,0 +1,234 @@
+#include "tools/dvk/records_import.h"
+
+#include <cctype>
+#include <chrono>
+#include <iostream>
+
+#include "calc/stored_forms.h"
+#include "device/whole_file.h"
+#include "host/preset_value.h"
+#include "tools/dvk/library_text.h"
+
+namespace dvk {
+namespace {
+
+using Json = nlohmann::json;
+
+// A record of the file: the line it starts on and its values by column
+// name, in the file's order.
+struct ImportRow {
+  int line = 0;
+  std::vector<std::pair<std::string, Json>> values;
+};
+
+// The record's own keys, which are no fields.
+bool IsRecordKey(std::string_view name) { return name == "id" || name == "created" || name == "changed"; }
+
+// CSV as RFC 4180 writes it: cells split by commas, quoted cells may hold
+// commas, doubled quotes and line breaks; lines end in CRLF or LF. Each
+// row with the line it starts on.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text) : text_(text) {}
+  bool Next(std::vector<std::string>& cells, int& line, std::string& error) {
+    cells.clear();
+    if (at_ >= text_.size()) return false;
+    line = line_;
+    std::string cell;
+    bool quoted = false;
+    while (at_ < text_.size()) {
+      const char c = text_[at_++];
+      if (quoted) {
+        if (c == '"' && at_ < text_.size() && text_[at_] == '"') {
+          cell += '"';
+          ++at_;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          if (c == '\n') ++line_;
+          cell += c;
+        }
+      } else if (c == '"' && cell.empty()) {
+        quoted = true;
+      } else if (c == ',') {
+        cells.push_back(std::move(cell));
+        cell.clear();
+      } else if (c == '\n' || (c == '\r' && at_ < text_.size() && text_[at_] == '\n')) {
+        if (c == '\r') ++at_;
+        ++line_;
+        break;
+      } else {
+        cell += c;
+      }
+    }
+    if (quoted) {
+      error = std::to_string(line) + ": a quoted cell that never ends";
+      return false;
+    }
+    cells.push_back(std::move(cell));
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+};
+
+// The line each element of the top array starts on.
+std::vector<int> ElementLines(std::string_view text) {
+  std::vector<int> lines;
+  int line = 1, depth = 0;
+  bool inString = false, expecting = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (expecting && !std::isspace(static_cast<unsigned char>(c)) && c != ']') {
+      lines.push_back(line);
+      expecting = false;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      expecting = ++depth == 1;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      expecting = true;
+    }
+  }
+  return lines;
+}
+
+// A value of the file (read keeping its keys' order) as the preset path
+// takes it.
+Json Plain(const nlohmann::ordered_json& value) {
+  switch (value.type()) {
+    case nlohmann::ordered_json::value_t::string:
+      return value.get<std::string>();
+    case nlohmann::ordered_json::value_t::boolean:
+      return value.get<bool>();
+    case nlohmann::ordered_json::value_t::number_integer:
+    case nlohmann::ordered_json::value_t::number_unsigned:
+    case nlohmann::ordered_json::value_t::number_float:
+      return value.get<double>();
+    case nlohmann::ordered_json::value_t::null:
+      return nullptr;
+    default:
+      return Json::parse(value.dump());
+  }
+}
+
+std::string ReadJsonRows(const std::string& file, const std::string& text, std::vector<ImportRow>& rows) {
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_array()) return file + ": not a JSON array of records nor CSV";
+  const std::vector<int> lines = ElementLines(text);
+  for (size_t i = 0; i < json.size(); ++i) {
+    const int line = i < lines.size() ? lines[i] : 0;
+    const nlohmann::ordered_json& item = json[i];
+    if (!item.is_object() || !item.contains("fields") || !item["fields"].is_object())
+      return file + ":" + std::to_string(line) + ": not a record as --json lists it (with \"fields\")";
+    ImportRow row{line, {}};
+    for (const auto& [key, value] : item["fields"].items()) row.values.emplace_back(key, Plain(value));
+    rows.push_back(std::move(row));
+  }
+  return "";
+}
+
+std::string ReadCsvRows(const std::string& file, const std::string& text, std::vector<ImportRow>& rows) {
+  CsvReader reader(text);
+  std::vector<std::string> header, cells;
+  int line = 0;
+  std::string error;
+  if (!reader.Next(header, line, error)) return file + ":" + (error.empty() ? "1: no header row" : error);
+  while (reader.Next(cells, line, error)) {
+    if (cells.size() == 1 && cells[0].empty()) continue;  // a blank line
+    if (cells.size() != header.size())
+      return file + ":" + std::to_string(line) + ": " + std::to_string(cells.size()) +
+             " cells, the header has " + std::to_string(header.size());
+    ImportRow row{line, {}};
+    for (size_t i = 0; i < cells.size(); ++i) row.values.emplace_back(header[i], Json(cells[i]));
+    rows.push_back(std::move(row));
+  }
+  if (!error.empty()) return file + ":" + error;
+  return "";
+}
+
+// The field a file's column name stands for: the column of that name, as
+// the listing prints it.
+int FieldOfColumn(const dvx::RecordForm& form, const std::string& name) {
+  for (const dvx::RecordColumn& c : form.columns)
+    if (c.name == name || PrintableText(c.name) == name) return c.field;
+  return 0;
+}
+
+}  // namespace
+
+Json PresetForm(const dvx::FieldDef& field, const Json& value, bool fromCsv) {
+  if (!value.is_string()) return value;
+  const std::string& text = value.get_ref<const std::string&>();
+  const int k = dvx::ResolvedKind(field);
+  if (fromCsv && text.empty()) return nullptr;
+  if (fromCsv && field.Kind == dvx::kind::Box && (text == "true" || text == "false")) return text == "true";
+  const bool iso = text.size() == 10 && text[4] == '-' && text[7] == '-';
+  if (dvx::IsDateKind(k) && iso) {
+    const std::string year = text.substr(0, 4), month = text.substr(5, 2), day = text.substr(8, 2);
+    return k == dvx::kind::EuroDate ? day + "-" + month + "-" + year : month + "-" + day + "-" + year;
+  }
+  return value;
+}
+
+std::string ImportRecords(dvx::Context& ctx, dvx::RecordStore& store, const dvx::RecordForm& form,
+                          const LoadedForm& blank, const std::string& file, int64_t& count) {
+  count = 0;
+  std::string text;
+  if (std::string reason = dvx::ReadInputFile(file, text); !reason.empty()) return file + ": " + reason;
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  const bool json = first != std::string::npos && text[first] == '[';
+  std::vector<ImportRow> rows;
+  if (std::string error = json ? ReadJsonRows(file, text, rows) : ReadCsvRows(file, text, rows);
+      !error.empty())
+    return error;
+
+  std::string message;
+  dvx::RecordTransaction transaction(store);
+  if (!transaction.Begin(message)) return message;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point shown = start;
+  LoadedForm record;
+  for (const ImportRow& row : rows) {
+    const std::string where = file + ":" + std::to_string(row.line) + ": ";
+    record = blank;
+    for (const auto& [name, value] : row.values) {
+      if (IsRecordKey(name) && !json) continue;
+      const int field = FieldOfColumn(form, name);
+      if (field == 0) return where + PrintableText(name) + ": no such field";
+      const Json preset = PresetForm(record.fields[static_cast<size_t>(field)], value, !json);
+      if (std::string reason = dvx::PresetValue(ctx, field, preset, record.values, record.fields);
+          !reason.empty())
+        return where + PrintableText(name) + ": " + reason;
+    }
+    dvx::RecordInfo info;
+    if (dvx::SaveRecord(store, form, record.values, record.fields, info, message) != dvx::record_status::Done)
+      return where + message;
+    ++count;
+    // A long import says how far it is, once a second.
+    if (const Clock::time_point now = Clock::now(); now - shown >= std::chrono::seconds(1)) {
+      std::cerr << "dvk: importing " << file << ": " << count << " of " << rows.size() << " records\n";
+      shown = now;
+    }
+  }
+  if (!transaction.Commit(message)) return message;
+  return "";
+}
+
+}  // namespace dvk
