@@ -290,8 +290,8 @@ std::unique_ptr<SqlConnection> OpenPostgres(std::string_view url, std::string& m
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
     message = connection != nullptr ? Trimmed(PQerrorMessage(connection)) : "out of memory";
     if (message.find("timeout expired") != std::string::npos)
-      message =
-          ServerName(conninfo) + " did not answer within " + kConnectSeconds + " seconds (" + message + ")";
+      message = std::string("no answer within ") + kConnectSeconds + " seconds (" + message + ")";
+    message = ServerName(conninfo) + ": " + message;
     PQfinish(connection);
     return nullptr;
   }

@@ -103,7 +103,7 @@ bool SameValue(const SqlValue& a, const SqlValue& b) {
 // in the layout (or an earlier one with fewer fields) it was saved with;
 // otherwise the record is made from its typed columns, as for a row that
 // another program wrote. Notes come from the packed texts, or from their
-// columns when there are none.
+// columns when those do not hold them.
 bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const FieldDefs& fields,
                 RecordInfo& info) {
   if (row.size() < kFirstTypedCell + form.columns.size() || !row[0]) return false;
@@ -127,13 +127,18 @@ bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const Fi
     FormatFields(1, 0, values, fields);  // every text at its width
     BlankFieldsFrom(saved, values, fields);
   }
-  const bool packed = row[2].has_value();
   UnpackOtherTexts(row[2].value_or(""), values, fields);
   for (size_t i = 0; i < form.columns.size(); ++i) {
     const RecordColumn& c = form.columns[i];
     const auto& cell = row[kFirstTypedCell + i];
-    const bool notes = fields[static_cast<size_t>(c.field)].Kind == kind::Notes;
-    if (!cell || (notes ? packed : keeps)) continue;
+    const FieldDef& f = fields[static_cast<size_t>(c.field)];
+    // A field beyond the saved bytes (a page the save did not have) has
+    // its value only in its column.
+    const bool inBytes = keeps && static_cast<size_t>(f.DataPos + f.DataLen - 1) <= saved;
+    // Notes the packed texts do not hold (saved by a form without them, or
+    // written by another program) likewise.
+    const bool notesHeld = !values(c.field, column::Text).empty();
+    if (!cell || (f.Kind == kind::Notes ? notesHeld : inBytes)) continue;
     if (std::string reason = StoreColumnValue(c, *cell, values, fields); !reason.empty())
       read.refused.push_back({i, *cell, std::move(reason)});
   }

@@ -98,7 +98,7 @@ std::string QuoteIdentifier(std::string_view name);
 
 // Opens `url`: a postgresql:// or postgres:// URL (the scheme in any case)
 // goes to PostgreSQL, anything else is the path of a SQLite file, created
-// when missing for writing; read, a missing file holds no records. An empty
+// when missing for writing; read, a missing file is refused. An empty
 // name and SQLite's ":memory:" keep nothing and are refused. Null with
 // `message` set when the database cannot be opened.
 std::unique_ptr<SqlConnection> OpenSqlConnection(std::string_view url, SqlAccess access,

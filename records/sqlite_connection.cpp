@@ -158,14 +158,15 @@ std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, SqlAccess acces
   sqlite3* db = nullptr;
   const std::string name(path);
   // Reading changes nothing: not the file, not its journal mode, and a file
-  // that is not there is not made; it holds no records.
+  // that is not there is not made.
   std::error_code ec;
-  const bool read = access == SqlAccess::Read;
-  const bool missing = read && !std::filesystem::exists(name, ec) && !ec;
-  const int flags = missing ? SQLITE_OPEN_READWRITE
-                    : read  ? SQLITE_OPEN_READONLY
-                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(missing ? ":memory:" : name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+  if (access == SqlAccess::Read && !std::filesystem::exists(name, ec)) {
+    message = name + ": no such file";
+    return nullptr;
+  }
+  const int flags =
+      access == SqlAccess::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     message = name + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
     return nullptr;

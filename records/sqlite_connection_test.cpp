@@ -48,15 +48,13 @@ TEST(Sqlite, FileThatIsNoDatabaseIsRefusedByName) {
   EXPECT_EQ(ReadBytes(dir / "notes.txt"), std::vector<uint8_t>(4096, 'x'));
 }
 
-// Reading makes no file and changes none: a missing one holds nothing, a
+// Reading makes no file and changes none: a missing one is refused, a
 // database in another journal mode keeps it and every byte.
 TEST(Sqlite, ReadingChangesNothing) {
   TempDir dir;
   std::string message;
-  auto none = OpenSqlite(dir / "none.db", SqlAccess::Read, message);
-  ASSERT_TRUE(none) << message;
-  EXPECT_EQ(Column(*none, "SELECT count(*) FROM sqlite_schema"), std::vector<std::string>{"0"});
-  none.reset();
+  EXPECT_FALSE(OpenSqlite(dir / "none.db", SqlAccess::Read, message));
+  EXPECT_EQ(message, dir / "none.db" + ": no such file");
   EXPECT_FALSE(std::filesystem::exists(dir / "none.db"));
   {
     auto plain = OpenSqlite(dir / "plain.db", SqlAccess::Write, message);

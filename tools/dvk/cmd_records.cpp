@@ -72,7 +72,7 @@ int Records(const RecordsOptions& options) {
   std::string message;
   if (dvx::OpenRecordStore(options.db, store, message,
                            writes ? dvx::SqlAccess::Write : dvx::SqlAccess::Read) != dvx::record_status::Done)
-    return Fail("cannot open the records database " + message);
+    return Fail("cannot open the records database: " + message);
   if (dvx::OpenRecordForm(store, FormMemberName(options.form), loaded.fields, bound, message) !=
       dvx::record_status::Done)
     return Fail(message);

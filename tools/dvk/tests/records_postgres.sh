@@ -30,6 +30,13 @@ sql() { "$bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 "$url" -c "$1"; }
 
 "$dvk" build "$DVX_SOURCE_DIR/tools/dvk/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
+# Listing makes no table; an import of no records does.
+out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing a store without the table"
+[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "listing without the table: '$out'"
+[ "$(sql "SELECT count(*) FROM information_schema.tables WHERE table_name = 'TINY'")" = 0 ] ||
+  fail "listing made the table"
+printf 'NAME,QTY,WHEN\r\n' > none.csv
+"$dvk" records TINY.DVK TINY --db "$url" --import none.csv >/dev/null || fail "importing no records"
 out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing an empty store"
 [ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
 column_type() { sql "SELECT data_type FROM information_schema.columns WHERE table_name = 'TINY' AND column_name = '$1'"; }
@@ -49,7 +56,7 @@ out=$("$dvk" records TINY.DVK TINY --db "$url")
 [ "$out" = "$expected" ] || fail "table listing:
 $out"
 out=$("$dvk" records TINY.DVK TINY --db "$url" --json | tr -d ' \n')
-[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","NAME":"Bob","QTY":null,"WHEN":null},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}]' ] ||
+[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","fields":{"NAME":"Bob","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]' ] ||
   fail "JSON listing: $out"
 
 "$dvk" records TINY.DVK TINY --db "$url" --delete 2 || fail "deleting record 2"
@@ -59,7 +66,7 @@ refused "there is no record 2 of TINY" records TINY.DVK TINY --db "$url" --delet
 # A server that is not there, and a database that does not exist.
 err=$("$dvk" records TINY.DVK TINY --db "postgresql:///postgres?host=$pg/none&user=dvx" 2>&1 >/dev/null)
 case "$err" in
-  "dvk: cannot open the records database: connection to server on socket"*) ;;
+  "dvk: cannot open the records database: the PostgreSQL database postgres on $pg/none: connection to server on socket"*) ;;
   *) fail "no server: '$err'" ;;
 esac
 err=$("$dvk" records TINY.DVK TINY --db "postgresql:///nodb?host=$pg&user=dvx" 2>&1 >/dev/null)
