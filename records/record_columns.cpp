@@ -207,6 +207,16 @@ std::string RecordLayout(const FieldDefs& fields) {
   return layout;
 }
 
+size_t LayoutLength(std::string_view layout) {
+  size_t length = 0;
+  for (size_t dot = layout.find('.'); dot != std::string_view::npos; dot = layout.find('.', dot + 1)) {
+    int n = 0;
+    std::from_chars(layout.data() + dot + 1, layout.data() + layout.size(), n);
+    length += static_cast<size_t>(std::max(n, 0));
+  }
+  return length;
+}
+
 bool LayoutKeepsBytes(std::string_view saved, std::string_view current) {
   return saved.empty() || current.starts_with(saved);
 }

@@ -58,6 +58,9 @@ std::string StoreColumnValue(const RecordColumn& column, std::string_view cell, 
 // the form was redesigned is not read by a layout it does not have.
 std::string RecordLayout(const FieldDefs& fields);
 
+// The length of a record string laid out by `layout`.
+size_t LayoutLength(std::string_view layout);
+
 // Whether bytes laid out by `saved` read right under `current`: the same
 // layout, or one with fields added at the end only. A record without a
 // layout (written by another program) is taken to have the current one.

@@ -115,9 +115,8 @@ bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const Fi
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
   const std::string_view layout = row[5] ? std::string_view(*row[5]) : std::string_view();
-  const bool sameLayout = layout == form.layout;
   const bool keeps = row[1] && !layout.empty() && LayoutKeepsBytes(layout, form.layout) &&
-                     (sameLayout ? row[1]->size() == length : row[1]->size() <= length);
+                     row[1]->size() == LayoutLength(layout) && row[1]->size() <= length;
   // Fields added at the end since the record was saved hold nothing yet.
   const size_t saved = keeps ? row[1]->size() : 0;
   std::string record = keeps ? *row[1] : std::string();

@@ -57,6 +57,7 @@ struct RunOptions {
   bool noMouse = false;
   bool json = false;
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
+  bool keeps = false;  // --db was given (an empty one is refused, not ignored)
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
 
@@ -206,7 +207,7 @@ int Run(const RunOptions& options) {
     return Fail(error);
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
   dvx::RecordSession session;
-  if (!options.db.empty() &&
+  if (options.keeps &&
       dvx::OpenRecordSession(options.db, FormMemberName(options.form), form.fields, options.record,
                              form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
@@ -237,7 +238,7 @@ int Run(const RunOptions& options) {
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;
-  if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
+  if (options.keeps && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
                                  dvx::record_status::Done)
     return Fail(UnsavedRecord(options, session, form, error));
   PrintResult(*ctx, options, form, state, id);
@@ -265,7 +266,10 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--record", options->record, "open on the record with this id")
       ->needs(db)
       ->check(CLI::PositiveNumber);
-  command->callback([&run, options] { run = [options] { return Run(*options); }; });
+  command->callback([&run, options, db] {
+    options->keeps = db->count() > 0;
+    run = [options] { return Run(*options); };
+  });
 }
 
 }  // namespace dvk

@@ -1,5 +1,6 @@
 #include "tools/dvk/records_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <iostream>
@@ -21,8 +22,17 @@ struct ImportRow {
   std::vector<std::pair<std::string, Json>> values;
 };
 
-// The record's own keys, which are no fields.
-bool IsRecordKey(std::string_view name) { return name == "id" || name == "created" || name == "changed"; }
+// The record's own keys, which are no fields: the first column of each
+// name is the record's, as the listing prints them; a field of the same
+// name follows.
+std::vector<bool> RecordKeys(const std::vector<std::string>& header) {
+  std::vector<bool> keys(header.size(), false);
+  for (std::string_view key : {"id", "created", "changed"}) {
+    auto it = std::find(header.begin(), header.end(), key);
+    if (it != header.end()) keys[static_cast<size_t>(it - header.begin())] = true;
+  }
+  return keys;
+}
 
 // CSV as RFC 4180 writes it: cells split by commas, quoted cells may hold
 // commas, doubled quotes and line breaks; lines end in CRLF or LF. Each
@@ -149,13 +159,15 @@ std::string ReadCsvRows(const std::string& file, const std::string& text, std::v
   int line = 0;
   std::string error;
   if (!reader.Next(header, line, error)) return file + ":" + (error.empty() ? "1: no header row" : error);
+  const std::vector<bool> recordKeys = RecordKeys(header);
   while (reader.Next(cells, line, error)) {
     if (cells.size() == 1 && cells[0].empty()) continue;  // a blank line
     if (cells.size() != header.size())
       return file + ":" + std::to_string(line) + ": " + std::to_string(cells.size()) +
              " cells, the header has " + std::to_string(header.size());
     ImportRow row{line, {}};
-    for (size_t i = 0; i < cells.size(); ++i) row.values.emplace_back(header[i], Json(cells[i]));
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (!recordKeys[i]) row.values.emplace_back(header[i], Json(cells[i]));
     rows.push_back(std::move(row));
   }
   if (!error.empty()) return file + ":" + error;
@@ -209,7 +221,6 @@ std::string ImportRecords(dvx::Context& ctx, dvx::RecordStore& store, const dvx:
     const std::string where = file + ":" + std::to_string(row.line) + ": ";
     record = blank;
     for (const auto& [name, value] : row.values) {
-      if (IsRecordKey(name) && !json) continue;
       const int field = FieldOfColumn(form, name);
       if (field == 0) return where + PrintableText(name) + ": no such field";
       const Json preset = PresetForm(record.fields[static_cast<size_t>(field)], value, !json);
