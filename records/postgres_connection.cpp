@@ -145,6 +145,15 @@ class PostgresConnection final : public SqlConnection {
   bool PrepareToWrite(std::string&) override { return true; }  // the server keeps what it commits
   std::string_view NullSafeEquals() const override { return "IS NOT DISTINCT FROM"; }
 
+  bool KeepIdsAhead(std::string_view table, std::string_view idColumn, std::string& message) override {
+    const SqlValue params[] = {SqlValue::Of(SqlType::Text, QuoteIdentifier(table)),
+                               SqlValue::Of(SqlType::Text, std::string(idColumn))};
+    int64_t changes = 0;
+    return Execute("SELECT setval(pg_get_serial_sequence($1, $2), (SELECT max(" + QuoteIdentifier(idColumn) +
+                       ") FROM " + QuoteIdentifier(table) + "))",
+                   params, {}, changes, message);
+  }
+
   // A statement with parameters is one the store runs again and again: it
   // is prepared once, and then each run is one round trip to the server
   // that sends only the values. Rows stream one at a time, so a long

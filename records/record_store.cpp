@@ -37,6 +37,9 @@ void BuildStatements(const SqlConnection& c, RecordForm& form) {
                    Columns(form, 6, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
                    ") RETURNING " + QuoteIdentifier(kIdColumn);
   const size_t n = form.columns.size();
+  form.importSql = form.insertSql;
+  form.importSql.insert(form.importSql.find(") VALUES ("), ", " + QuoteIdentifier(kIdColumn));
+  form.importSql.insert(form.importSql.find(") RETURNING "), ", " + p(6 + n));
   form.updateSql =
       "UPDATE " + table + " SET " + QuoteIdentifier(kRecordColumn) + " = " + p(1) + ", " +
       QuoteIdentifier(kTextsColumn) + " = " + p(2) + ", " + QuoteIdentifier(kLayoutColumn) + " = " + p(3) +
@@ -75,6 +78,26 @@ void BlankFieldsFrom(size_t from, FormValues& values, const FieldDefs& fields) {
     text.assign(text.size(), ' ');
     StoreFieldValue(i, values, fields);
   }
+}
+
+// The parameters of insertSql (with `created`) or updateSql: the record
+// string, the packed texts, the layout, the times (NULL for kNoTime), the
+// typed columns.
+std::vector<SqlValue> RecordParams(const RecordForm& form, const FormValues& values, const FieldDefs& fields,
+                                   bool created, const RecordInfo& info) {
+  auto time = [](int64_t t) {
+    return t == kNoTime ? SqlValue::Null(SqlType::Timestamp)
+                        : SqlValue::Of(SqlType::Timestamp, TimestampText(t));
+  };
+  std::vector<SqlValue> params;
+  params.reserve(form.columns.size() + 7);
+  params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
+  params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
+  params.push_back(SqlValue::Of(SqlType::Text, form.layout));
+  if (created) params.push_back(time(info.created));
+  params.push_back(time(info.changed));
+  for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
+  return params;
 }
 
 // A time as the row has it; a missing or unreadable one is no time.
@@ -279,15 +302,7 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
   if (saved.id == 0) saved.created = saved.changed;
   saved.changedAsStored = TimestampText(saved.changed);
 
-  std::vector<SqlValue> params;
-  params.reserve(form.columns.size() + 7);
-  params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
-  params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
-  params.push_back(SqlValue::Of(SqlType::Text, form.layout));
-  if (saved.id == 0) params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(saved.created)));
-  params.push_back(SqlValue::Of(SqlType::Timestamp, *saved.changedAsStored));
-  for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
-
+  std::vector<SqlValue> params = RecordParams(form, values, fields, saved.id == 0, saved);
   // One statement is a transaction of its own: a save is one round trip.
   int64_t changes = 0;
   if (saved.id == 0) {
@@ -316,6 +331,37 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
     }
   }
   info = saved;
+  return record_status::Done;
+}
+
+int16_t AddRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
+                  const FieldDefs& fields, RecordInfo& info, std::string& message) {
+  SqlConnection& c = *store.connection;
+  std::vector<SqlValue> params = RecordParams(form, values, fields, true, info);
+  int64_t changes = 0;
+  if (info.id != 0) {
+    bool taken = false;
+    const SqlValue id = SqlValue::Int(info.id);
+    if (!c.Execute(
+            "SELECT 1 FROM " + QuoteIdentifier(form.table) + " WHERE " + QuoteIdentifier(kIdColumn) + " = " +
+                c.Placeholder(1),
+            {&id, 1}, [&taken](SqlRow) { taken = true; }, changes, message))
+      return record_status::Failed;
+    if (taken) {
+      message = RecordName(form, info.id) + " is there already";
+      return record_status::Conflict;
+    }
+    params.push_back(id);
+  }
+  int64_t added = 0;
+  if (!c.Execute(
+          info.id != 0 ? form.importSql : form.insertSql, params,
+          [&added](SqlRow row) { added = std::strtoll(row[0].value_or("0").c_str(), nullptr, 10); }, changes,
+          message) ||
+      (info.id != 0 && !c.KeepIdsAhead(form.table, kIdColumn, message)))
+    return record_status::Failed;
+  info.id = added;
+  info.changedAsStored = info.changed == kNoTime ? std::nullopt : std::optional(TimestampText(info.changed));
   return record_status::Done;
 }
 

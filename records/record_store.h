@@ -41,6 +41,7 @@ struct RecordForm {
   bool exists = false;        // read, the table may not be there yet
   std::string layout;         // RecordLayout of the form
   std::string insertSql;
+  std::string importSql;  // insertSql with the id given
   std::string updateSql;
 };
 
@@ -101,6 +102,12 @@ class RecordTransaction {
 // loaded with values its fields cannot take.
 int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
                    const FieldDefs& fields, RecordInfo& info, std::string& message);
+
+// Adds the record of `values` as a new one, with what `info` gives of it:
+// its id unless 0 (refused with record_status::Conflict when taken) and its
+// created and changed times (kNoTime: none). info.id is then its id.
+int16_t AddRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
+                  const FieldDefs& fields, RecordInfo& info, std::string& message);
 
 // Loads record `id` into `values`: the record string into row 0, the notes
 // into their fields, and every other field's displayed text rebuilt from

@@ -64,6 +64,10 @@ class SqlConnection {
   // and a SQLite file is set up to keep what is saved through a crash.
   virtual bool PrepareToWrite(std::string& message) = 0;
 
+  // After a row was added with an id of its own: ids made later follow the
+  // highest one of the table.
+  virtual bool KeepIdsAhead(std::string_view table, std::string_view idColumn, std::string& message) = 0;
+
   // The comparison that holds for two equal values and for two NULLs.
   virtual std::string_view NullSafeEquals() const = 0;
 

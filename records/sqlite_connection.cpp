@@ -73,6 +73,9 @@ class SqliteConnection final : public SqlConnection {
            Execute("PRAGMA synchronous=FULL", {}, {}, changes, message);
   }
 
+  bool KeepIdsAhead(std::string_view, std::string_view, std::string&) override {
+    return true;
+  }  // AUTOINCREMENT does
   std::string_view NullSafeEquals() const override { return "IS"; }
   std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
   std::string Placeholder(int n) const override { return std::string(1, '?').append(std::to_string(n)); }

@@ -239,7 +239,7 @@ int Run(const RunOptions& options) {
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;
   if (options.keeps && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
-                                 dvx::record_status::Done)
+                           dvx::record_status::Done)
     return Fail(UnsavedRecord(options, session, form, error));
   PrintResult(*ctx, options, form, state, id);
   return 0;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <iostream>
+#include <optional>
 
 #include "calc/stored_forms.h"
 #include "device/whole_file.h"
 #include "host/preset_value.h"
+#include "records/record_time.h"
 #include "tools/dvk/library_text.h"
 
 namespace dvk {
@@ -15,12 +18,30 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A record of the file: the line it starts on and its values by column
-// name, in the file's order.
+// A record of the file: the line it starts on, what it gives of the
+// record's own keys (its id, 0 for none; its times, when it has them) and
+// its values by column name, in the file's order.
 struct ImportRow {
   int line = 0;
+  int64_t id = 0;
+  std::optional<int64_t> created, changed;
   std::vector<std::pair<std::string, Json>> values;
 };
+
+// A record key's value from the file into `row`: an id is a positive whole
+// number, a time one ParseTimestamp reads; blank (null, "") is none.
+std::string ReadRecordKey(std::string_view key, const std::string& text, bool blank, ImportRow& row) {
+  if (key == "id") {
+    if (blank) return "";
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row.id);
+    if (ec != std::errc() || end != text.data() + text.size() || row.id <= 0) return "id: not a record's id";
+    return "";
+  }
+  int64_t micros = dvx::kNoTime;
+  if (!blank && !dvx::ParseTimestamp(text, micros)) return std::string(key) + ": not a time";
+  (key == "created" ? row.created : row.changed) = micros;
+  return "";
+}
 
 // The record's own keys, which are no fields: the first column of each
 // name is the record's, as the listing prints them; a field of the same
@@ -146,7 +167,15 @@ std::string ReadJsonRows(const std::string& file, const std::string& text, std::
     const nlohmann::ordered_json& item = json[i];
     if (!item.is_object() || !item.contains("fields") || !item["fields"].is_object())
       return file + ":" + std::to_string(line) + ": not a record as --json lists it (with \"fields\")";
-    ImportRow row{line, {}};
+    ImportRow row{line, 0, {}, {}, {}};
+    for (std::string_view key : {"id", "created", "changed"}) {
+      if (!item.contains(key)) continue;
+      const nlohmann::ordered_json& v = item[std::string(key)];
+      if (std::string error =
+              ReadRecordKey(key, v.is_string() ? v.get<std::string>() : v.dump(), v.is_null(), row);
+          !error.empty())
+        return file + ":" + std::to_string(line) + ": " + error;
+    }
     for (const auto& [key, value] : item["fields"].items()) row.values.emplace_back(key, Plain(value));
     rows.push_back(std::move(row));
   }
@@ -165,9 +194,15 @@ std::string ReadCsvRows(const std::string& file, const std::string& text, std::v
     if (cells.size() != header.size())
       return file + ":" + std::to_string(line) + ": " + std::to_string(cells.size()) +
              " cells, the header has " + std::to_string(header.size());
-    ImportRow row{line, {}};
-    for (size_t i = 0; i < cells.size(); ++i)
-      if (!recordKeys[i]) row.values.emplace_back(header[i], Json(cells[i]));
+    ImportRow row{line, 0, {}, {}, {}};
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (!recordKeys[i]) {
+        row.values.emplace_back(header[i], Json(cells[i]));
+      } else if (std::string error = ReadRecordKey(header[i], cells[i], cells[i].empty(), row);
+                 !error.empty()) {
+        return file + ":" + std::to_string(line) + ": " + error;
+      }
+    }
     rows.push_back(std::move(row));
   }
   if (!error.empty()) return file + ":" + error;
@@ -228,8 +263,13 @@ std::string ImportRecords(dvx::Context& ctx, dvx::RecordStore& store, const dvx:
           !reason.empty())
         return where + PrintableText(name) + ": " + reason;
     }
+    // What the file gives of the record is kept: its id and times.
     dvx::RecordInfo info;
-    if (dvx::SaveRecord(store, form, record.values, record.fields, info, message) != dvx::record_status::Done)
+    info.id = row.id;
+    const int64_t now = dvx::NowMicroseconds();
+    info.created = row.created.value_or(now);
+    info.changed = row.changed.value_or(now);
+    if (dvx::AddRecord(store, form, record.values, record.fields, info, message) != dvx::record_status::Done)
       return where + message;
     ++count;
     // A long import says how far it is, once a second.

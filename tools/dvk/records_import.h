@@ -17,7 +17,9 @@ namespace dvk {
 // from CSV as a truth value, an empty CSV cell as blank.
 nlohmann::json PresetForm(const dvx::FieldDef& field, const nlohmann::json& value, bool fromCsv);
 
-// Imports `file` into the form's table: every record or none. "" with
+// Imports `file` into the form's table: every record or none, each with
+// the id and times the file gives it (a listing imports back to the same
+// records), else a new id and the time of the import. "" with
 // `count` set, or the message for "dvk: " ("FILE:LINE: FIELD: reason" for a
 // refused value).
 std::string ImportRecords(dvx::Context& ctx, dvx::RecordStore& store, const dvx::RecordForm& form,
