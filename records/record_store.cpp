@@ -138,13 +138,19 @@ bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const Fi
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
   const std::string_view layout = row[5] ? std::string_view(*row[5]) : std::string_view();
-  const bool keeps = row[1] && !layout.empty() && LayoutKeepsBytes(layout, form.layout) &&
-                     row[1]->size() == LayoutLength(layout) && row[1]->size() <= length;
+  const bool keeps = row[1] && !layout.empty() && row[1]->size() <= length &&
+                     (layout == form.layout
+                          ? row[1]->size() == length
+                          : LayoutKeepsBytes(layout, form.layout) && row[1]->size() == LayoutLength(layout));
   // Fields added at the end since the record was saved hold nothing yet.
   const size_t saved = keeps ? row[1]->size() : 0;
-  std::string record = keeps ? *row[1] : std::string();
+  std::string& record = values(0, column::Text);  // its room is used again row after row
+  if (keeps) {
+    record.assign(*row[1]);
+  } else {
+    record.clear();
+  }
   record.resize(length, ' ');
-  values(0, column::Text) = std::move(record);
   if (saved < length) {
     FormatFields(1, 0, values, fields);  // every text at its width
     BlankFieldsFrom(saved, values, fields);

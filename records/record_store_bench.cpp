@@ -171,16 +171,22 @@ void ListOrders(benchmark::State& state) {
 }
 BENCHMARK(ListOrders)->Name("list")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The row the store saved, as one INSERT of literal values for pgbench:
-// pg_dump writes it; the id is left to the table.
-std::string InsertOfSavedRow(const std::string& bin, const std::string& url) {
-  std::string command = bin + "/pg_dump --data-only --column-inserts --table='\"ORDER\"' '" + url + "'";
+// What a shell command prints.
+std::string Output(const std::string& command) {
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     ::pclose(pipe);
   }
+  return out;
+}
+
+// The row the store saved, as one INSERT of literal values for pgbench:
+// pg_dump writes it; the id is left to the table.
+std::string InsertOfSavedRow(const std::string& bin, const std::string& url) {
+  const std::string out =
+      Output(bin + "/pg_dump --data-only --column-inserts --table='\"ORDER\"' '" + url + "'");
   const size_t insert = out.find("INSERT INTO ");
   if (insert == std::string::npos) return "";
   std::string line = out.substr(insert, out.find('\n', insert) - insert);
@@ -195,14 +201,8 @@ std::string InsertOfSavedRow(const std::string& bin, const std::string& url) {
 // pgbench's transactions per second for `script` run by 8 clients on 8
 // threads, `each` transactions a client; 0 when it could not run.
 double PgbenchRate(const std::string& bin, const std::string& url, const std::string& script, int each) {
-  const std::string command = bin + "/pgbench -n -c 8 -j 8 -t " + std::to_string(each) + " -f " + script +
-                              " '" + url + "' 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
+  const std::string out = Output(bin + "/pgbench -n -c 8 -j 8 -t " + std::to_string(each) + " -f " + script +
+                                 " '" + url + "' 2>/dev/null");
   const size_t tps = out.find("tps = ");
   return tps == std::string::npos ? 0 : std::strtod(out.c_str() + tps + 6, nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <map>
 
@@ -38,7 +39,7 @@ class SqliteConnection final : public SqlConnection {
     std::vector<std::optional<std::string>> row(static_cast<size_t>(sqlite3_column_count(statement)));
     int step = SQLITE_DONE;
     while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW) {
-      for (size_t i = 0; i < row.size(); ++i) row[i] = Column(statement, static_cast<int>(i));
+      for (size_t i = 0; i < row.size(); ++i) Column(statement, static_cast<int>(i), row[i]);
       if (sink) sink(row);
     }
     ok = ok && step == SQLITE_DONE;
@@ -142,12 +143,31 @@ class SqliteConnection final : public SqlConnection {
     return rc == SQLITE_OK;
   }
 
-  static std::optional<std::string> Column(sqlite3_stmt* statement, int i) {
-    if (sqlite3_column_type(statement, i) == SQLITE_NULL) return std::nullopt;
+  // A cell as text into `cell`, reusing its room: numbers written here
+  // (SQLite's own conversion goes through its printf), bytes as they are.
+  static void Column(sqlite3_stmt* statement, int i, std::optional<std::string>& cell) {
+    const int type = sqlite3_column_type(statement, i);
+    if (type == SQLITE_NULL) {
+      cell.reset();
+      return;
+    }
+    if (!cell) cell.emplace();
+    char number[32];
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+      auto [end, ec] =
+          type == SQLITE_INTEGER
+              ? std::to_chars(number, number + sizeof number, sqlite3_column_int64(statement, i))
+              : std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, i));
+      cell->assign(number, ec == std::errc() ? end : number);
+      return;
+    }
     const void* bytes = sqlite3_column_blob(statement, i);
     const int size = sqlite3_column_bytes(statement, i);
-    return bytes == nullptr ? std::string()
-                            : std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    if (bytes == nullptr) {
+      cell->clear();
+    } else {
+      cell->assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    }
   }
 
   sqlite3* db_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
 
 #include "calc/text_helpers.h"
 #include "controls/dvedits_record.h"
@@ -92,10 +92,12 @@ const dvx::RefusedValue* RefusedOf(const dvx::RecordInfo& info, size_t column) {
 }
 
 // A record's cells for the table or CSV: its id, times and fields.
-std::vector<std::string> Cells(const dvx::RecordForm& form, const dvx::FieldDefs& fields,
-                               const dvx::RecordInfo& info, const dvx::FormValues& record,
-                               ListingFormat format) {
-  std::vector<std::string> row = {std::to_string(info.id), When(info.created), When(info.changed)};
+void Cells(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const dvx::RecordInfo& info,
+           const dvx::FormValues& record, ListingFormat format, std::vector<std::string>& row) {
+  row.clear();
+  row.push_back(std::to_string(info.id));
+  row.push_back(When(info.created));
+  row.push_back(When(info.changed));
   const std::string_view lineBreak = format == ListingFormat::Table ? " " : "\n";
   for (size_t i = 0; i < form.columns.size(); ++i) {
     const dvx::RecordColumn& c = form.columns[i];
@@ -113,7 +115,6 @@ std::vector<std::string> Cells(const dvx::RecordForm& form, const dvx::FieldDefs
       row.push_back(Shown(c, fields, record(c.field, dvx::column::Text), lineBreak));
     }
   }
-  return row;
 }
 
 Json RecordJson(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const dvx::RecordInfo& info,
@@ -137,12 +138,13 @@ Json RecordJson(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const
   return item;
 }
 
-std::string Line(const std::vector<std::string>& cells, ListingFormat format,
-                 const std::vector<size_t>& widths) {
-  std::string line;
+// Appends the cells as a line of the table or CSV to `line`.
+void Line(const std::vector<std::string>& cells, ListingFormat format, const std::vector<size_t>& widths,
+          std::string& line) {
   for (size_t i = 0; i < cells.size(); ++i) {
     if (format != ListingFormat::Table) {
-      line += (i > 0 ? "," : "") + CsvCell(cells[i]);
+      if (i > 0) line += ',';
+      line += CsvCell(cells[i]);
     } else {
       line += cells[i];
       if (i + 1 < cells.size())
@@ -151,9 +153,10 @@ std::string Line(const std::vector<std::string>& cells, ListingFormat format,
   }
   if (format == ListingFormat::Table) {
     line.erase(line.find_last_not_of(' ') + 1);
-    return line + '\n';
+    line += '\n';
+  } else {
+    line += "\r\n";
   }
-  return line + "\r\n";
 }
 
 }  // namespace
@@ -181,23 +184,29 @@ std::string PrintRecords(dvx::RecordStore& store, const dvx::RecordForm& form, c
   for (const dvx::RecordColumn& c : form.columns) header.push_back(PrintableText(c.name));
   std::vector<size_t> widths;
   for (const std::string& h : header) widths.push_back(Columns(h));
+  std::vector<std::string> cells;
   // The table's columns are as wide as their widest cell: a first pass
   // measures, the second prints, so no more than a record is held.
   if (format == ListingFormat::Table && dvx::ListRecords(
                                             store, form, fields, selection,
                                             [&](const dvx::RecordInfo& info, const dvx::FormValues& record) {
-                                              const std::vector<std::string> cells =
-                                                  Cells(form, fields, info, record, format);
+                                              Cells(form, fields, info, record, format, cells);
                                               for (size_t i = 0; i < cells.size(); ++i)
                                                 widths[i] = std::max(widths[i], Columns(cells[i]));
                                             },
                                             message) != dvx::record_status::Done)
     return message;
+  // Written a buffer at a time.
+  std::string out;
+  auto flush = [&out] {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  };
   bool first = true;
   if (format == ListingFormat::Json) {
-    std::cout << '[';
+    out += '[';
   } else {
-    std::cout << Line(header, format, widths);
+    Line(header, format, widths, out);
   }
   auto visit = [&](const dvx::RecordInfo& info, const dvx::FormValues& record) {
     refusedCount += static_cast<int64_t>(info.refused.size());
@@ -205,17 +214,21 @@ std::string PrintRecords(dvx::RecordStore& store, const dvx::RecordForm& form, c
       std::string item = RecordJson(form, fields, info, record).dump(2);
       for (size_t at = item.find('\n'); at != std::string::npos; at = item.find('\n', at + 3))
         item.replace(at, 1, "\n  ");
-      std::cout << (first ? "\n  " : ",\n  ") << item;
+      out += first ? "\n  " : ",\n  ";
+      out += item;
     } else {
-      std::cout << Line(Cells(form, fields, info, record, format), format, widths);
+      Cells(form, fields, info, record, format, cells);
+      Line(cells, format, widths, out);
     }
     first = false;
+    if (out.size() >= 1 << 16) flush();
   };
-  if (dvx::ListRecords(store, form, fields, selection, visit, message) != dvx::record_status::Done)
-    return message;
-  if (format == ListingFormat::Json) std::cout << (first ? "]\n" : "\n]\n");
-  std::cout.flush();
-  return "";
+  const bool listed =
+      dvx::ListRecords(store, form, fields, selection, visit, message) == dvx::record_status::Done;
+  if (listed && format == ListingFormat::Json) out += first ? "]\n" : "\n]\n";
+  flush();
+  std::fflush(stdout);
+  return listed ? "" : message;
 }
 
 }  // namespace dvk
