@@ -41,15 +41,15 @@ cat > "$tmp/probe.cpp" <<'CPP'
 
 #include <iostream>
 
-int main() {
+int main(int, char** argv) {
   dvx::RecordStore store;
   std::string message;
-  std::cout << (dvx::OpenRecordStore(":memory:", store, message) == dvx::record_status::Done ? "open" : message)
+  std::cout << (dvx::OpenRecordStore(argv[1], store, message) == dvx::record_status::Done ? "open" : message)
             << '\n';
 }
 CPP
 flags=$(PKG_CONFIG_PATH="$tmp/prefix/lib/pkgconfig" pkg-config --cflags --libs darvex) || fail "pkg-config knows no darvex"
 # shellcheck disable=SC2086
 c++ "$tmp/probe.cpp" -o "$tmp/probe" $flags || fail "the pkg-config program did not build"
-[ "$("$tmp/probe")" = "open" ] || fail "the pkg-config program did not open a store"
+[ "$("$tmp/probe" "$tmp/probe.db")" = "open" ] || fail "the pkg-config program did not open a store"
 exit $failed
