@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace dvx {
 namespace {
@@ -52,11 +51,24 @@ std::string TimestampText(int64_t microseconds) {
   const int64_t days = FloorDiv(seconds, kSecondsPerDay);
   const int64_t inDay = seconds - days * kSecondsPerDay;
   const year_month_day date{sys_days{std::chrono::days{days}}};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d.%06d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                static_cast<int>(inDay % 60), static_cast<int>(fraction));
+  // Written digit by digit, not by snprintf: a listing writes two times a
+  // record. A year beyond four digits keeps its every digit.
+  const int year = static_cast<int>(date.year());
+  std::string text = std::to_string(year < 0 ? -year : year);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
+  if (year < 0) text.insert(0, 1, '-');
+  const size_t at = text.size();
+  text += "-00-00 00:00:00.000000";
+  auto put = [&text, at](size_t from, size_t digits, int64_t value) {
+    for (size_t i = at + from + digits; i-- > at + from; value /= 10)
+      text[i] = static_cast<char>('0' + value % 10);
+  };
+  put(1, 2, static_cast<unsigned>(date.month()));
+  put(4, 2, static_cast<unsigned>(date.day()));
+  put(7, 2, inDay / 3600);
+  put(10, 2, inDay / 60 % 60);
+  put(13, 2, inDay % 60);
+  put(16, 6, fraction);
   return text;
 }
 
