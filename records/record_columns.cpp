@@ -218,7 +218,7 @@ size_t LayoutLength(std::string_view layout) {
 }
 
 bool LayoutKeepsBytes(std::string_view saved, std::string_view current) {
-  return saved.empty() || current.starts_with(saved);
+  return !saved.empty() && current.starts_with(saved);
 }
 
 std::string PackOtherTexts(const FormValues& values, const FieldDefs& fields) {

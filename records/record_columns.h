@@ -63,7 +63,7 @@ size_t LayoutLength(std::string_view layout);
 
 // Whether bytes laid out by `saved` read right under `current`: the same
 // layout, or one with fields added at the end only. A record without a
-// layout (written by another program) is taken to have the current one.
+// layout (written by another program) has none.
 bool LayoutKeepsBytes(std::string_view saved, std::string_view current);
 
 // The texts the record string does not hold (notes), packed: for each, its

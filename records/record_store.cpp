@@ -138,7 +138,7 @@ bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const Fi
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
   const std::string_view layout = row[5] ? std::string_view(*row[5]) : std::string_view();
-  const bool keeps = row[1] && !layout.empty() && row[1]->size() <= length &&
+  const bool keeps = row[1] && row[1]->size() <= length &&
                      (layout == form.layout
                           ? row[1]->size() == length
                           : LayoutKeepsBytes(layout, form.layout) && row[1]->size() == LayoutLength(layout));
