@@ -81,7 +81,11 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
+namespace {
+
+// Utf8ToCp437's work; `lost` tells whether a character was dropped.
+std::string ConvertUtf8(std::string_view text, bool& lost) {
+  lost = false;
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -98,9 +102,13 @@ std::string Utf8ToCp437(std::string_view text) {
       c = b & 0x07, len = 4;
     } else {
       ++i;  // a stray continuation byte
+      lost = true;
       continue;
     }
-    if (i + len > text.size()) break;
+    if (i + len > text.size()) {
+      lost = true;
+      break;
+    }
     bool ok = true;
     for (size_t k = 1; k < len; ++k) {
       auto cb = static_cast<uint8_t>(text[i + k]);
@@ -109,11 +117,37 @@ std::string Utf8ToCp437(std::string_view text) {
     }
     if (!ok) {
       ++i;
+      lost = true;
       continue;
     }
     i += len;
-    if (auto code = UnicodeToCp437(c)) out += static_cast<char>(*code);
+    if (auto code = UnicodeToCp437(c)) {
+      out += static_cast<char>(*code);
+    } else {
+      lost = true;
+    }
   }
+  return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) {
+  bool lost = false;
+  return ConvertUtf8(text, lost);
+}
+
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view text) {
+  bool lost = false;
+  std::string out = ConvertUtf8(text, lost);
+  if (lost) return std::nullopt;
+  return out;
+}
+
+std::string Cp437GlyphsToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) AppendUtf8(out, kGlyphs[static_cast<uint8_t>(ch)]);
   return out;
 }
 

@@ -21,4 +21,12 @@ std::optional<uint8_t> UnicodeToCp437(char32_t point);
 std::string Cp437ToUtf8(std::string_view text);
 std::string Utf8ToCp437(std::string_view text);
 
+// Utf8ToCp437, or nothing when a character had to be dropped.
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view text);
+
+// The text as the screen shows it: codes 1 to 31 and 127 as the page's
+// pictures (0x15 is U+00A7), not as control characters. Utf8ToCp437
+// reads each picture back to its byte.
+std::string Cp437GlyphsToUtf8(std::string_view text);
+
 }  // namespace dvx

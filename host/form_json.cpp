@@ -83,6 +83,21 @@ Json FieldValueJson(const FormValues& values, int i, const FieldDef& f) {
   }
 }
 
+Json PresetValuesJson(const FormValues& values, const FieldDefs& fields) {
+  Json out = Json::object();
+  const int last = LastFieldIndex(fields);
+  for (int i = 1; i <= last; ++i) {
+    const FieldDef& f = fields[static_cast<size_t>(i)];
+    if (f.Kind == kind::PageHeader || f.Kind == kind::Button || (f.Kind == kind::Box && f.MinValue == 0))
+      continue;
+    const std::string name = Cp437ToUtf8(f.TrimmedName());
+    const std::string key = name.empty() ? std::to_string(i) : name;
+    if (out.contains(key)) continue;  // --values names the first field of a name
+    out[key] = FieldValueJson(values, i, f);
+  }
+  return out;
+}
+
 Json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
               const FieldDefs& fields, const EditState& state) {
   const int last = LastFieldIndex(fields);

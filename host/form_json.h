@@ -22,4 +22,10 @@ nlohmann::json FieldValueJson(const FormValues& values, int index, const FieldDe
 nlohmann::json FormJson(const DeviceContext& ctx, std::string_view form, const FormValues& values,
                         const FieldDefs& fields, const EditState& state);
 
+// The record's values as the JSON object --values reads: each named field
+// by its name (an unnamed one by its number) with its value as FormJson
+// gives it, a notes field's text included; fields that store nothing are
+// left out.
+nlohmann::json PresetValuesJson(const FormValues& values, const FieldDefs& fields);
+
 }  // namespace dvx

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <map>
 #include <utility>
 
 namespace dvx {
@@ -116,13 +117,54 @@ std::string Trimmed(const char* message) {
 
 void IgnoreNotice(void*, const char*) {}
 
+// How long a connection waits for a server that accepts and never
+// answers, as SQLite waits for a lock; the URL's own connect_timeout wins.
+constexpr const char* kConnectSeconds = "5";
+
+// The server and database as messages name them, from the URL's parts:
+// never its password.
+std::string ServerName(const std::string& url) {
+  std::string host, port, database;
+  if (PQconninfoOption* options = PQconninfoParse(url.c_str(), nullptr)) {
+    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+      const std::string_view key = o->keyword;
+      const std::string value = o->val != nullptr ? o->val : "";
+      if (key == "host") host = value;
+      if (key == "port") port = value;
+      if (key == "dbname") database = value;
+    }
+    PQconninfoFree(options);
+  }
+  std::string name = "the PostgreSQL database " + (database.empty() ? std::string("(default)") : database);
+  if (!host.empty()) name += " on " + host + (port.empty() ? "" : ":" + port);
+  return name;
+}
+
 class PostgresConnection final : public SqlConnection {
  public:
-  explicit PostgresConnection(PGconn* connection) : connection_(connection) {}
+  PostgresConnection(PGconn* connection, std::string name)
+      : connection_(connection), name_(std::move(name)) {}
   ~PostgresConnection() override { PQfinish(connection_); }
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
+  const std::string& Name() const override { return name_; }
+  bool PrepareToWrite(std::string&) override { return true; }  // the server keeps what it commits
+  std::string_view NullSafeEquals() const override { return "IS NOT DISTINCT FROM"; }
+
+  bool KeepIdsAhead(std::string_view table, std::string_view idColumn, std::string& message) override {
+    const SqlValue params[] = {SqlValue::Of(SqlType::Text, QuoteIdentifier(table)),
+                               SqlValue::Of(SqlType::Text, std::string(idColumn))};
+    int64_t changes = 0;
+    return Execute("SELECT setval(pg_get_serial_sequence($1, $2), (SELECT max(" + QuoteIdentifier(idColumn) +
+                       ") FROM " + QuoteIdentifier(table) + "))",
+                   params, {}, changes, message);
+  }
+
+  // A statement with parameters is one the store runs again and again: it
+  // is prepared once, and then each run is one round trip to the server
+  // that sends only the values. Rows stream one at a time, so a long
+  // listing is never held whole.
   bool Execute(std::string_view sql, std::span<const SqlValue> params, const SqlRowSink& sink,
                int64_t& changes, std::string& message) override {
     changes = 0;
@@ -150,19 +192,30 @@ class PostgresConnection final : public SqlConnection {
       lengths[i] = static_cast<int>(texts[i].size());
     }
     const std::string statement(sql);
-    PGresult* result = PQexecParams(connection_, statement.c_str(), static_cast<int>(n), types.data(),
-                                    values.data(), lengths.data(), formats.data(), 0);
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!ok) {
-      message = Trimmed(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection_));
-      if (message.empty()) message = Trimmed(PQerrorMessage(connection_));
+    int sent = 0;
+    if (n == 0) {
+      sent = PQsendQueryParams(connection_, statement.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     } else {
-      ReadRows(result, sink);
-      std::string_view tuples = PQcmdTuples(result);
-      std::from_chars(tuples.data(), tuples.data() + tuples.size(), changes);
+      const std::string* name = Prepared(statement, types, message);
+      if (name == nullptr) return false;
+      sent = PQsendQueryPrepared(connection_, name->c_str(), static_cast<int>(n), values.data(),
+                                 lengths.data(), formats.data(), 0);
     }
-    PQclear(result);
+    if (sent == 0) return Failed(nullptr, message);
+    if (sink) PQsetSingleRowMode(connection_);
+    bool ok = true;
+    while (PGresult* result = PQgetResult(connection_)) {
+      const ExecStatusType status = PQresultStatus(result);
+      if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+        if (ok) ReadRows(result, sink);
+      } else if (status == PGRES_COMMAND_OK) {
+        std::string_view tuples = PQcmdTuples(result);
+        std::from_chars(tuples.data(), tuples.data() + tuples.size(), changes);
+      } else if (ok) {
+        ok = Failed(result, message);
+      }
+      PQclear(result);
+    }
     return ok;
   }
 
@@ -198,6 +251,27 @@ class PostgresConnection final : public SqlConnection {
   }
 
  private:
+  // The server's name for the prepared `sql`, preparing it on first use.
+  const std::string* Prepared(const std::string& sql, const std::vector<Oid>& types, std::string& message) {
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return &it->second;
+    std::string name = "dvx" + std::to_string(prepared_.size() + 1);
+    PGresult* result =
+        PQprepare(connection_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok) Failed(result, message);
+    PQclear(result);
+    if (!ok) return nullptr;
+    return &prepared_.emplace(sql, std::move(name)).first->second;
+  }
+
+  bool Failed(const PGresult* result, std::string& message) const {
+    std::string why = Trimmed(result != nullptr ? PQresultErrorMessage(result) : "");
+    if (why.empty()) why = Trimmed(PQerrorMessage(connection_));
+    message = name_ + ": " + why;
+    return false;
+  }
+
   static void ReadRows(PGresult* result, const SqlRowSink& sink) {
     if (!sink) return;
     const int columns = PQnfields(result);
@@ -217,25 +291,36 @@ class PostgresConnection final : public SqlConnection {
   }
 
   PGconn* connection_;
+  std::string name_;
+  std::map<std::string, std::string, std::less<>> prepared_;
 };
 
 }  // namespace
 
 std::unique_ptr<SqlConnection> OpenPostgres(std::string_view url, std::string& message) {
   const std::string conninfo(url);
-  PGconn* connection = PQconnectdb(conninfo.c_str());
+  // The later of two settings wins, so the URL's own timeout is kept.
+  const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+  const char* values[] = {kConnectSeconds, conninfo.c_str(), nullptr};
+  PGconn* connection = PQconnectdbParams(keywords, values, 1);
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
     message = connection != nullptr ? Trimmed(PQerrorMessage(connection)) : "out of memory";
+    if (message.find("timeout expired") != std::string::npos)
+      message = std::string("no answer within ") + kConnectSeconds + " seconds (" + message + ")";
+    message = ServerName(conninfo) + ": " + message;
     PQfinish(connection);
     return nullptr;
   }
   // The server's notices ("already exists, skipping") are not the user's
   // business; its errors come back as messages.
   PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
-  auto store = std::make_unique<PostgresConnection>(connection);
-  // Timestamps are read back as text: ISO whatever the server's default.
+  auto store = std::make_unique<PostgresConnection>(connection, ServerName(conninfo));
+  // Timestamps are read back as text, ISO whatever the server's default;
+  // blobs as hex whatever the database's or the role's bytea_output.
   int64_t changes = 0;
-  if (!store->Execute("SET DateStyle = ISO", {}, {}, changes, message)) return nullptr;
+  if (!store->Execute("SET DateStyle = ISO", {}, {}, changes, message) ||
+      !store->Execute("SET bytea_output = hex", {}, {}, changes, message))
+    return nullptr;
   return store;
 }
 

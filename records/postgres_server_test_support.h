@@ -36,6 +36,7 @@ class PostgresServer {
   // Why the server could not be started; empty once it runs.
   const std::string& failure() const { return failure_; }
   std::string url() const { return "postgresql:///postgres?host=" + dir_ + "&user=dvx"; }
+  const std::string& binDir() const { return bin_; }
   std::string urlOfNone() const { return "postgresql:///postgres?host=" + dir_ + "/none&user=dvx"; }
 
  private:

@@ -25,12 +25,18 @@ std::string Lower(std::string_view text) {
 }
 
 // Text for a TEXT column: no trailing blanks, no NULs (a database text
-// cannot hold them; the record string keeps the bytes), UTF-8.
-SqlValue TextValue(std::string_view cp437) {
+// cannot hold them; the record string keeps the bytes), in UTF-8 as the
+// screen shows it; notes keep their line breaks.
+SqlValue TextValue(std::string_view cp437, bool notes) {
   std::string text = TrimBlanks(cp437);
   std::erase(text, '\0');
   if (IsBlank(text)) return SqlValue::Null(SqlType::Text);
-  return SqlValue::Of(SqlType::Text, Cp437ToUtf8(text));
+  if (!notes) return SqlValue::Of(SqlType::Text, Cp437GlyphsToUtf8(text));
+  std::string out;
+  size_t from = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from))
+    out += Cp437GlyphsToUtf8(text.substr(from, end - from)) + "\n";
+  return SqlValue::Of(SqlType::Text, out + Cp437GlyphsToUtf8(text.substr(from)));
 }
 
 SqlValue RealValue(SqlType type, double value, bool blank) {
@@ -104,7 +110,7 @@ SqlValue ColumnValue(const RecordColumn& column, const FormValues& values, const
   if (IsNotes(f)) {
     std::string notes = values(column.field, column::Text);
     std::replace(notes.begin(), notes.end(), kParagraphEnd, '\n');
-    return TextValue(notes);
+    return TextValue(notes, true);
   }
   const int k = ResolvedKind(f);
   switch (column.type) {
@@ -133,14 +139,13 @@ SqlValue ColumnValue(const RecordColumn& column, const FormValues& values, const
     case SqlType::Boolean:
       return SqlValue::Bool(!IsBlank(StoredText(values, f).substr(0, 1)));
     default:
-      return TextValue(StoredText(values, f));
+      return TextValue(StoredText(values, f), false);
   }
 }
 
-void StoreColumnValue(const RecordColumn& column, std::string_view cell, FormValues& values,
-                      const FieldDefs& fields) {
+std::string StoreColumnValue(const RecordColumn& column, std::string_view cell, FormValues& values,
+                             const FieldDefs& fields) {
   const FieldDef& f = fields[static_cast<size_t>(column.field)];
-  if (IsNotes(f)) return;
   const int k = ResolvedKind(f);
   switch (column.type) {
     case SqlType::Integer:
@@ -148,26 +153,45 @@ void StoreColumnValue(const RecordColumn& column, std::string_view cell, FormVal
     case SqlType::Numeric: {
       double value = 0;
       auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-      if (ec == std::errc() && end == cell.data() + cell.size() && FitsStoredType(k, value))
-        StoreNumber(values, f, k, value);
-      return;
+      if (ec != std::errc() || end != cell.data() + cell.size() || cell.empty()) return "not a number";
+      if (!std::isfinite(value)) return "not a finite number";
+      if (column.type == SqlType::Integer && value != std::floor(value)) return "not a whole number";
+      if (!FitsStoredType(k, value)) return "beyond what the field's type holds";
+      if (value < f.MinValue || value > f.MaxValue) return "outside the field's range";
+      StoreNumber(values, f, k, value);
+      return "";
     }
     case SqlType::Date: {
       // YYYY-MM-DD as the engine reads dates, MM-DD-YYYY.
-      if (cell.size() != 10) return;
+      if (cell.size() != 10 || cell[4] != '-' || cell[7] != '-') return "not a date as YYYY-MM-DD";
       const std::string mdy = std::string(cell.substr(5, 2)) + "-" + std::string(cell.substr(8, 2)) + "-" +
                               std::string(cell.substr(0, 4));
       const int16_t days = DateToDays(mdy);
-      if (days > kBlankInteger) StoreNumber(values, f, k, days);
-      return;
+      if (days <= kBlankDay || DaysToDate(days) != mdy) return "not a date the calendar has";
+      if (days < f.MinValue || days > f.MaxValue) return "outside the field's range";
+      StoreNumber(values, f, k, days);
+      return "";
     }
-    case SqlType::Boolean:
-      WriteStored(values, f, cell == "1" || cell == "t" || cell == "true" ? "X" : " ");
-      return;
+    case SqlType::Boolean: {
+      const std::string lower = Lower(cell);
+      const bool on = lower == "1" || lower == "t" || lower == "true";
+      if (!on && lower != "0" && lower != "f" && lower != "false") return "not true or false";
+      WriteStored(values, f, on ? "X" : " ");
+      return "";
+    }
     default: {
-      std::string text = Utf8ToCp437(cell);
-      text.resize(static_cast<size_t>(std::max<int16_t>(f.DataLen, 0)), ' ');
-      WriteStored(values, f, text);
+      std::optional<std::string> text = Utf8ToCp437Exactly(cell);
+      if (!text) return "a character code page 437 does not have";
+      if (IsNotes(f)) {
+        std::replace(text->begin(), text->end(), '\n', kParagraphEnd);
+        values(column.field, column::Text) = std::move(*text);
+        return "";
+      }
+      const size_t room = static_cast<size_t>(std::max<int16_t>(f.DataLen, 0));
+      if (text->size() > room) return "longer than the field's " + std::to_string(room) + " characters";
+      text->resize(room, ' ');
+      WriteStored(values, f, *text);
+      return "";
     }
   }
 }
@@ -183,8 +207,18 @@ std::string RecordLayout(const FieldDefs& fields) {
   return layout;
 }
 
+size_t LayoutLength(std::string_view layout) {
+  size_t length = 0;
+  for (size_t dot = layout.find('.'); dot != std::string_view::npos; dot = layout.find('.', dot + 1)) {
+    int n = 0;
+    std::from_chars(layout.data() + dot + 1, layout.data() + layout.size(), n);
+    length += static_cast<size_t>(std::max(n, 0));
+  }
+  return length;
+}
+
 bool LayoutKeepsBytes(std::string_view saved, std::string_view current) {
-  return saved.empty() || current.starts_with(saved);
+  return !saved.empty() && current.starts_with(saved);
 }
 
 std::string PackOtherTexts(const FormValues& values, const FieldDefs& fields) {

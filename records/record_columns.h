@@ -42,21 +42,28 @@ std::vector<RecordColumn> RecordColumns(const FieldDefs& fields);
 // paragraph marks as line breaks; a blank value is NULL.
 SqlValue ColumnValue(const RecordColumn& column, const FormValues& values, const FieldDefs& fields);
 
-// The way back, for a record whose bytes no longer fit the form: stores
-// the column's value `cell`, as a back end gives it as text, into the
-// record string. A value the field's type cannot hold is left out (the
-// field stays as it was); notes come back from the packed texts instead.
-void StoreColumnValue(const RecordColumn& column, std::string_view cell, FormValues& values,
-                      const FieldDefs& fields);
+// The way back, for a record whose bytes are missing or no longer fit the
+// form: stores the column's value `cell`, as a back end gives it as text,
+// into the record string (a notes field's into its text). The one check of
+// a stored value against what its field can hold: a value the field cannot
+// take whole (too long, a character code page 437 lacks, not a number, not
+// a whole number in an integer field, beyond the field's type or range,
+// not finite, no calendar date, no truth value) is not stored, and the
+// reason is returned; "" when it was stored.
+std::string StoreColumnValue(const RecordColumn& column, std::string_view cell, FormValues& values,
+                             const FieldDefs& fields);
 
 // How the form lays out its record string: each field's resolved kind and
 // length, in order. Saved with every record, so that a record saved before
 // the form was redesigned is not read by a layout it does not have.
 std::string RecordLayout(const FieldDefs& fields);
 
+// The length of a record string laid out by `layout`.
+size_t LayoutLength(std::string_view layout);
+
 // Whether bytes laid out by `saved` read right under `current`: the same
 // layout, or one with fields added at the end only. A record without a
-// layout (written by another program) is taken to have the current one.
+// layout (written by another program) has none.
 bool LayoutKeepsBytes(std::string_view saved, std::string_view current);
 
 // The texts the record string does not hold (notes), packed: for each, its

@@ -13,35 +13,6 @@ namespace {
 // The longest identifier PostgreSQL keeps whole, in bytes.
 constexpr size_t kLongestTableName = 63;
 
-// A write transaction that is rolled back unless committed, so every way
-// out of a save leaves the table as it was.
-class Transaction {
- public:
-  explicit Transaction(SqlConnection& connection) : connection_(connection) {}
-  ~Transaction() {
-    if (open_) {
-      std::string ignored;
-      Run("ROLLBACK", ignored);
-    }
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-
-  bool Begin(std::string& message) { return open_ = Run(connection_.BeginWrite(), message); }
-  bool Commit(std::string& message) {
-    open_ = false;
-    return Run("COMMIT", message);
-  }
-
- private:
-  bool Run(std::string_view sql, std::string& message) {
-    int64_t changes = 0;
-    return connection_.Execute(sql, {}, {}, changes, message);
-  }
-  SqlConnection& connection_;
-  bool open_ = false;
-};
-
 std::string Columns(const RecordForm& form, size_t first, std::string_view separator,
                     const std::function<std::string(size_t, const std::string&)>& each) {
   std::string out;
@@ -66,26 +37,31 @@ void BuildStatements(const SqlConnection& c, RecordForm& form) {
                    Columns(form, 6, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
                    ") RETURNING " + QuoteIdentifier(kIdColumn);
   const size_t n = form.columns.size();
+  form.importSql = form.insertSql;
+  form.importSql.insert(form.importSql.find(") VALUES ("), ", " + QuoteIdentifier(kIdColumn));
+  form.importSql.insert(form.importSql.find(") RETURNING "), ", " + p(6 + n));
   form.updateSql =
       "UPDATE " + table + " SET " + QuoteIdentifier(kRecordColumn) + " = " + p(1) + ", " +
       QuoteIdentifier(kTextsColumn) + " = " + p(2) + ", " + QuoteIdentifier(kLayoutColumn) + " = " + p(3) +
       ", " + QuoteIdentifier(kChangedColumn) + " = " + p(4) +
       Columns(form, 5, ", ", [&p](size_t i, const std::string& name) { return name + " = " + p(i); }) +
       " WHERE " + QuoteIdentifier(kIdColumn) + " = " + p(5 + n) + " AND " + QuoteIdentifier(kChangedColumn) +
-      " = " + p(6 + n);
+      " " + std::string(c.NullSafeEquals()) + " " + p(6 + n);
 }
 
 std::string RecordName(const RecordForm& form, int64_t id) {
   return "record " + std::to_string(id) + " of " + form.table;
 }
 
-// The columns ReadRecord reads, in its order.
-std::string SelectRecords(const RecordForm& form) {
+// The columns ReadRecord reads, in its order; NULL for a column the table
+// does not have yet.
+std::string SelectSql(const RecordForm& form) {
   return "SELECT " + QuoteIdentifier(kIdColumn) + ", " + QuoteIdentifier(kRecordColumn) + ", " +
          QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kCreatedColumn) + ", " +
          QuoteIdentifier(kChangedColumn) + ", " + QuoteIdentifier(kLayoutColumn) +
-         Columns(form, 0, ", ", [](size_t, const std::string& name) { return name; }) + " FROM " +
-         QuoteIdentifier(form.table);
+         Columns(form, 0, ", ",
+                 [&form](size_t i, const std::string& name) { return form.inTable[i] ? name : "NULL"; }) +
+         " FROM " + QuoteIdentifier(form.table);
 }
 constexpr size_t kFirstTypedCell = 6;
 
@@ -104,45 +80,169 @@ void BlankFieldsFrom(size_t from, FormValues& values, const FieldDefs& fields) {
   }
 }
 
-// A row of SelectRecords into `values` and `info`; false for a row whose
-// id or times cannot be read.
+// The parameters of insertSql (with `created`) or updateSql: the record
+// string, the packed texts, the layout, the times (NULL for kNoTime), the
+// typed columns.
+std::vector<SqlValue> RecordParams(const RecordForm& form, const FormValues& values, const FieldDefs& fields,
+                                   bool created, const RecordInfo& info) {
+  auto time = [](int64_t t) {
+    return t == kNoTime ? SqlValue::Null(SqlType::Timestamp)
+                        : SqlValue::Of(SqlType::Timestamp, TimestampText(t));
+  };
+  std::vector<SqlValue> params;
+  params.reserve(form.columns.size() + 7);
+  params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
+  params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
+  params.push_back(SqlValue::Of(SqlType::Text, form.layout));
+  if (created) params.push_back(time(info.created));
+  params.push_back(time(info.changed));
+  for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
+  return params;
+}
+
+// A time as the row has it; a missing or unreadable one is no time.
+int64_t TimeOf(const std::optional<std::string>& cell) {
+  int64_t micros = kNoTime;
+  if (!cell || !ParseTimestamp(*cell, micros)) return kNoTime;
+  return micros;
+}
+
+bool SameValue(const SqlValue& a, const SqlValue& b) {
+  if (a.null || b.null) return a.null == b.null;
+  switch (a.type) {
+    case SqlType::Integer:
+    case SqlType::Boolean:
+      return a.integer == b.integer;
+    case SqlType::Real:
+    case SqlType::Numeric:
+      return a.real == b.real;
+    default:
+      return a.bytes == b.bytes;
+  }
+}
+
+// A row of SelectSql into `values` and `info`; false for a row without
+// an id. The record string is the truth when it is there at the length and
+// in the layout (or an earlier one with fewer fields) it was saved with;
+// otherwise the record is made from its typed columns, as for a row that
+// another program wrote. Notes come from the packed texts, or from their
+// columns when those do not hold them.
 bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const FieldDefs& fields,
                 RecordInfo& info) {
+  if (row.size() < kFirstTypedCell + form.columns.size() || !row[0]) return false;
   RecordInfo read;
-  if (row.size() < kFirstTypedCell + form.columns.size() || !row[0] || !row[3] || !row[4] ||
-      !ParseTimestamp(*row[3], read.created) || !ParseTimestamp(*row[4], read.changed))
-    return false;
   read.id = std::strtoll(row[0]->c_str(), nullptr, 10);
+  read.created = TimeOf(row[3]);
+  read.changed = TimeOf(row[4]);
+  read.changedAsStored = row[4];
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
-  std::string record = row[1].value_or("");
-  const bool keeps = LayoutKeepsBytes(row[5].value_or(""), form.layout);
-  // Fields added at the end since the record was saved hold nothing yet;
-  // a form laid out anew would read every byte at the wrong place, so
-  // then the record is made again from its typed columns.
-  const size_t saved = keeps ? record.size() : 0;
+  const std::string_view layout = row[5] ? std::string_view(*row[5]) : std::string_view();
+  const bool keeps = row[1] && row[1]->size() <= length &&
+                     (layout == form.layout
+                          ? row[1]->size() == length
+                          : LayoutKeepsBytes(layout, form.layout) && row[1]->size() == LayoutLength(layout));
+  // Fields added at the end since the record was saved hold nothing yet.
+  const size_t saved = keeps ? row[1]->size() : 0;
+  std::string& record = values(0, column::Text);  // its room is used again row after row
+  if (keeps) {
+    record.assign(*row[1]);
+  } else {
+    record.clear();
+  }
   record.resize(length, ' ');
-  values(0, column::Text) = std::move(record);
   if (saved < length) {
     FormatFields(1, 0, values, fields);  // every text at its width
     BlankFieldsFrom(saved, values, fields);
   }
-  if (!keeps) {
-    for (size_t i = 0; i < form.columns.size(); ++i)
-      if (const auto& cell = row[kFirstTypedCell + i])
-        StoreColumnValue(form.columns[i], *cell, values, fields);
-  }
   UnpackOtherTexts(row[2].value_or(""), values, fields);
+  for (size_t i = 0; i < form.columns.size(); ++i) {
+    const RecordColumn& c = form.columns[i];
+    const auto& cell = row[kFirstTypedCell + i];
+    const FieldDef& f = fields[static_cast<size_t>(c.field)];
+    // A field beyond the saved bytes (a page the save did not have) has
+    // its value only in its column.
+    const bool inBytes = keeps && static_cast<size_t>(f.DataPos + f.DataLen - 1) <= saved;
+    // Notes the packed texts do not hold (saved by a form without them, or
+    // written by another program) likewise.
+    const bool notesHeld = !values(c.field, column::Text).empty();
+    if (!cell || (f.Kind == kind::Notes ? notesHeld : inBytes)) continue;
+    if (std::string reason = StoreColumnValue(c, *cell, values, fields); !reason.empty())
+      read.refused.push_back({i, *cell, std::move(reason)});
+  }
   FormatFields(1, 0, values, fields);
-  info = read;
+  info = std::move(read);
   return true;
+}
+
+// The records of the selection read one by one into `values`, each seen by
+// `visit` there.
+int16_t SelectRecords(RecordStore& store, const RecordForm& form, const FieldDefs& fields,
+                      const RecordSelection& selection, FormValues& values, const RecordVisitor& visit,
+                      std::string& message) {
+  if (!form.exists) return record_status::Done;
+  SqlConnection& c = *store.connection;
+  int64_t changes = 0;
+  int64_t unreadable = 0;
+  const SqlValue key = SqlValue::Int(selection.id);
+  std::string sql = SelectSql(form);
+  if (selection.id != 0) sql += " WHERE " + QuoteIdentifier(kIdColumn) + " = " + c.Placeholder(1);
+  sql += " ORDER BY " + QuoteIdentifier(kIdColumn) + " DESC";
+  bool ok = c.Execute(
+      sql, {&key, selection.id != 0 ? 1u : 0u},
+      [&](SqlRow row) {
+        RecordInfo info;
+        if (!ReadRecord(row, form, values, fields, info)) {
+          ++unreadable;
+          return;
+        }
+        for (const RecordCondition& condition : selection.where)
+          if (!SameValue(ColumnValue(form.columns[condition.column], values, fields), condition.value))
+            return;
+        visit(info, values);
+      },
+      changes, message);
+  if (!ok) return record_status::Failed;
+  if (unreadable > 0) {
+    message = std::to_string(unreadable) + " records of " + form.table + " have no id";
+    return record_status::Mismatch;
+  }
+  return record_status::Done;
 }
 
 }  // namespace
 
-int16_t OpenRecordStore(std::string_view url, RecordStore& store, std::string& message) {
-  store.connection = OpenSqlConnection(url, message);
+int16_t OpenRecordStore(std::string_view url, RecordStore& store, std::string& message, SqlAccess access) {
+  store.access = access;
+  store.transactions = 0;
+  store.connection = OpenSqlConnection(url, access, message);
   return store.connection ? record_status::Done : record_status::Failed;
+}
+
+RecordTransaction::~RecordTransaction() {
+  if (!open_) return;
+  if (--store_.transactions == 0) {
+    std::string ignored;
+    int64_t changes = 0;
+    store_.connection->Execute("ROLLBACK", {}, {}, changes, ignored);
+  }
+}
+
+bool RecordTransaction::Begin(std::string& message) {
+  int64_t changes = 0;
+  if (store_.transactions == 0 &&
+      !store_.connection->Execute(store_.connection->BeginWrite(), {}, {}, changes, message))
+    return false;
+  ++store_.transactions;
+  open_ = true;
+  return true;
+}
+
+bool RecordTransaction::Commit(std::string& message) {
+  open_ = false;
+  if (--store_.transactions > 0) return true;
+  int64_t changes = 0;
+  return store_.connection->Execute("COMMIT", {}, {}, changes, message);
 }
 
 int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const FieldDefs& fields,
@@ -168,17 +268,28 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
   bound.layout = RecordLayout(fields);
   // A table that fits needs no write lock, so records can be listed while
   // someone else saves; one to create or widen is checked again under it.
+  // A table that is not one of records is refused before anything is
+  // written, the file's set-up included.
   TableState state;
   if (int16_t status = CheckTable(*store.connection, bound.table, bound.columns, state, message);
       status != record_status::Done)
     return status;
-  if (!state.exists || !state.missing.empty()) {
-    Transaction transaction(*store.connection);
-    if (!transaction.Begin(message)) return record_status::Failed;
-    if (int16_t status = PrepareTable(*store.connection, bound.table, bound.columns, message);
-        status != record_status::Done)
-      return status;
-    if (!transaction.Commit(message)) return record_status::Failed;
+  bound.exists = state.exists;
+  bound.inTable.assign(bound.columns.size(), true);
+  for (const RecordColumn* missing : state.missing)
+    bound.inTable[static_cast<size_t>(missing - bound.columns.data())] = false;
+  if (store.access == SqlAccess::Write) {
+    if (!store.connection->PrepareToWrite(message)) return record_status::Failed;
+    if (!state.exists || !state.missing.empty()) {
+      RecordTransaction transaction(store);
+      if (!transaction.Begin(message)) return record_status::Failed;
+      if (int16_t status = PrepareTable(*store.connection, bound.table, bound.columns, message);
+          status != record_status::Done)
+        return status;
+      if (!transaction.Commit(message)) return record_status::Failed;
+      bound.exists = true;
+      bound.inTable.assign(bound.columns.size(), true);
+    }
   }
   BuildStatements(*store.connection, bound);
   form = std::move(bound);
@@ -188,21 +299,17 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
 int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
                    const FieldDefs& fields, RecordInfo& info, std::string& message) {
   SqlConnection& c = *store.connection;
+  if (!info.refused.empty()) {
+    message = RefusedValuesText(form, info.id, info.refused) + "; not saved over them";
+    return record_status::Refused;
+  }
   RecordInfo saved = info;
   saved.changed = std::max(NowMicroseconds(), info.changed + 1);
   if (saved.id == 0) saved.created = saved.changed;
+  saved.changedAsStored = TimestampText(saved.changed);
 
-  std::vector<SqlValue> params;
-  params.reserve(form.columns.size() + 5);
-  params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
-  params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
-  params.push_back(SqlValue::Of(SqlType::Text, form.layout));
-  if (saved.id == 0) params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(saved.created)));
-  params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(saved.changed)));
-  for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
-
-  Transaction transaction(c);
-  if (!transaction.Begin(message)) return record_status::Failed;
+  std::vector<SqlValue> params = RecordParams(form, values, fields, saved.id == 0, saved);
+  // One statement is a transaction of its own: a save is one round trip.
   int64_t changes = 0;
   if (saved.id == 0) {
     bool ok = c.Execute(
@@ -212,7 +319,8 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
     if (!ok) return record_status::Failed;
   } else {
     params.push_back(SqlValue::Int(saved.id));
-    params.push_back(SqlValue::Of(SqlType::Timestamp, TimestampText(info.changed)));
+    params.push_back(info.changedAsStored ? SqlValue::Of(SqlType::Timestamp, *info.changedAsStored)
+                                          : SqlValue::Null(SqlType::Timestamp));
     if (!c.Execute(form.updateSql, params, {}, changes, message)) return record_status::Failed;
     if (changes == 0) {
       bool exists = false;
@@ -228,61 +336,84 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
       return exists ? record_status::Conflict : record_status::NotFound;
     }
   }
-  if (!transaction.Commit(message)) return record_status::Failed;
   info = saved;
+  return record_status::Done;
+}
+
+int16_t AddRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
+                  const FieldDefs& fields, RecordInfo& info, std::string& message) {
+  SqlConnection& c = *store.connection;
+  std::vector<SqlValue> params = RecordParams(form, values, fields, true, info);
+  int64_t changes = 0;
+  if (info.id != 0) {
+    bool taken = false;
+    const SqlValue id = SqlValue::Int(info.id);
+    if (!c.Execute(
+            "SELECT 1 FROM " + QuoteIdentifier(form.table) + " WHERE " + QuoteIdentifier(kIdColumn) + " = " +
+                c.Placeholder(1),
+            {&id, 1}, [&taken](SqlRow) { taken = true; }, changes, message))
+      return record_status::Failed;
+    if (taken) {
+      message = RecordName(form, info.id) + " is there already";
+      return record_status::Conflict;
+    }
+    params.push_back(id);
+  }
+  int64_t added = 0;
+  if (!c.Execute(
+          info.id != 0 ? form.importSql : form.insertSql, params,
+          [&added](SqlRow row) { added = std::strtoll(row[0].value_or("0").c_str(), nullptr, 10); }, changes,
+          message) ||
+      (info.id != 0 && !c.KeepIdsAhead(form.table, kIdColumn, message)))
+    return record_status::Failed;
+  info.id = added;
+  info.changedAsStored = info.changed == kNoTime ? std::nullopt : std::optional(TimestampText(info.changed));
   return record_status::Done;
 }
 
 int16_t LoadRecord(RecordStore& store, const RecordForm& form, int64_t id, FormValues& values,
                    const FieldDefs& fields, RecordInfo& info, std::string& message) {
-  SqlConnection& c = *store.connection;
-  const SqlValue key = SqlValue::Int(id);
   FormValues loaded = values;
+  RecordInfo read;
   bool found = false;
-  bool readable = true;
-  int64_t changes = 0;
-  if (!c.Execute(
-          SelectRecords(form) + " WHERE " + QuoteIdentifier(kIdColumn) + " = " + c.Placeholder(1), {&key, 1},
-          [&](SqlRow row) {
+  std::string why;
+  if (SelectRecords(
+          store, form, fields, {.id = id}, loaded,
+          [&](const RecordInfo& row, const FormValues&) {
             found = true;
-            readable = ReadRecord(row, form, loaded, fields, info);
+            read = row;
           },
-          changes, message))
+          why) != record_status::Done) {
+    message = why;
     return record_status::Failed;
+  }
   if (!found) {
     message = "there is no " + RecordName(form, id);
     return record_status::NotFound;
   }
-  if (!readable) {
-    message = RecordName(form, id) + " has no readable id or times";
-    return record_status::Mismatch;
+  if (!read.refused.empty()) {
+    message = RefusedValuesText(form, id, read.refused) + "; it is not opened, so nothing is saved over them";
+    return record_status::Refused;
   }
   values = std::move(loaded);
+  info = std::move(read);
   return record_status::Done;
 }
 
 int16_t ListRecords(RecordStore& store, const RecordForm& form, const FieldDefs& fields,
-                    const RecordVisitor& visit, std::string& message) {
+                    const RecordSelection& selection, const RecordVisitor& visit, std::string& message) {
   FormValues values(static_cast<int>(fields.size()) - 1);
-  int64_t changes = 0;
-  int64_t unreadable = 0;
-  bool ok = store.connection->Execute(
-      SelectRecords(form) + " ORDER BY " + QuoteIdentifier(kIdColumn) + " DESC", {},
-      [&](SqlRow row) {
-        RecordInfo info;
-        if (ReadRecord(row, form, values, fields, info)) {
-          visit(info, values);
-        } else {
-          ++unreadable;
-        }
-      },
-      changes, message);
-  if (!ok) return record_status::Failed;
-  if (unreadable > 0) {
-    message = std::to_string(unreadable) + " records of " + form.table + " have no readable id or times";
-    return record_status::Mismatch;
+  return SelectRecords(store, form, fields, selection, values, visit, message);
+}
+
+std::string RefusedValuesText(const RecordForm& form, int64_t id, const std::vector<RefusedValue>& refused) {
+  std::string text = RecordName(form, id) + " holds what its fields cannot take:";
+  for (size_t i = 0; i < refused.size(); ++i) {
+    const RefusedValue& r = refused[i];
+    text += (i > 0 ? ";" : "") + std::string(" ") + form.columns[r.column].name + " holds \"" +
+            (r.stored.size() > 40 ? r.stored.substr(0, 40) + "..." : r.stored) + "\" (" + r.reason + ")";
   }
-  return record_status::Done;
+  return text;
 }
 
 int16_t DeleteRecord(RecordStore& store, const RecordForm& form, int64_t id, std::string& message) {

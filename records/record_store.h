@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,62 +21,126 @@
 #include "../forms/fielddef.h"
 #include "record_columns.h"
 #include "record_status.h"
+#include "record_time.h"
 #include "sql_connection.h"
 
 namespace dvx {
 
-// An open database.
+// An open database. Opened to read, nothing in it is changed.
 struct RecordStore {
   std::unique_ptr<SqlConnection> connection;
+  SqlAccess access = SqlAccess::Write;
+  int transactions = 0;  // RecordTransactions open on it
 };
 
 // A form bound to its table, and the statements that write it.
 struct RecordForm {
   std::string table;  // the form's name in UTF-8
   std::vector<RecordColumn> columns;
-  std::string layout;  // RecordLayout of the form
+  std::vector<bool> inTable;  // per column; read, a table may lack columns
+  bool exists = false;        // read, the table may not be there yet
+  std::string layout;         // RecordLayout of the form
   std::string insertSql;
+  std::string importSql;  // insertSql with the id given
   std::string updateSql;
 };
 
-// Which record the form holds: id 0 is a record not saved yet. `changed`
-// is the changed time read at load, which a save compares with the table's.
-struct RecordInfo {
-  int64_t id = 0;
-  int64_t created = 0;  // microseconds since 1970, UTC
-  int64_t changed = 0;
+// A typed column's value that its field cannot take (StoreColumnValue):
+// the record shows the field blank and must not be saved over it.
+struct RefusedValue {
+  size_t column = 0;   // in RecordForm::columns
+  std::string stored;  // the value as the database gives it
+  std::string reason;
 };
 
-// Opens `url`: a SQLite file path (created when missing) or a
+// Which record the form holds: id 0 is a record not saved yet. `changed`
+// is the changed time read at load, and `changedAsStored` the column as
+// it was, which a save compares with the table's.
+struct RecordInfo {
+  int64_t id = 0;
+  int64_t created = 0;  // microseconds since 1970, UTC; kNoTime when missing
+  int64_t changed = 0;
+  std::optional<std::string> changedAsStored;
+  std::vector<RefusedValue> refused;
+};
+
+// Opens `url`: a SQLite file path (created when missing for writing) or a
 // postgresql:// URL.
-int16_t OpenRecordStore(std::string_view url, RecordStore& store, std::string& message);
+int16_t OpenRecordStore(std::string_view url, RecordStore& store, std::string& message,
+                        SqlAccess access = SqlAccess::Write);
 
 // Binds the form `formName` (code page 437, as in the library; an
-// extension is dropped) with its fields to its table: the table is created
-// on first use, and columns are added for fields it lacks. A table whose
-// columns disagree with the form in type is refused (record_status::Mismatch,
-// the message naming the field) and nothing is written.
+// extension is dropped) with its fields to its table. To write, the table
+// is created on first use, and columns are added for fields it lacks; read,
+// a table or column that is not there holds nothing. A table whose columns
+// disagree with the form in type is refused (record_status::Mismatch, the
+// message naming the field) and nothing is written.
 int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const FieldDefs& fields,
                        RecordForm& form, std::string& message);
 
-// Saves the record of `values` whole, in one transaction: a new record when
+// Work that is kept whole or not at all: saves inside it join it, and
+// nothing of them is kept unless Commit succeeds. Without one, each save
+// is a transaction of its own.
+class RecordTransaction {
+ public:
+  explicit RecordTransaction(RecordStore& store) : store_(store) {}
+  ~RecordTransaction();
+  RecordTransaction(const RecordTransaction&) = delete;
+  RecordTransaction& operator=(const RecordTransaction&) = delete;
+  bool Begin(std::string& message);
+  bool Commit(std::string& message);
+
+ private:
+  RecordStore& store_;
+  bool open_ = false;
+};
+
+// Saves the record of `values` whole, in one statement: a new record when
 // info.id is 0 (info then gets its id and times), else over record info.id,
 // refused with record_status::Conflict when its changed time is no longer
-// info.changed.
+// the one it had when loaded, and with record_status::Refused when it was
+// loaded with values its fields cannot take.
 int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
                    const FieldDefs& fields, RecordInfo& info, std::string& message);
 
+// Adds the record of `values` as a new one, with what `info` gives of it:
+// its id unless 0 (refused with record_status::Conflict when taken) and its
+// created and changed times (kNoTime: none). info.id is then its id.
+int16_t AddRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
+                  const FieldDefs& fields, RecordInfo& info, std::string& message);
+
 // Loads record `id` into `values`: the record string into row 0, the notes
 // into their fields, and every other field's displayed text rebuilt from
-// the record string. On failure `values` is unchanged.
+// the record string; a record another program wrote comes from its typed
+// columns. A record holding values its fields cannot take is refused
+// (record_status::Refused, the message naming each field and value), so
+// nothing is saved over them. On failure `values` is unchanged.
 int16_t LoadRecord(RecordStore& store, const RecordForm& form, int64_t id, FormValues& values,
                    const FieldDefs& fields, RecordInfo& info, std::string& message);
 
-// Every record of the form, newest first, each loaded as LoadRecord loads
-// it into one table that `visit` sees in turn.
+// A condition on a field's value: the column's value as ColumnValue gives
+// it equals `value` (both NULL included).
+struct RecordCondition {
+  size_t column = 0;  // in RecordForm::columns
+  SqlValue value;
+};
+
+// Which records a listing takes: all, or the one of `id`, and of those
+// the ones every condition holds for.
+struct RecordSelection {
+  int64_t id = 0;
+  std::vector<RecordCondition> where;
+};
+
+// The records of the selection, newest first, each loaded as LoadRecord
+// loads it (its refused values in info.refused) into one table that
+// `visit` sees in turn; rows are read one at a time, never held together.
 using RecordVisitor = std::function<void(const RecordInfo& info, const FormValues& values)>;
 int16_t ListRecords(RecordStore& store, const RecordForm& form, const FieldDefs& fields,
-                    const RecordVisitor& visit, std::string& message);
+                    const RecordSelection& selection, const RecordVisitor& visit, std::string& message);
+
+// The message naming each refused value of record `id`.
+std::string RefusedValuesText(const RecordForm& form, int64_t id, const std::vector<RefusedValue>& refused);
 
 // Deletes record `id`; record_status::NotFound when there is none.
 int16_t DeleteRecord(RecordStore& store, const RecordForm& form, int64_t id, std::string& message);

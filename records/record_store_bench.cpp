@@ -6,13 +6,17 @@
 // - list/N: listing N records shaped like the order example, each loaded
 //   and formatted as dvk records does; per_record_us shows the growth.
 // - postgres_8_clients: records saved per second by 8 clients at once on a
-//   local server of the benchmark's own that syncs its commits.
+//   local server of the benchmark's own that syncs its commits, against
+//   pgbench -c 8 -j 8 running one INSERT of the same row per transaction
+//   on the same server, in turns.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <latch>
 #include <thread>
 
 #include "calc/calc_test_support.h"
@@ -159,7 +163,7 @@ void ListOrders(benchmark::State& state) {
     seen = 0;
     const auto start = std::chrono::steady_clock::now();
     ListRecords(
-        store, bound, form.fields, [&seen](const RecordInfo&, const FormValues&) { ++seen; }, message);
+        store, bound, form.fields, {}, [&seen](const RecordInfo&, const FormValues&) { ++seen; }, message);
     times.push_back(Seconds(start));
   }
   if (seen != state.range(0)) state.SkipWithError("not every record was listed");
@@ -167,6 +171,46 @@ void ListOrders(benchmark::State& state) {
 }
 BENCHMARK(ListOrders)->Name("list")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a shell command prints.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The row the store saved, as one INSERT of literal values for pgbench:
+// pg_dump writes it; the id is left to the table.
+std::string InsertOfSavedRow(const std::string& bin, const std::string& url) {
+  const std::string out =
+      Output(bin + "/pg_dump --data-only --column-inserts --table='\"ORDER\"' '" + url + "'");
+  const size_t insert = out.find("INSERT INTO ");
+  if (insert == std::string::npos) return "";
+  std::string line = out.substr(insert, out.find('\n', insert) - insert);
+  const size_t id = line.find("(record_id, ");
+  const size_t values = line.find(" VALUES (");
+  if (id == std::string::npos || values == std::string::npos) return "";
+  line.erase(values + 9, line.find(", ", values + 9) + 2 - (values + 9));  // the id's value
+  line.erase(id + 1, 11);                                                  // "record_id, "
+  return line;
+}
+
+// pgbench's transactions per second for `script` run by 8 clients on 8
+// threads, `each` transactions a client; 0 when it could not run.
+double PgbenchRate(const std::string& bin, const std::string& url, const std::string& script, int each) {
+  const std::string out = Output(bin + "/pgbench -n -c 8 -j 8 -t " + std::to_string(each) + " -f " + script +
+                                 " '" + url + "' 2>/dev/null");
+  const size_t tps = out.find("tps = ");
+  return tps == std::string::npos ? 0 : std::strtod(out.c_str() + tps + 6, nullptr);
+}
+
+// 8 clients save at once, each over its own connection made beforehand;
+// then pgbench runs as many INSERTs of the same row on the same server.
+// ratio is the store's records per second over pgbench's transactions per
+// second, the two measured in turns in this run.
 void PostgresEightClients(benchmark::State& state) {
   test::PostgresServer server(true);
   if (!server.failure().empty()) return state.SkipWithError(server.failure().c_str());
@@ -175,42 +219,63 @@ void PostgresEightClients(benchmark::State& state) {
     RecordStore store;
     RecordForm bound;
     std::string message;
+    FillOrder(form, 1);
+    RecordInfo info;
     if (OpenRecordStore(server.url(), store, message) != record_status::Done ||
-        OpenRecordForm(store, "ORDER", form.fields, bound, message) != record_status::Done)
+        OpenRecordForm(store, "ORDER", form.fields, bound, message) != record_status::Done ||
+        SaveRecord(store, bound, form.values, form.fields, info, message) != record_status::Done)
       return state.SkipWithError(message.c_str());
   }
+  const std::string bin = server.binDir();
+  const std::string insert = InsertOfSavedRow(bin, server.url());
+  if (insert.empty()) return state.SkipWithError("pg_dump gave no INSERT of the saved row");
+  TempDir dir;
+  const std::string script = dir / "insert.sql";
+  test::WriteBytes(script, insert + "\n");
   constexpr int kClients = 8;
-  constexpr int kEach = 200;
-  int64_t saved = 0;
+  constexpr int kEach = 250;
+  std::vector<double> ours, theirs;
   for (auto _ : state) {
     std::vector<std::thread> clients;
     std::vector<int> counts(kClients);
+    std::latch connected(kClients + 1), go(1);
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
         RecordStore store;
         RecordForm bound;
         std::string message;
         TestForm mine = OrderForm();
-        if (OpenRecordStore(server.url(), store, message) != record_status::Done ||
-            OpenRecordForm(store, "ORDER", mine.fields, bound, message) != record_status::Done)
-          return;
+        FillOrder(mine, c);
+        const bool open = OpenRecordStore(server.url(), store, message) == record_status::Done &&
+                          OpenRecordForm(store, "ORDER", mine.fields, bound, message) == record_status::Done;
+        connected.count_down();
+        go.wait();
+        if (!open) return;
         for (int i = 0; i < kEach; ++i) {
-          FillOrder(mine, c * kEach + i);
           RecordInfo info;
           if (SaveRecord(store, bound, mine.values, mine.fields, info, message) == record_status::Done)
             ++counts[static_cast<size_t>(c)];
         }
       });
     }
+    connected.arrive_and_wait();
+    const auto start = std::chrono::steady_clock::now();
+    go.count_down();
     for (std::thread& t : clients) t.join();
+    int saved = 0;
     for (int n : counts) saved += n;
+    if (saved != kClients * kEach) return state.SkipWithError("not every save went through");
+    ours.push_back(saved / Seconds(start));
+    theirs.push_back(PgbenchRate(bin, server.url(), script, kEach));
+    if (theirs.back() <= 0) return state.SkipWithError("pgbench did not run");
   }
-  state.counters["records_per_s"] =
-      benchmark::Counter(static_cast<double>(saved), benchmark::Counter::kIsRate);
+  state.counters["records_per_s"] = Median(ours);
+  state.counters["pgbench_tps"] = Median(theirs);
+  state.counters["ratio"] = Median(ours) / Median(theirs);
 }
 BENCHMARK(PostgresEightClients)
     ->Name("postgres_8_clients")
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

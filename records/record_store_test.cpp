@@ -301,7 +301,7 @@ TEST_P(StoreTest, ListsNewestFirstAndDeletes) {
 
   std::vector<std::string> seen;
   ASSERT_EQ(ListRecords(
-                store_, bound, form.fields,
+                store_, bound, form.fields, {},
                 [&seen](const RecordInfo& info, const FormValues& values) {
                   seen.push_back(std::to_string(info.id) + " " + values(1, column::Text));
                 },

@@ -9,12 +9,17 @@
 
 namespace dvx {
 
+// A time a row does not have (NULL): shown blank, never compared.
+inline constexpr int64_t kNoTime = INT64_MIN;
+
 int64_t NowMicroseconds();
 
 std::string TimestampText(int64_t microseconds);
 
-// Reads the text a back end gives back: the fraction may be shorter or
-// missing, a "T" may stand for the blank. False for anything else.
+// Reads a time as a back end gives it back, whoever wrote it: the fraction
+// may be shorter or missing, a "T" may stand for the blank, a "Z" or an
+// offset ("+01", "-05:30") may follow, and a plain number is seconds since
+// 1970. False for anything else.
 bool ParseTimestamp(std::string_view text, int64_t& microseconds);
 
 }  // namespace dvx

@@ -27,9 +27,29 @@ TEST(RecordTime, ReadsWhatTheServersGiveBack) {
   EXPECT_EQ(micros, 1'798'070'400'000'000);
   ASSERT_TRUE(ParseTimestamp("2026-12-24T00:00:00.5", micros));
   EXPECT_EQ(micros, 1'798'070'400'500'000);
-  for (const char* bad : {"", "2026-12-24", "2026-02-30 00:00:00", "2026-12-24 24:00:00",
-                          "2026-12-24 00:00:00+01", "2026/12/24 00:00:00", "2026-12-24 00:00:0x"})
+  for (const char* bad :
+       {"", "2026-12-24", "2026-02-30 00:00:00", "2026-12-24 24:00:00", "2026-12-24 00:00:00+1",
+        "2026/12/24 00:00:00", "2026-12-24 00:00:0x", "nan", "2026-12-24 00:00:00Zulu"})
     EXPECT_FALSE(ParseTimestamp(bad, micros)) << bad;
+}
+
+// Times another program wrote: SQL's CURRENT_TIMESTAMP, ISO with a zone, a
+// time with an offset, seconds since 1970.
+TEST(RecordTime, ReadsTimesOtherProgramsWrite) {
+  struct Case {
+    const char* text;
+    int64_t micros;
+  };
+  for (const Case& c :
+       {Case{"2020-01-01 00:00:00", 1'577'836'800'000'000},
+        Case{"2020-01-01T00:00:00Z", 1'577'836'800'000'000},
+        Case{"2020-01-01 01:30:00+01:30", 1'577'836'800'000'000},
+        Case{"2019-12-31 19:00:00-05", 1'577'836'800'000'000}, Case{"1577836800", 1'577'836'800'000'000},
+        Case{"1577836800.25", 1'577'836'800'250'000}}) {
+    int64_t micros = 0;
+    ASSERT_TRUE(ParseTimestamp(c.text, micros)) << c.text;
+    EXPECT_EQ(micros, c.micros) << c.text;
+  }
 }
 
 }  // namespace

@@ -47,9 +47,29 @@ struct SqlColumn {
   bool known = false;  // false: a type the store never creates
 };
 
+// What a command means to do with the database: a reading command opens it
+// so that it can change nothing, a file included.
+enum class SqlAccess { Read, Write };
+
 class SqlConnection {
  public:
   virtual ~SqlConnection() = default;
+
+  // The database as messages name it: the file, or the server and database
+  // (never a password).
+  virtual const std::string& Name() const = 0;
+
+  // Called once before the first write, after the tables have been looked
+  // at: a damaged database is refused here (false, `message` saying so),
+  // and a SQLite file is set up to keep what is saved through a crash.
+  virtual bool PrepareToWrite(std::string& message) = 0;
+
+  // After a row was added with an id of its own: ids made later follow the
+  // highest one of the table.
+  virtual bool KeepIdsAhead(std::string_view table, std::string_view idColumn, std::string& message) = 0;
+
+  // The comparison that holds for two equal values and for two NULLs.
+  virtual std::string_view NullSafeEquals() const = 0;
 
   // Runs one statement with `params` bound to placeholders 1..n. Each row
   // goes to `sink`; `changes` is the number of rows the statement wrote.
@@ -80,9 +100,12 @@ class SqlConnection {
 // double quote doubled. The caller has refused names holding NUL.
 std::string QuoteIdentifier(std::string_view name);
 
-// Opens `url`: a postgresql:// or postgres:// URL goes to PostgreSQL,
-// anything else is the path of a SQLite file, created when missing. Null
-// with `message` set when the database cannot be opened.
-std::unique_ptr<SqlConnection> OpenSqlConnection(std::string_view url, std::string& message);
+// Opens `url`: a postgresql:// or postgres:// URL (the scheme in any case)
+// goes to PostgreSQL, anything else is the path of a SQLite file, created
+// when missing for writing; read, a missing file is refused. An empty
+// name and SQLite's ":memory:" keep nothing and are refused. Null with
+// `message` set when the database cannot be opened.
+std::unique_ptr<SqlConnection> OpenSqlConnection(std::string_view url, SqlAccess access,
+                                                 std::string& message);
 
 }  // namespace dvx

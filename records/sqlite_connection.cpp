@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <map>
 
@@ -21,7 +22,7 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  SqliteConnection(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
   ~SqliteConnection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
@@ -38,7 +39,7 @@ class SqliteConnection final : public SqlConnection {
     std::vector<std::optional<std::string>> row(static_cast<size_t>(sqlite3_column_count(statement)));
     int step = SQLITE_DONE;
     while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW) {
-      for (size_t i = 0; i < row.size(); ++i) row[i] = Column(statement, static_cast<int>(i));
+      for (size_t i = 0; i < row.size(); ++i) Column(statement, static_cast<int>(i), row[i]);
       if (sink) sink(row);
     }
     ok = ok && step == SQLITE_DONE;
@@ -49,6 +50,34 @@ class SqliteConnection final : public SqlConnection {
     return ok;
   }
 
+  const std::string& Name() const override { return name_; }
+
+  // WAL keeps readers and the one writer apart; FULL syncs the log at every
+  // commit, so a saved record survives a crash. A file that is damaged
+  // would take records it then loses: it is checked first.
+  bool PrepareToWrite(std::string& message) override {
+    int64_t changes = 0;
+    std::string problems;
+    if (!Execute(
+            "PRAGMA quick_check", {},
+            [&problems](SqlRow row) {
+              if (row[0] && *row[0] != "ok") problems += (problems.empty() ? "" : "; ") + *row[0];
+            },
+            changes, message))
+      return false;
+    if (!problems.empty()) {
+      if (problems.size() > 200) problems = problems.substr(0, 200) + "...";
+      message = name_ + " is damaged (" + problems + "); nothing is written to it";
+      return false;
+    }
+    return Execute("PRAGMA journal_mode=WAL", {}, {}, changes, message) &&
+           Execute("PRAGMA synchronous=FULL", {}, {}, changes, message);
+  }
+
+  bool KeepIdsAhead(std::string_view, std::string_view, std::string&) override {
+    return true;
+  }  // AUTOINCREMENT does
+  std::string_view NullSafeEquals() const override { return "IS"; }
   std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
   std::string Placeholder(int n) const override { return std::string(1, '?').append(std::to_string(n)); }
   std::string_view TypeName(SqlType type) const override { return kTypeNames[static_cast<size_t>(type)]; }
@@ -90,7 +119,7 @@ class SqliteConnection final : public SqlConnection {
   }
 
   bool Failed(std::string& message) const {
-    message = sqlite3_errmsg(db_);
+    message = name_ + ": " + sqlite3_errmsg(db_);
     return false;
   }
 
@@ -114,15 +143,35 @@ class SqliteConnection final : public SqlConnection {
     return rc == SQLITE_OK;
   }
 
-  static std::optional<std::string> Column(sqlite3_stmt* statement, int i) {
-    if (sqlite3_column_type(statement, i) == SQLITE_NULL) return std::nullopt;
+  // A cell as text into `cell`, reusing its room: numbers written here
+  // (SQLite's own conversion goes through its printf), bytes as they are.
+  static void Column(sqlite3_stmt* statement, int i, std::optional<std::string>& cell) {
+    const int type = sqlite3_column_type(statement, i);
+    if (type == SQLITE_NULL) {
+      cell.reset();
+      return;
+    }
+    if (!cell) cell.emplace();
+    char number[32];
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+      auto [end, ec] =
+          type == SQLITE_INTEGER
+              ? std::to_chars(number, number + sizeof number, sqlite3_column_int64(statement, i))
+              : std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, i));
+      cell->assign(number, ec == std::errc() ? end : number);
+      return;
+    }
     const void* bytes = sqlite3_column_blob(statement, i);
     const int size = sqlite3_column_bytes(statement, i);
-    return bytes == nullptr ? std::string()
-                            : std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    if (bytes == nullptr) {
+      cell->clear();
+    } else {
+      cell->assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    }
   }
 
   sqlite3* db_;
+  std::string name_;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
@@ -138,23 +187,28 @@ std::string OpenFailure(const std::string& path, const char* reason) {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, std::string& message) {
+std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, SqlAccess access, std::string& message) {
   sqlite3* db = nullptr;
   const std::string name(path);
-  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // Reading changes nothing: not the file, not its journal mode, and a file
+  // that is not there is not made.
+  std::error_code ec;
+  if (access == SqlAccess::Read && !std::filesystem::exists(name, ec)) {
+    message = name + ": no such file";
+    return nullptr;
+  }
+  const int flags =
+      access == SqlAccess::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     message = db != nullptr ? OpenFailure(name, sqlite3_errmsg(db)) : "out of memory";
     sqlite3_close_v2(db);
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyMilliseconds);
-  auto connection = std::make_unique<SqliteConnection>(db);
-  // WAL keeps readers and the one writer apart; FULL syncs the log at every
-  // commit, so a saved record survives a crash. The first statement is also
-  // where a file that is no database is found out.
+  auto connection = std::make_unique<SqliteConnection>(db, name);
+  // The first statement is where a file that is no database is found out.
   int64_t changes = 0;
-  if (!connection->Execute("PRAGMA journal_mode=WAL", {}, {}, changes, message) ||
-      !connection->Execute("PRAGMA synchronous=FULL", {}, {}, changes, message))
-    return nullptr;
+  if (!connection->Execute("SELECT count(*) FROM sqlite_schema", {}, {}, changes, message)) return nullptr;
   return connection;
 }
 

@@ -10,6 +10,6 @@
 
 namespace dvx {
 
-std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, std::string& message);
+std::unique_ptr<SqlConnection> OpenSqlite(std::string_view path, SqlAccess access, std::string& message);
 
 }  // namespace dvx

@@ -6,6 +6,7 @@
 #include "editor/editform.h"
 #include "host/display_options.h"
 #include "host/edit_wait.h"
+#include "host/library_text.h"
 #include "host/start_up.h"
 
 namespace dvx {
@@ -17,13 +18,13 @@ bool FormSession::Open(const SessionSettings& settings, int64_t record, std::str
   StartUpSettings(ctx_->settings);
   error = dvk::LoadForms(*ctx_, settings.library, settings.members, form_);
   if (error.empty())
-    error =
-        dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_.fields, settings.adapter);
+    error = dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_.fields,
+                                   settings.adapter);
   if (!error.empty()) return false;
   if (settings.haveChoices) ctx_->choiceLists = settings.choices;
   db_ = settings.db;
-  if (!db_.empty() && OpenRecordSession(db_, settings.members.front(), form_.fields, record, form_.values,
-                                        record_, error) != record_status::Done)
+  if (!db_.empty() && OpenRecordSession(db_, dvk::FormMemberName(settings.members.front()), form_.fields,
+                                        record, form_.values, record_, error) != record_status::Done)
     return false;
   remote_ = ConnectRemote(*ctx_);
   int16_t present = 0;

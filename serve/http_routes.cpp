@@ -4,6 +4,8 @@
 
 #include "calc/text_helpers.h"
 #include "device/cp437.h"
+#include "host/library_text.h"
+#include "host/records_listing.h"
 #include "records/record_store.h"
 #include "records/record_time.h"
 #include "serve/embedded_files.h"
@@ -123,32 +125,46 @@ bool HttpRoutes::SocketTarget(std::string_view target, const CatalogueForm*& for
 
 HttpAnswer HttpRoutes::Records(const CatalogueForm& form, std::string_view format) const {
   if (settings_.db.empty()) return NotFound("this server keeps no records (start it with --db)");
+  if (!format.empty() && format != "json" && format != "csv")
+    return NotFound("no format " + std::string(format));
   // The form's fields, loaded as a session loads them, name the columns.
   auto ctx = std::make_unique<Context>();
   dvk::LoadedForm loaded;
   if (std::string error = dvk::LoadForms(*ctx, settings_.library, form.pages, loaded); !error.empty())
     return {500, "text/plain; charset=utf-8", error + "\n"};
+  // Listing changes nothing in the database, as dvk records does not.
   RecordStore store;
   RecordForm table;
   std::string message;
-  if (OpenRecordStore(settings_.db, store, message) != record_status::Done ||
-      OpenRecordForm(store, form.pages.front(), loaded.fields, table, message) != record_status::Done)
+  if (OpenRecordStore(settings_.db, store, message, SqlAccess::Read) != record_status::Done ||
+      OpenRecordForm(store, dvk::FormMemberName(form.pages.front()), loaded.fields, table, message) !=
+          record_status::Done)
     return {500, "text/plain; charset=utf-8", message + "\n"};
+  if (!format.empty()) {
+    // What dvk records --json or --csv prints.
+    HttpAnswer answer{200, format == "json" ? "application/json" : "text/csv; charset=utf-8", ""};
+    int64_t refused = 0;
+    const std::string error = dvk::WriteRecords(
+        store, table, loaded.fields, {},
+        format == "json" ? dvk::ListingFormat::Json : dvk::ListingFormat::Csv,
+        [&answer](std::string_view piece) { answer.body += piece; }, refused);
+    if (!error.empty()) return {500, "text/plain; charset=utf-8", error + "\n"};
+    return answer;
+  }
   RecordTable records;
   records.header = {"id", "created", "changed"};
   for (const RecordColumn& c : table.columns) records.header.push_back(c.name);
   const int16_t status = ListRecords(
-      store, table, loaded.fields,
+      store, table, loaded.fields, {},
       [&](const RecordInfo& info, const FormValues& values) {
         std::vector<std::string> cells = {std::to_string(info.id), TimestampText(info.created),
                                           TimestampText(info.changed)};
         for (const RecordColumn& c : table.columns)
-          cells.push_back(Cp437ToUtf8(TrimBlanks(values(c.field, column::Text))));
+          cells.push_back(Cp437GlyphsToUtf8(TrimBlanks(values(c.field, column::Text))));
         records.rows.emplace_back(info.id, std::move(cells));
       },
       message);
   if (status != record_status::Done) return {500, "text/plain; charset=utf-8", message + "\n"};
-  (void)format;
   return {200, "text/html; charset=utf-8", RecordsPage(form, records)};
 }
 

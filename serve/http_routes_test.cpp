@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "device/temp_dir_test_support.h"
 #include "serve/serve_test_support.h"
 
@@ -96,6 +98,19 @@ TEST(HttpRoutes, RecordsAreListedWithTheirTextsEscaped) {
   EXPECT_NE(answer.body.find("<a href=\"/forms/ORDER/records/1\">1</a>"), std::string::npos) << answer.body;
   EXPECT_NE(answer.body.find("&lt;b&gt;&amp;Co"), std::string::npos) << answer.body;
   EXPECT_EQ(answer.body.find("<b>&Co"), std::string::npos);
+
+  // The same records as dvk records --json and --csv give them.
+  const HttpAnswer json = Routes(db).Answer("GET", "/forms/ORDER/records?format=json");
+  EXPECT_EQ(json.contentType, "application/json");
+  const nlohmann::json listed = nlohmann::json::parse(json.body, nullptr, false);
+  ASSERT_TRUE(listed.is_array()) << json.body;
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["id"], 1);
+  EXPECT_EQ(listed[0]["fields"]["CUSTOMER"], "<b>&Co");
+  const HttpAnswer csv = Routes(db).Answer("GET", "/forms/ORDER/records?format=csv");
+  EXPECT_TRUE(csv.body.starts_with("id,created,changed,CUSTOMER,")) << csv.body;
+  EXPECT_NE(csv.body.find(",<b>&Co,"), std::string::npos) << csv.body;
+  EXPECT_EQ(Routes(db).Answer("GET", "/forms/ORDER/records?format=xml").status, 404u);
 }
 
 }  // namespace

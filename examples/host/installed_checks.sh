@@ -91,10 +91,10 @@ cat > "$tmp/probe/probe.cpp" <<'CPP'
 
 #include <iostream>
 
-int main() {
+int main(int, char** argv) {
   dvx::RecordStore store;
   std::string message;
-  std::cout << (dvx::OpenRecordStore(":memory:", store, message) == dvx::record_status::Done ? "open" : message)
+  std::cout << (dvx::OpenRecordStore(argv[1], store, message) == dvx::record_status::Done ? "open" : message)
             << '\n';
 }
 CPP
@@ -111,7 +111,7 @@ executable('probe', 'probe.cpp', dependencies: dependency('darvex'))
 MESON
 # probe NAME: the consumer built as NAME opens a store.
 probe() {
-  [ "$("$tmp/$1/probe")" = "open" ] || fail "the $1 consumer did not open a store"
+  [ "$("$tmp/$1/probe" "$tmp/$1/probe.db")" = "open" ] || fail "the $1 consumer did not open a store"
 }
 if cmake -S "$tmp/probe" -B "$tmp/cmake" >"$tmp/cmake.log" 2>&1 && cmake --build "$tmp/cmake" >>"$tmp/cmake.log" 2>&1; then
   probe cmake

@@ -15,10 +15,10 @@
 #include "forms/libfile.h"
 #include "forms/pcx.h"
 #include "forms/pcx_header.h"
-#include "tools/dvk/arguments.h"
-#include "tools/dvk/command.h"
 #include "host/form_screen.h"
 #include "host/library_text.h"
+#include "tools/dvk/arguments.h"
+#include "tools/dvk/command.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

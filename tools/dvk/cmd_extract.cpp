@@ -9,9 +9,9 @@
 #include "device/files.h"
 #include "forms/ascii_case.h"
 #include "forms/libfile.h"
+#include "host/library_text.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/library_text.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

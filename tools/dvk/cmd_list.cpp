@@ -10,9 +10,9 @@
 #include "darvex/context.h"
 #include "forms/libfile.h"
 #include "forms/library_format.h"
+#include "host/library_text.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/library_text.h"
 
 namespace dvk {
 namespace {

@@ -12,9 +12,9 @@
 #include "forms/ascii_case.h"
 #include "forms/library_format.h"
 #include "forms/library_writer.h"
+#include "host/library_text.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/library_text.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

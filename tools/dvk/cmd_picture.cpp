@@ -19,8 +19,8 @@
 #include "forms/pcx_header.h"
 #include "forms/pcx_writer.h"
 #include "forms/picture_colours.h"
-#include "tools/dvk/command.h"
 #include "host/form_screen.h"
+#include "tools/dvk/command.h"
 #include "tools/dvk/output_file.h"
 
 namespace dvk {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "host/display_options.h"
+#include "host/library_text.h"
 #include "records/record_store.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_document.h"
-#include "host/library_text.h"
 #include "tools/dvk/output_file.h"
-#include "tools/dvk/record_filter.h"
+#include "tools/dvk/records_where.h"
 
 namespace dvk {
 namespace {
@@ -24,7 +24,7 @@ struct PrintOptions {
   DocumentOptions document;
   std::string output;
   bool all = false;
-  std::string where;
+  std::vector<std::string> where;
   std::string paper;  // a4, letter, or the locale's
 };
 
@@ -57,12 +57,11 @@ class Progress {
 
 // The ids of the records --all prints, newest first, as --where selects them.
 std::string SelectedRecords(dvx::RecordStore& store, const dvx::RecordForm& table, const LoadedForm& form,
-                            const RecordFilter& filter, std::vector<int64_t>& ids) {
+                            const dvx::RecordSelection& selection, std::vector<int64_t>& ids) {
   std::string message;
-  const auto keep = [&](const dvx::RecordInfo& info, const dvx::FormValues& values) {
-    if (RecordMatches(filter, form.fields, values)) ids.push_back(info.id);
-  };
-  if (dvx::ListRecords(store, table, form.fields, keep, message) != dvx::record_status::Done) return message;
+  const auto keep = [&](const dvx::RecordInfo& info, const dvx::FormValues&) { ids.push_back(info.id); };
+  if (dvx::ListRecords(store, table, form.fields, selection, keep, message) != dvx::record_status::Done)
+    return message;
   return "";
 }
 
@@ -89,17 +88,17 @@ std::string Which(const std::vector<int64_t>& ids) {
 int PrintRecords(dvx::Context& ctx, const PrintOptions& options, const std::string& library, LoadedForm& form,
                  dvx::Paper paper) {
   const DocumentOptions& doc = options.document;
-  RecordFilter filter;
   std::string error;
-  if (!options.where.empty() && !ParseWhere(form.fields, options.where, filter, error)) return Fail(error);
   dvx::RecordStore store;
   dvx::RecordForm table;
   if (dvx::OpenRecordStore(doc.db, store, error) != dvx::record_status::Done ||
       dvx::OpenRecordForm(store, FormMemberName(doc.form), form.fields, table, error) !=
           dvx::record_status::Done)
     return Fail(error);
+  dvx::RecordSelection selection;
+  if (error = WhereConditions(ctx, table, form, options.where, selection); !error.empty()) return Fail(error);
   std::vector<int64_t> ids;
-  if (error = SelectedRecords(store, table, form, filter, ids); !error.empty()) return Fail(error);
+  if (error = SelectedRecords(store, table, form, selection, ids); !error.empty()) return Fail(error);
   const bool folder = options.output.ends_with('/');
   if (!folder && ids.empty()) return Fail("no record of " + RecordTitle(doc.form, 0) + " to print");
   if (folder) {

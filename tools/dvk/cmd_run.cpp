@@ -7,6 +7,7 @@
 // for it.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@
 #include "tools/dvk/command.h"
 #include "tools/dvk/form_document.h"
 #include "tools/dvk/form_reload.h"
+#include "tools/dvk/output_file.h"
 #include "tools/dvk/preset_values.h"
 #include "tools/dvk/source_library.h"
 #include "tools/dvk/source_watcher.h"
@@ -72,6 +74,7 @@ struct RunOptions {
   bool json = false;
   bool watch = false;  // reload the form when a source is saved
   std::string db;      // a SQLite file or a postgresql:// URL keeping the record
+  bool keeps = false;  // --db was given (an empty one is refused, not ignored)
   int64_t record = 0;  // the record to open on; 0 for a new one
 };
 
@@ -140,6 +143,32 @@ void PrintScreen(dvx::Context& ctx, RunningForm& running, dvx::EditState& state,
                        error.empty() ? "Printed to " + file : "Not printed: " + dvx::Utf8ToCp437(error));
 }
 
+// A save that failed loses nothing typed: the values go to a --values file
+// of their own in the working folder (else the temporary one). Returns the
+// message saying so, which names the database.
+std::string UnsavedRecord(const RunOptions& options, const dvx::RecordSession& session,
+                          const LoadedForm& form, std::string reason) {
+  const std::string& database = session.store.connection->Name();
+  if (reason.starts_with(database + ": ")) reason.erase(0, database.size() + 2);
+  std::string message = "the record was not saved to " + database + ": " + reason;
+  const std::string text = dvx::PresetValuesJson(form.values, form.fields).dump(2) + "\n";
+  const std::string member = FormMemberName(options.form);
+  const std::string stem = TerminalText(member.substr(0, member.rfind('.'))) + "-unsaved-";
+  std::error_code ec;
+  for (const std::filesystem::path& folder :
+       {std::filesystem::path("."), std::filesystem::temp_directory_path(ec)}) {
+    for (int n = 1; n < 1000; ++n) {
+      const std::filesystem::path path = folder / (stem + std::to_string(n) + ".json");
+      if (std::filesystem::exists(path, ec)) continue;
+      if (!WriteOutput(path.string(), text).empty()) break;
+      const std::string file = folder == "." ? path.filename().string() : path.string();
+      return message + "; what was typed is in " + file + ", and --values " + file +
+             " with --db brings it back";
+    }
+  }
+  return message + "; what was typed could not be written to a file either";
+}
+
 int Run(const RunOptions& options) {
   dvx::Script script;
   std::string error;
@@ -185,12 +214,13 @@ int Run(const RunOptions& options) {
   if (!options.choicesFile.empty() && !dvx::ChoiceListsFromJson(choicesJson, ctx->choiceLists, error))
     return Fail(error);
   dvx::RecordSession session;
-  if (!options.db.empty() && dvx::OpenRecordSession(options.db, running.form, form.fields, options.record,
-                                                    form.values, session, error) != dvx::record_status::Done)
+  if (options.keeps &&
+      dvx::OpenRecordSession(options.db, FormMemberName(running.form), form.fields, options.record,
+                             form.values, session, error) != dvx::record_status::Done)
     return Fail(error);
   // The presets are edits of the record opened, so a kept record saves them.
   if (!options.valuesFile.empty() && !PresetValues(*ctx, valuesJson, form, error)) return Fail(error);
-  const bool presetsEdit = !options.valuesFile.empty() && !options.db.empty() && !valuesJson.empty();
+  const bool presetsEdit = !options.valuesFile.empty() && options.keeps && !valuesJson.empty();
 
   std::shared_ptr<dvx::HeadlessBackend> headless;
   if (!dvx::ConnectHost(
@@ -216,8 +246,9 @@ int Run(const RunOptions& options) {
         if (awaited) watcher.Changed(true);
         ReloadForm(*ctx, library, sources, running, state, action);
         // The record is kept by the form as it now is.
-        if (!options.db.empty() && dvx::OpenRecordForm(session.store, running.form, running.loaded.fields,
-                                                       session.form, error) != dvx::record_status::Done)
+        if (options.keeps &&
+            dvx::OpenRecordForm(session.store, FormMemberName(running.form), running.loaded.fields,
+                                session.form, error) != dvx::record_status::Done)
           Warn(error);
         if (awaited) headless->Reloaded();
         continue;
@@ -235,9 +266,9 @@ int Run(const RunOptions& options) {
   dvx::RemoveKeyHook(*ctx);
   if (headless && !headless->Failure().empty()) return Fail(options.script + ": " + headless->Failure());
   int64_t id = 0;
-  if (!options.db.empty() && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
-                                 dvx::record_status::Done)
-    return Fail(error);
+  if (options.keeps && dvx::LeaveRecordSession(session, state, form.values, form.fields, id, error) !=
+                           dvx::record_status::Done)
+    return Fail(UnsavedRecord(options, session, form, error));
   PrintResult(*ctx, running.form, options, form, state, id);
   return 0;
 }
@@ -270,7 +301,10 @@ void AddRunCommand(CLI::App& app, Runner& run) {
   command->add_option("--record", options->record, "open on the record with this id")
       ->needs(db)
       ->check(CLI::PositiveNumber);
-  command->callback([&run, options] { run = [options] { return Run(*options); }; });
+  command->callback([&run, options, db] {
+    options->keeps = db->count() > 0;
+    run = [options] { return Run(*options); };
+  });
 }
 
 }  // namespace dvk

@@ -12,9 +12,9 @@
 #include "forms/field_kinds.h"
 #include "forms/field_members.h"
 #include "forms/libfile.h"
+#include "host/library_text.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/library_text.h"
 
 namespace dvk {
 namespace {

@@ -14,9 +14,9 @@
 #include "device/sdl/sdl_backend.h"
 #include "host/connect.h"
 #include "host/display_options.h"
+#include "host/form_screen.h"
 #include "tools/dvk/arguments.h"
 #include "tools/dvk/command.h"
-#include "host/form_screen.h"
 
 namespace dvk {
 namespace {

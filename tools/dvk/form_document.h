@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "darvex/context.h"
+#include "host/form_screen.h"
 #include "print/form_render.h"
 #include "print/pdf_document.h"
-#include "host/form_screen.h"
 
 namespace dvk {
 

@@ -6,6 +6,7 @@
 #include "editor/editform.h"
 #include "host/form_json.h"
 #include "host/library_text.h"
+#include "host/preset_value.h"
 #include "print/form_render.h"
 #include "tools/dvk/command.h"
 #include "tools/dvk/preset_values.h"
@@ -88,7 +89,7 @@ void ReloadForm(dvx::Context& ctx, SourceLibrary& sources, const std::vector<std
   running.changedBeforeReload = changed;
   dvx::EditState next{};
   next.InsertMode = state.InsertMode;
-  const int field = focus.empty() ? 0 : FieldOf(running.loaded.fields, dvx::Cp437ToUtf8(focus));
+  const int field = focus.empty() ? 0 : dvx::PresetField(running.loaded.fields, dvx::Cp437ToUtf8(focus));
   for (int start : dvx::PageStarts(running.loaded.fields))
     if (start < field) next.PageStart = static_cast<int16_t>(start);
   next.CurField = static_cast<int16_t>(field);

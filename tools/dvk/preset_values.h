@@ -13,10 +13,6 @@ namespace dvk {
 // cannot be read or is no JSON.
 bool ReadJson(const std::string& file, const char* option, nlohmann::json& json, std::string& error);
 
-// A field named in --values: its number as a string, or its name on any
-// page; 0 when there is none.
-int FieldOf(const dvx::FieldDefs& fields, const std::string& key);
-
 // The --values file in the file's order; false with "--values: ..." when
 // it cannot be read, is no JSON or gives a key twice.
 bool ReadValues(const std::string& file, nlohmann::ordered_json& json, std::string& error);
@@ -24,6 +20,7 @@ bool ReadValues(const std::string& file, nlohmann::ordered_json& json, std::stri
 // Stores each value of the object, in order, as typing would (StoreValue),
 // and what is calculated from it follows; false with "--values: FIELD:
 // ..." at the first that the form refuses.
-bool PresetValues(dvx::Context& ctx, const nlohmann::ordered_json& json, LoadedForm& form, std::string& error);
+bool PresetValues(dvx::Context& ctx, const nlohmann::ordered_json& json, LoadedForm& form,
+                  std::string& error);
 
 }  // namespace dvk

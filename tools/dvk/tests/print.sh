@@ -156,8 +156,8 @@ pdftotext -f 2 -l 2 pages.pdf second.txt && grep -q Bea second.txt || fail "page
 # Mistakes are refused before anything is written.
 refused "--db needs --record ID or --all" print "$lib" ORDER --db orders.db -o x.pdf
 refused "--db needs --record ID" render "$lib" ORDER --db orders.db -o x.png
-refused "--where: QTY1: NAME=VALUE" print "$lib" ORDER --db orders.db --all --where QTY1 -o x.pdf
-refused "--where: no field NOPE" print "$lib" ORDER --db orders.db --all --where NOPE=1 -o x.pdf
+refused "--where QTY1: not NAME=VALUE" print "$lib" ORDER --db orders.db --all --where QTY1 -o x.pdf
+refused "--where: no field NOPE with a value" print "$lib" ORDER --db orders.db --all --where NOPE=1 -o x.pdf
 printf '{"NOPE": 1}' > bad.json
 refused "--values: no field NOPE" print "$lib" ORDER --values bad.json -o x.pdf
 [ -e x.pdf ] && fail "a refused print wrote x.pdf"

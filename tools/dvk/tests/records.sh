@@ -9,7 +9,13 @@ cd "$tmp" || exit 1
 
 "$dvk" build "$DVX_SOURCE_DIR/tests/support/tiny.form.toml" -o TINY.DVK || fail "building TINY"
 
-# First use makes the table; there is nothing to list yet.
+# Listing a file that is not there makes none; an import of no records
+# makes the table, and there is nothing to list yet.
+refused "cannot open the records database: r.db: no such file" records TINY.DVK TINY --db r.db
+[ ! -e r.db ] || fail "listing made the file r.db"
+printf 'NAME,QTY,WHEN\r\n' > none.csv
+out=$("$dvk" records TINY.DVK TINY --db r.db --import none.csv) || fail "importing no records"
+[ "$out" = "imported 0 records" ] || fail "importing no records said '$out'"
 out=$("$dvk" records TINY.DVK TINY --db r.db) || fail "listing an empty store"
 [ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
 
@@ -33,7 +39,7 @@ out=$("$dvk" records tiny tiny.frm --db r.db --csv)
 $out"
 
 out=$("$dvk" records TINY.DVK TINY --db r.db --json | tr -d ' \n')
-expected='[{"id":2,"created":"2026-02-03 04:05:06","changed":"2026-02-03 04:05:07","NAME":"Émile","QTY":null,"WHEN":null},{"id":1,"created":"2026-01-02 03:04:05","changed":"2026-01-02 03:04:05","NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}]'
+expected='[{"id":2,"created":"2026-02-03 04:05:06","changed":"2026-02-03 04:05:07","fields":{"NAME":"Émile","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-02 03:04:05","changed":"2026-01-02 03:04:05","fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]'
 [ "$out" = "$(printf '%s' "$expected" | tr -d ' ')" ] || fail "JSON listing: $out"
 
 "$dvk" records TINY.DVK TINY --db r.db --delete 1 || fail "deleting record 1"
@@ -41,16 +47,17 @@ refused "there is no record 1 of TINY" records TINY.DVK TINY --db r.db --delete 
 [ "$(sqlite3 r.db 'SELECT record_id FROM "TINY"')" = 2 ] || fail "record 2 is not all that is left"
 
 # Failures change nothing.
-refused "cannot open the records database: no/such/r.db: the folder no/such does not exist" records TINY.DVK TINY --db no/such/r.db
+refused "cannot open the records database: no/such/r.db: the folder no/such does not exist" \
+  records TINY.DVK TINY --db no/such/r.db --delete 1
 # A server's message is one line of words, its tabs and line ends blanks.
 err=$("$dvk" records TINY.DVK TINY --db "postgresql://nobody@127.0.0.1:1/db" 2>&1)
 case "$err" in
   *'\x09'* | *'  '*) fail "the server's message came as '$err'" ;;
-  "dvk: cannot open the records database: connection to server at \"127.0.0.1\", port 1 failed: "*) ;;
+  "dvk: cannot open the records database: the PostgreSQL database db on 127.0.0.1:1: connection to server at \"127.0.0.1\", port 1 failed: "*) ;;
   *) fail "a refused connection said '$err'" ;;
 esac
 echo "not a database at all, just some text that is long enough" > text.db
-refused "cannot open the records database: file is not a database" records TINY.DVK TINY --db text.db
+refused "cannot open the records database: text.db: file is not a database" records TINY.DVK TINY --db text.db
 sqlite3 foreign.db 'CREATE TABLE "TINY" (record_id INTEGER, what TEXT)'
 refused 'the table "TINY" is not a table of form records (its column "record_bytes" is missing)' \
   records TINY.DVK TINY --db foreign.db
@@ -60,7 +67,7 @@ refused 'the field QTY needs a column of type INTEGER, but the table "TINY" has 
   records TINY.DVK TINY --db typed.db
 [ "$(sqlite3 typed.db 'SELECT name FROM pragma_table_info("TINY")' | tr '\n' ' ')" = \
   "record_id record_bytes other_texts record_layout created_at changed_at NAME QTY " ] || fail "the refused table was changed"
-refused "no member NONE.FRM in TINY.DVK" records TINY.DVK NONE --db r.db
+refused "no form NONE in TINY.DVK" records TINY.DVK NONE --db r.db
 
 # A file another program is writing: listing goes on (the store reads
 # what is committed), a change is refused once the wait runs out. The
@@ -75,7 +82,7 @@ printf '%s\n' 'BEGIN IMMEDIATE; DELETE FROM "TINY";' '.shell touch held' >&4
 if await 60 test -e held; then
   out=$("$dvk" records TINY.DVK TINY --db r.db | cut -c1-3 | tr -d ' ' | tr '\n' ' ')
   [ "$out" = "id 2 " ] || fail "listing while another program writes gave '$out'"
-  refused "database is locked" records TINY.DVK TINY --db r.db --delete 2
+  refused "r.db: database is locked" records TINY.DVK TINY --db r.db --delete 2
 else
   fail "sqlite3 did not take the lock: $(cat holder.out)"
 fi
