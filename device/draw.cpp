@@ -9,64 +9,69 @@
 namespace dvx {
 namespace {
 
+// A colour as the four plane bytes it writes, and the raster operation.
 struct Pen {
-  uint8_t colour;
+  uint32_t colour;
   RasterOp op;
 };
 
 Pen PenOf(int16_t colourOp) {
   const auto word = static_cast<uint16_t>(colourOp);
-  return {static_cast<uint8_t>(word & 0x0F), RasterOpOfFunction(static_cast<uint8_t>(word >> 8))};
+  return {LaneMask(static_cast<uint8_t>(word & 0x0F)), RasterOpOfFunction(static_cast<uint8_t>(word >> 8))};
 }
 
-uint8_t PlaneData(uint8_t colour, int plane) { return (colour >> plane) & 1 ? 0xFF : 0x00; }
+Pen SolidPen(int16_t colour) { return {LaneMask(static_cast<uint8_t>(colour & 0x0F)), RasterOp::Replace}; }
+
+// The bits of pixel x in each plane byte of its column.
+uint32_t PixelMask(int x) { return RepeatInLanes(static_cast<uint8_t>(0x80 >> (x & 7))); }
 
 // Callers clip: 0 <= x < 640, 0 <= y < screen height.
 void WritePixel(Display& d, int x, int y, Pen pen) {
-  const size_t offset = static_cast<size_t>(y * kRowBytes + (x >> 3));
-  const auto mask = static_cast<uint8_t>(0x80 >> (x & 7));
-  for (int p = 0; p < kPlaneCount; ++p) {
-    uint8_t& byte = d.planes[static_cast<size_t>(p)][offset];
-    byte = ApplyWrite(byte, PlaneData(pen.colour, p), pen.op, mask);
+  const auto offset = static_cast<uint32_t>(y * kRowBytes + (x >> 3));
+  d.memory.SetWord(offset, ApplyWrite(d.memory.Word(offset), pen.colour, pen.op, PixelMask(x)));
+}
+
+// Column x of rows top..bottom, one word a row. Callers clip.
+void WriteColumn(Display& d, int x, int top, int bottom, Pen pen) {
+  const uint32_t mask = PixelMask(x);
+  uint32_t* word = d.memory.Words(static_cast<uint32_t>(top * kRowBytes + (x >> 3)));
+  for (int y = top; y <= bottom; ++y, word += kRowBytes) *word = ApplyWrite(*word, pen.colour, pen.op, mask);
+}
+
+// The whole words from..to of a run, where the operation takes every bit.
+void WriteWords(uint32_t* from, uint32_t* to, Pen pen) {
+  switch (pen.op) {
+    case RasterOp::Replace:
+      for (uint32_t* w = from; w < to; ++w) *w = pen.colour;
+      break;
+    case RasterOp::And:
+      for (uint32_t* w = from; w < to; ++w) *w &= pen.colour;
+      break;
+    case RasterOp::Or:
+      for (uint32_t* w = from; w < to; ++w) *w |= pen.colour;
+      break;
+    case RasterOp::Xor:
+      for (uint32_t* w = from; w < to; ++w) *w ^= pen.colour;
+      break;
   }
 }
 
-// A horizontal run x0..x1 of row y, whole bytes where it covers them.
-// Callers clip: 0 <= x0 <= x1 < 640, 0 <= y < screen height.
-void WriteSpan(Display& d, int y, int x0, int x1, Pen pen) {
+// Columns x0..x1 of rows top..bottom: whole words between the edge words,
+// whose masks are worked out once. Callers clip: 0 <= x0 <= x1 < 640,
+// 0 <= top <= bottom < screen height.
+void WriteSpans(Display& d, int top, int bottom, int x0, int x1, Pen pen) {
   const int first = x0 >> 3, last = x1 >> 3;
-  const auto leftMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
-  const auto rightMask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  const size_t row = static_cast<size_t>(y * kRowBytes);
-  for (int p = 0; p < kPlaneCount; ++p) {
-    uint8_t* bytes = d.planes[static_cast<size_t>(p)].data() + row;
-    const uint8_t data = PlaneData(pen.colour, p);
-    if (first == last) {
-      bytes[first] = ApplyWrite(bytes[first], data, pen.op, static_cast<uint8_t>(leftMask & rightMask));
-      continue;
-    }
-    bytes[first] = ApplyWrite(bytes[first], data, pen.op, leftMask);
-    bytes[last] = ApplyWrite(bytes[last], data, pen.op, rightMask);
-    // Short runs: plain loops the compiler widens beat library calls.
-    uint8_t* const begin = bytes + first + 1;
-    uint8_t* const end = bytes + last;
-    switch (pen.op) {
-      case RasterOp::Replace:
-        for (uint8_t* b = begin; b < end; ++b) *b = data;
-        break;
-      case RasterOp::And:
-        if (!data)
-          for (uint8_t* b = begin; b < end; ++b) *b = 0;
-        break;
-      case RasterOp::Or:
-        if (data)
-          for (uint8_t* b = begin; b < end; ++b) *b = 0xFF;
-        break;
-      case RasterOp::Xor:
-        if (data)
-          for (uint8_t* b = begin; b < end; ++b) *b = static_cast<uint8_t>(~*b);
-        break;
-    }
+  uint32_t leftMask = RepeatInLanes(static_cast<uint8_t>(0xFF >> (x0 & 7)));
+  const uint32_t rightMask = RepeatInLanes(static_cast<uint8_t>(0xFF << (7 - (x1 & 7))));
+  if (first == last) leftMask &= rightMask;
+  // Edge bytes the run covers wholly are written with the inner ones.
+  const bool leftEdge = leftMask != ~0u, rightEdge = last > first && rightMask != ~0u;
+  const int inner = leftEdge ? first + 1 : first, innerEnd = rightEdge ? last : last + 1;
+  uint32_t* row = d.memory.Words(static_cast<uint32_t>(top * kRowBytes));
+  for (int y = top; y <= bottom; ++y, row += kRowBytes) {
+    if (leftEdge) row[first] = ApplyWrite(row[first], pen.colour, pen.op, leftMask);
+    WriteWords(row + inner, row + innerEnd, pen);
+    if (rightEdge) row[last] = ApplyWrite(row[last], pen.colour, pen.op, rightMask);
   }
 }
 
@@ -104,7 +109,11 @@ void Line(Display& d, int x1, int y1, int x2, int y2, Pen pen) {
   if (y1 == y2) {
     if (y1 < 0 || y1 >= height) return;
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidthPx - 1);
-    if (left <= right) WriteSpan(d, y1, left, right, pen);
+    if (left <= right) WriteSpans(d, y1, y1, left, right, pen);
+  } else if (x1 == x2) {
+    if (x1 < 0 || x1 >= kScreenWidthPx) return;
+    const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height - 1);
+    if (top <= bottom) WriteColumn(d, x1, top, bottom, pen);
   } else {
     WalkLine(x1, y1, x2, y2, [&](int x, int y, int) {
       if (x >= 0 && x < kScreenWidthPx && y >= 0 && y < height) WritePixel(d, x, y, pen);
@@ -125,7 +134,7 @@ void Fill(Display& d, int x1, int y1, int x2, int y2, Pen pen) {
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height - 1);
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidthPx - 1);
   if (top > bottom || left > right) return;
-  for (int y = top; y <= bottom; ++y) WriteSpan(d, y, left, right, pen);
+  WriteSpans(d, top, bottom, left, right, pen);
   ++d.revision;
 }
 
@@ -148,9 +157,10 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     next = static_cast<size_t>(std::min<long>(-cell, static_cast<long>(text.size())));
     cell += static_cast<long>(next);
   }
-  // One text row at a time: the row's glyph lines are gathered once, then
-  // each plane's line is that bitmap, its inverse, or solid.
-  uint8_t bitmap[16][kTextColumns];
+  // One text row at a time, a word a cell and scan line: the glyph's bits
+  // in the foreground's planes, the others in the background's.
+  const uint32_t fore = LaneMask(fg), back = LaneMask(bg);
+  const uint8_t* glyphs[kTextColumns];
   while (next < text.size()) {
     const long cellRow = cell / kTextColumns;
     if (cellRow * h >= height) break;
@@ -158,17 +168,13 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     const int firstCol = static_cast<int>(cell % kTextColumns);
     const int count = static_cast<int>(std::min<size_t>(kTextColumns - firstCol, text.size() - next));
     const int lines = std::min({h, glyphLines, height - top});
-    for (int i = 0; i < count; ++i) {
-      const auto glyph = Glyph(h, static_cast<uint8_t>(text[next + static_cast<size_t>(i)]));
-      for (int s = 0; s < lines; ++s) bitmap[s][i] = glyph[static_cast<size_t>(s)];
-    }
-    for (int p = 0; p < kPlaneCount; ++p) {
-      const uint8_t fore = PlaneData(fg, p), back = PlaneData(bg, p);
-      uint8_t* line =
-          d.planes[static_cast<size_t>(p)].data() + static_cast<size_t>(top * kRowBytes + firstCol);
-      for (int s = 0; s < lines; ++s, line += kRowBytes) {
-        const uint8_t* bits = bitmap[s];
-        for (int i = 0; i < count; ++i) line[i] = static_cast<uint8_t>((fore & bits[i]) | (back & ~bits[i]));
+    for (int i = 0; i < count; ++i)
+      glyphs[i] = Glyph(h, static_cast<uint8_t>(text[next + static_cast<size_t>(i)])).data();
+    uint32_t* line = d.memory.Words(static_cast<uint32_t>(top * kRowBytes + firstCol));
+    for (int s = 0; s < lines; ++s, line += kRowBytes) {
+      for (int i = 0; i < count; ++i) {
+        const uint32_t bits = RepeatInLanes(glyphs[i][s]);
+        line[i] = (bits & fore) | (~bits & back);
       }
     }
     next += static_cast<size_t>(count);
@@ -192,12 +198,9 @@ void DrawBox(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 int16_t GetPixel(DeviceContext& ctx, int16_t x, int16_t y) {
   const Display& d = ctx.display;
   if (x < 0 || x >= kScreenWidthPx || y < 0 || y >= ScreenHeightPx(d)) return 0;
-  const size_t offset = static_cast<size_t>(y * kRowBytes + (x >> 3));
-  const int bit = 7 - (x & 7);
+  const uint32_t word = d.memory.Word(static_cast<uint32_t>(y * kRowBytes + (x >> 3))) >> (7 - (x & 7));
   int16_t index = 0;
-  for (int p = 0; p < kPlaneCount; ++p) {
-    index = static_cast<int16_t>(index | (((d.planes[static_cast<size_t>(p)][offset] >> bit) & 1) << p));
-  }
+  for (int p = 0; p < kPlaneCount; ++p) index = static_cast<int16_t>(index | ((word >> (8 * p)) & 1) << p);
   return index;
 }
 
@@ -212,7 +215,7 @@ void DrawStyledLine(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int1
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const Pen pen{static_cast<uint8_t>(colour & 0x0F), RasterOp::Replace};
+  const Pen pen = SolidPen(colour);
   WalkLine(x1, y1, x2, y2, [&](int x, int y, int n) {
     if (!((pattern >> (15 - n % 16)) & 1)) return;
     if (x >= 0 && x < kScreenWidthPx && y >= 0 && y < height) WritePixel(d, x, y, pen);
@@ -221,11 +224,11 @@ void DrawStyledLine(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int1
 }
 
 void DrawFrame(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  Box(ctx.display, x1, y1, x2, y2, Pen{static_cast<uint8_t>(colour & 0x0F), RasterOp::Replace});
+  Box(ctx.display, x1, y1, x2, y2, SolidPen(colour));
 }
 
 void FillFrame(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  Fill(ctx.display, x1, y1, x2, y2, Pen{static_cast<uint8_t>(colour & 0x0F), RasterOp::Replace});
+  Fill(ctx.display, x1, y1, x2, y2, SolidPen(colour));
 }
 
 }  // namespace dvx

@@ -31,14 +31,12 @@ constexpr BitSpread kSpread;
 
 void CaptureGraphics(const Display& d, IndexedFrame& frame) {
   const size_t bytes = static_cast<size_t>(frame.height * kRowBytes);
-  const uint8_t* p0 = d.planes[0].data();
-  const uint8_t* p1 = d.planes[1].data();
-  const uint8_t* p2 = d.planes[2].data();
-  const uint8_t* p3 = d.planes[3].data();
+  const uint32_t* words = d.memory.Words(0);
   uint8_t* out = frame.pixels.data();
   for (size_t i = 0; i < bytes; ++i, out += 8) {
-    const uint64_t eight = kSpread.bytes[p0[i]] | kSpread.bytes[p1[i]] << 1 | kSpread.bytes[p2[i]] << 2 |
-                           kSpread.bytes[p3[i]] << 3;
+    const uint32_t w = words[i];
+    const uint64_t eight = kSpread.bytes[w & 0xFF] | kSpread.bytes[(w >> 8) & 0xFF] << 1 |
+                           kSpread.bytes[(w >> 16) & 0xFF] << 2 | kSpread.bytes[w >> 24] << 3;
     std::memcpy(out, &eight, 8);
   }
 }

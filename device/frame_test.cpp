@@ -68,9 +68,9 @@ TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
 
 TEST(CaptureFrame, ReadsThePlanesAsColourIndices) {
   auto ctx = test::GraphicsContext(video_mode::Ega);
-  ctx.display.planes[0][1] = 0x81;              // pixels 8 and 15: bit 0
-  ctx.display.planes[3][1] = 0x01;              // pixel 15: bit 3
-  ctx.display.planes[2][349 * 80 + 79] = 0x01;  // the last pixel: 4
+  ctx.display.memory.SetPlaneByte(0, 1, 0x81);              // pixels 8 and 15: bit 0
+  ctx.display.memory.SetPlaneByte(3, 1, 0x01);              // pixel 15: bit 3
+  ctx.display.memory.SetPlaneByte(2, 349 * 80 + 79, 0x01);  // the last pixel: 4
   IndexedFrame frame;
   CaptureFrame(ctx, frame);
   ASSERT_EQ(frame.width, 640);

@@ -40,8 +40,8 @@ struct PcxReaderState {
   // the screen clips instead of wrapping into the row above.
   int32_t originRow = 0;
   int32_t originColumn = 0;
-  // Off: the decoder and the row copy that need AVX2 are passed over (so
-  // that tests see the plain ones give the same pictures).
+  // Off: the decoder that needs AVX2 is passed over (so that tests see the
+  // plain one gives the same pictures).
   bool vectorPathsAllowed = true;
 };
 

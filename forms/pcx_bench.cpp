@@ -109,7 +109,7 @@ void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
     }
     state.ResumeTiming();
     Time(decodes, [&] { DecodeImage(ctx, 0); });
-    benchmark::DoNotOptimize(ctx.display.planes[0].data());
+    benchmark::DoNotOptimize(ctx.display.memory);
   }
   std::filesystem::remove(path);
   if (decodes.seconds.empty()) return;

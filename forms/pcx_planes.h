@@ -4,15 +4,8 @@
 #include <cstdint>
 
 #include "forms_context.h"
-#include "pcx_vector.h"
 
 namespace dvx {
-
-namespace pcx {
-// Copies `rows` screen rows of four plane lines, in file order at `from`, to
-// the planes at `to`.
-void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows);
-}  // namespace pcx
 
 // Places decoded plane lines into the planes: plane line after plane line,
 // each plane line starting again at the left edge of the picture, then the
@@ -52,7 +45,6 @@ class PlaneWriter {
   // screen) and the offset of its byte 0 (only bytes on the screen are used).
   int32_t line_ = 0, plane_ = 0, row_ = 0, at_ = 0;
   bool done_ = false, fullRows_ = false;
-  pcx::CopyRowsFunction copyRows_ = pcx::CopyRows;
 };
 
 }  // namespace dvx
