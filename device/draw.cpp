@@ -111,9 +111,8 @@ void Line(Display& d, int x1, int y1, int x2, int y2, Pen pen) {
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidthPx - 1);
     if (left <= right) WriteSpans(d, y1, y1, left, right, pen);
   } else if (x1 == x2) {
-    if (x1 < 0 || x1 >= kScreenWidthPx) return;
     const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height - 1);
-    if (top <= bottom) WriteColumn(d, x1, top, bottom, pen);
+    if (x1 >= 0 && x1 < kScreenWidthPx && top <= bottom) WriteColumn(d, x1, top, bottom, pen);
   } else {
     WalkLine(x1, y1, x2, y2, [&](int x, int y, int) {
       if (x >= 0 && x < kScreenWidthPx && y >= 0 && y < height) WritePixel(d, x, y, pen);

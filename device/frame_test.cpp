@@ -123,6 +123,46 @@ void DrawPattern(DeviceContext& ctx) {
                  0xAAAA);
 }
 
+// Every colour in every pixel position, in both graphics modes and in text
+// mode: straight from the memory gives what the indexed frame gives.
+TEST(ScreenToArgb, GivesWhatTheIndexedFrameGives) {
+  for (int16_t mode : {video_mode::Ega, video_mode::Vga, video_mode::Text}) {
+    auto ctx = test::GraphicsContext(mode);
+    for (int16_t c = 0; c < 16; ++c) {
+      FillBox(ctx, static_cast<int16_t>(c * 37), static_cast<int16_t>(c * 3),
+              static_cast<int16_t>(c * 37 + 90), static_cast<int16_t>(c * 20 + 100),
+              static_cast<int16_t>(c + rop::Xor));
+    }
+    DrawText(ctx, 5, 7, "Pixels of every colour", 0x0E05);
+    SetDacRegister(ctx, 3, 63, 0, 21);
+    if (mode == video_mode::Text) PrintText(ctx, "a line of text");
+    IndexedFrame frame;
+    CaptureFrame(ctx, frame);
+    std::vector<uint32_t> want;
+    FrameToArgb(frame, want);
+    ArgbFrame argb;
+    ScreenToArgb(ctx, 0, 479, argb);
+    EXPECT_EQ(argb.width, frame.width);
+    EXPECT_EQ(argb.height, frame.height);
+    EXPECT_EQ(argb.pixels, want) << "mode " << mode;
+  }
+}
+
+TEST(ScreenToArgb, ConvertsOnlyTheRowsAsked) {
+  auto ctx = test::GraphicsContext(video_mode::Ega);
+  ArgbFrame argb;
+  ScreenToArgb(ctx, 0, 349, argb);
+  FillBox(ctx, 0, 0, 639, 349, 15);
+  ScreenToArgb(ctx, 10, 11, argb);
+  auto row = [&](int y) { return argb.pixels[static_cast<size_t>(y * 640 + 320)]; };
+  EXPECT_EQ(row(9), 0xFF000000u);
+  EXPECT_EQ(row(10), 0xFFFFFFFFu);
+  EXPECT_EQ(row(11), 0xFFFFFFFFu);
+  EXPECT_EQ(row(12), 0xFF000000u);
+  ScreenToArgb(ctx, -5, 1000, argb);  // clipped to the screen
+  EXPECT_EQ(row(349), 0xFFFFFFFFu);
+}
+
 TEST(SaveScreenPng, WritesTheScreenThroughItsPalette) {
   const std::pair<int16_t, int16_t> screens[] = {
       {video_mode::Ega, 25}, {video_mode::Vga, 30}, {video_mode::Vga, 60}};
