@@ -83,14 +83,12 @@ void BM_ScreenToArgb(benchmark::State& state) {
   auto ctx = VgaScreen();
   for (int16_t c = 0; c < 16; ++c)
     FillBox(ctx, static_cast<int16_t>(40 * c), 0, static_cast<int16_t>(40 * c + 39), 479, c);
-  IndexedFrame frame;
-  std::vector<uint32_t> argb;
+  ArgbFrame argb;
   AgainstYardstick(
       state, 4 * 640 * 480,
       [&] {
-        CaptureFrame(ctx, frame);
-        FrameToArgb(frame, argb);
-        benchmark::DoNotOptimize(argb.data());
+        ScreenToArgb(ctx, 0, 479, argb);
+        benchmark::DoNotOptimize(argb.pixels.data());
       },
       test::Yardstick::Memset);
 }

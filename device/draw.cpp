@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "device/fonts.h"
 #include "device/planar.h"
 
@@ -42,7 +46,7 @@ void WriteColumn(Display& d, int x, int top, int bottom, Pen pen) {
 void WriteWords(uint32_t* from, uint32_t* to, Pen pen) {
   switch (pen.op) {
     case RasterOp::Replace:
-      for (uint32_t* w = from; w < to; ++w) *w = pen.colour;
+      std::fill(from, to, pen.colour);
       break;
     case RasterOp::And:
       for (uint32_t* w = from; w < to; ++w) *w &= pen.colour;
@@ -74,6 +78,50 @@ void WriteSpans(Display& d, int top, int bottom, int x0, int x1, Pen pen) {
     if (rightEdge) row[last] = ApplyWrite(row[last], pen.colour, pen.op, rightMask);
   }
 }
+
+#if defined(__SSE2__)
+// Sixteen cells of 16-line glyphs, their first `lines` scan lines: the
+// glyphs turned into scan lines by a 16 x 16 byte transpose, then each
+// line's bytes repeated into the four lanes of their words and painted.
+void PaintSixteenCells(int h, const char* chars, int lines, uint32_t back, uint32_t differ, uint32_t* to) {
+  __m128i rows[16];
+  for (int i = 0; i < 16; ++i)
+    rows[i] =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Glyph(h, static_cast<uint8_t>(chars[i])).data()));
+  // Each step pairs neighbouring rows at twice the width: bytes, then 16-,
+  // 32- and 64-bit units. Afterwards the row whose index is scan line s
+  // with its four bits reversed holds that line of the sixteen cells.
+  auto pairUp = [&rows](auto low, auto high) {
+    __m128i next[16];
+    for (int k = 0; k < 8; ++k) {
+      next[k] = low(rows[2 * k], rows[2 * k + 1]);
+      next[k + 8] = high(rows[2 * k], rows[2 * k + 1]);
+    }
+    std::copy(next, next + 16, rows);
+  };
+  pairUp([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); },
+         [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+  pairUp([](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); },
+         [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
+  pairUp([](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); },
+         [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
+  pairUp([](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); },
+         [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
+  const __m128i differs = _mm_set1_epi32(static_cast<int>(differ)),
+                backs = _mm_set1_epi32(static_cast<int>(back));
+  auto paint = [&](__m128i lanes) { return _mm_xor_si128(backs, _mm_and_si128(differs, lanes)); };
+  for (int s = 0; s < lines; ++s, to += kRowBytes) {
+    const int reversed = (s & 1) << 3 | (s & 2) << 1 | (s & 4) >> 1 | (s & 8) >> 3;
+    const __m128i x = rows[reversed];
+    const __m128i low = _mm_unpacklo_epi8(x, x), high = _mm_unpackhi_epi8(x, x);
+    auto* out = reinterpret_cast<__m128i*>(to);
+    _mm_storeu_si128(out, paint(_mm_unpacklo_epi16(low, low)));
+    _mm_storeu_si128(out + 1, paint(_mm_unpackhi_epi16(low, low)));
+    _mm_storeu_si128(out + 2, paint(_mm_unpacklo_epi16(high, high)));
+    _mm_storeu_si128(out + 3, paint(_mm_unpackhi_epi16(high, high)));
+  }
+}
+#endif
 
 // Walks the line from (x1, y1) to (x2, y2) by the Bresenham rule, calling
 // plot(x, y, n) for pixel n of the line; plot clips.
@@ -156,10 +204,13 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     next = static_cast<size_t>(std::min<long>(-cell, static_cast<long>(text.size())));
     cell += static_cast<long>(next);
   }
-  // One text row at a time, a word a cell and scan line: the glyph's bits
-  // in the foreground's planes, the others in the background's.
-  const uint32_t fore = LaneMask(fg), back = LaneMask(bg);
-  const uint8_t* glyphs[kTextColumns];
+  // One text row at a time, a cell's column of words at a time, each word
+  // from the colours' table of glyph bytes: the glyph's bits in the
+  // foreground's planes, the others in the background's.
+  const uint32_t back = LaneMask(bg), differ = LaneMask(fg) ^ back;
+  uint32_t painted[256];
+  for (unsigned bits = 0; bits < 256; ++bits)
+    painted[bits] = back ^ (differ & RepeatInLanes(static_cast<uint8_t>(bits)));
   while (next < text.size()) {
     const long cellRow = cell / kTextColumns;
     if (cellRow * h >= height) break;
@@ -167,14 +218,17 @@ void DrawText(DeviceContext& ctx, int16_t row, int16_t col, std::string_view tex
     const int firstCol = static_cast<int>(cell % kTextColumns);
     const int count = static_cast<int>(std::min<size_t>(kTextColumns - firstCol, text.size() - next));
     const int lines = std::min({h, glyphLines, height - top});
-    for (int i = 0; i < count; ++i)
-      glyphs[i] = Glyph(h, static_cast<uint8_t>(text[next + static_cast<size_t>(i)])).data();
-    uint32_t* line = d.memory.Words(static_cast<uint32_t>(top * kRowBytes + firstCol));
-    for (int s = 0; s < lines; ++s, line += kRowBytes) {
-      for (int i = 0; i < count; ++i) {
-        const uint32_t bits = RepeatInLanes(glyphs[i][s]);
-        line[i] = (bits & fore) | (~bits & back);
-      }
+    uint32_t* cellTop = d.memory.Words(static_cast<uint32_t>(top * kRowBytes + firstCol));
+    const char* chars = text.data() + next;
+    int i = 0;
+#if defined(__SSE2__)
+    if (h == 16 && glyphLines == 16)
+      for (; i + 16 <= count; i += 16) PaintSixteenCells(h, chars + i, lines, back, differ, cellTop + i);
+#endif
+    for (; i < count; ++i) {
+      const uint8_t* glyph = Glyph(h, static_cast<uint8_t>(chars[i])).data();
+      uint32_t* word = cellTop + i;
+      for (int s = 0; s < lines; ++s, word += kRowBytes) *word = painted[glyph[s]];
     }
     next += static_cast<size_t>(count);
     cell += count;

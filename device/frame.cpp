@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "device/argb_words.h"
 #include "device/fonts.h"
 
 namespace dvx {
@@ -58,48 +59,22 @@ void CaptureText(const Display& d, int h, IndexedFrame& frame) {
   }
 }
 
-void ArgbColours(const std::array<Rgb, 16>& colours, uint32_t* lut) {
+ArgbColours ColourPixels(const std::array<Rgb, 16>& colours) {
+  ArgbColours pixels;
   for (size_t i = 0; i < 16; ++i) {
     const Rgb c = colours[i];
-    lut[i] = 0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+    pixels[i] =
+        0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
   }
+  return pixels;
 }
 
-// The ARGB pixels of two neighbouring pixels, the left one in the low half,
-// for every pair index PairIndex makes.
-struct PixelPairs {
-  uint64_t pairs[256];
-  explicit PixelPairs(const std::array<Rgb, 16>& colours) {
-    uint32_t lut[16];
-    ArgbColours(colours, lut);
-    for (unsigned index = 0; index < 256; ++index) {
-      unsigned left = 0, right = 0;
-      for (unsigned p = 0; p < kPlaneCount; ++p) {
-        left |= ((index >> (2 * p + 1)) & 1) << p;
-        right |= ((index >> (2 * p)) & 1) << p;
-      }
-      pairs[index] = lut[left] | uint64_t{lut[right]} << 32;
-    }
-  }
-};
-
-// Pixels 2j and 2j + 1 of a word's eight: their two bits in every lane,
-// gathered by the multiply into one byte (lane p's at bits 2p and 2p + 1;
-// no other product reaches the top byte).
-inline unsigned PairIndex(uint32_t word, int j) {
-  return (((word >> (6 - 2 * j)) & 0x03030303u) * 0x01041040u) >> 24;
-}
-
-void GraphicsRowsToArgb(const Display& d, const std::array<Rgb, 16>& colours, int first, int last,
-                        uint32_t* argb) {
-  const PixelPairs table(colours);
-  const uint32_t* words = d.memory.Words(static_cast<uint32_t>(first * kRowBytes));
-  const auto count = static_cast<size_t>((last - first + 1) * kRowBytes);
-  uint32_t* out = argb + static_cast<size_t>(first) * kScreenWidthPx;
-  for (size_t i = 0; i < count; ++i, out += 8) {
-    const uint32_t word = words[i];
-    for (int j = 0; j < 4; ++j) std::memcpy(out + 2 * j, &table.pairs[PairIndex(word, j)], 8);
-  }
+void GraphicsRowsToArgb(const DeviceContext& ctx, int first, int last, uint32_t* argb) {
+  const ArgbColours colours = ColourPixels(CurrentColours(ctx));
+  static const WordsToArgbFunction convert = VectorWordsToArgb() ? VectorWordsToArgb() : WordsToArgb;
+  convert(ctx.display.memory.Words(static_cast<uint32_t>(first * kRowBytes)),
+          static_cast<size_t>((last - first + 1) * kRowBytes), colours,
+          argb + static_cast<size_t>(first) * kScreenWidthPx);
 }
 
 }  // namespace
@@ -133,8 +108,7 @@ void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
 }
 
 void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb) {
-  uint32_t lut[16];
-  ArgbColours(frame.colours, lut);
+  const ArgbColours lut = ColourPixels(frame.colours);
   // Two pixels a look-up.
   uint64_t pairs[256];
   for (size_t i = 0; i < 256; ++i) pairs[i] = lut[i & 15] | static_cast<uint64_t>(lut[i >> 4]) << 32;
@@ -168,7 +142,7 @@ void ScreenToArgb(const DeviceContext& ctx, int first, int last, ArgbFrame& argb
   argb.pixels.resize(static_cast<size_t>(kScreenWidthPx) * static_cast<size_t>(height));
   first = std::max(first, 0);
   last = std::min(last, height - 1);
-  if (first <= last) GraphicsRowsToArgb(ctx.display, CurrentColours(ctx), first, last, argb.pixels.data());
+  if (first <= last) GraphicsRowsToArgb(ctx, first, last, argb.pixels.data());
 }
 
 }  // namespace dvx
