@@ -21,7 +21,7 @@ struct ListBoxState {
   bool hasBar = false;
   ListSave save = ListSave::None;
   SavedArea savedArea;
-  std::vector<uint8_t> background;  // the screen under the list, ListSave::Memory
+  std::vector<uint8_t> background;  // the screen under the list, ListSave::Memory (kept while closed)
   ScrollBar bar;
   bool noSelectionFrame = false;  // the frame marking "nothing chosen" is shown
   bool pressArmed = false;        // an item was pressed; its release counts

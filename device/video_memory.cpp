@@ -1,5 +1,7 @@
 #include "device/video_memory.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,7 +14,10 @@ void InterleavePlanes(const uint8_t* planes, size_t stride, size_t count, uint32
 #if defined(__SSE2__)
   // Sixteen columns a step: bytes of planes 0 and 1 paired, of 2 and 3
   // paired, then the pairs paired.
-  for (; i + 16 <= count; i += 16) {
+  // A count past a multiple of 16 ends with a step that overlaps the one
+  // before: the same bytes again, cheaper than one at a time.
+  for (size_t step = 0; count >= 16 && step < count; step += 16) {
+    i = std::min(step, count - 16);
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + i));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2 + i));
@@ -24,6 +29,7 @@ void InterleavePlanes(const uint8_t* planes, size_t stride, size_t count, uint32
     _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(abLow, cdLow));
     _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(abHigh, cdHigh));
     _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(abHigh, cdHigh));
+    i = count;
   }
 #endif
   for (; i < count; ++i)
@@ -34,24 +40,24 @@ void SeparatePlanes(const uint32_t* words, size_t count, uint8_t* planes, size_t
   uint8_t *p0 = planes, *p1 = planes + stride, *p2 = planes + 2 * stride, *p3 = planes + 3 * stride;
   size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen columns a step: each lane shifted down, masked and packed to bytes.
-  const __m128i low = _mm_set1_epi32(0xFF);
-  for (; i + 16 <= count; i += 16) {
+  // Sixteen columns a step: three rounds of pairing the bytes of two
+  // vectors' halves gather each plane's eight bytes of a half (the words'
+  // order unchanged), which the last step puts side by side.
+  for (size_t step = 0; count >= 16 && step < count; step += 16) {
+    i = std::min(step, count - 16);
     const auto* in = reinterpret_cast<const __m128i*>(words + i);
-    const __m128i w0 = _mm_loadu_si128(in), w1 = _mm_loadu_si128(in + 1);
-    const __m128i w2 = _mm_loadu_si128(in + 2), w3 = _mm_loadu_si128(in + 3);
-    auto lane = [&](int shift) {
-      const __m128i s = _mm_cvtsi32_si128(shift);
-      const __m128i a =
-          _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(w0, s), low), _mm_and_si128(_mm_srl_epi32(w1, s), low));
-      const __m128i b =
-          _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(w2, s), low), _mm_and_si128(_mm_srl_epi32(w3, s), low));
-      return _mm_packus_epi16(a, b);
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p0 + i), lane(0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p1 + i), lane(8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p2 + i), lane(16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p3 + i), lane(24));
+    __m128i v[4] = {_mm_loadu_si128(in), _mm_loadu_si128(in + 1), _mm_loadu_si128(in + 2),
+                    _mm_loadu_si128(in + 3)};
+    for (int round = 0; round < 3; ++round) {
+      const __m128i t[4] = {_mm_unpacklo_epi8(v[0], v[1]), _mm_unpackhi_epi8(v[0], v[1]),
+                            _mm_unpacklo_epi8(v[2], v[3]), _mm_unpackhi_epi8(v[2], v[3])};
+      std::copy(t, t + 4, v);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p0 + i), _mm_unpacklo_epi64(v[0], v[2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p1 + i), _mm_unpackhi_epi64(v[0], v[2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p2 + i), _mm_unpacklo_epi64(v[1], v[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p3 + i), _mm_unpackhi_epi64(v[1], v[3]));
+    i = count;
   }
 #endif
   for (; i < count; ++i) {

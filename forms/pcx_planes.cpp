@@ -44,8 +44,6 @@ PlaneWriter::PlaneWriter(FormsContext& ctx, int16_t page) : ctx_(ctx) {
   StartLine();
 }
 
-// Places the whole plane lines at the start of `lines` (`count` bytes);
-// returns how many bytes it used. Done() tells when the picture is full.
 size_t PlaneWriter::PutLines(const uint8_t* lines, size_t count) {
   size_t used = 0;
   for (; plane_ != 0 && count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
@@ -65,12 +63,30 @@ size_t PlaneWriter::PutLines(const uint8_t* lines, size_t count) {
     line_ += rows;
     row_ += rows;
     at_ += rows * kRowBytes;
+    // Less than a row is left: it waits for the rest of its row, which
+    // then goes in whole.
+    return used;
   }
+  return used + PutEach(lines + used, count - used);
+}
+
+size_t PlaneWriter::PutEach(const uint8_t* lines, size_t count) {
+  size_t used = 0;
   for (; count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
   return used;
 }
 
-// Places the next plane line, LineBytes() bytes.
+void PlaneWriter::Finish(const uint8_t* lines, size_t count) {
+  const size_t used = PutEach(lines, count);
+  if (!done_ && used < count) Place(lines + used, static_cast<int32_t>(count - used));
+}
+
+int64_t PlaneWriter::BytesWanted() const {
+  if (done_) return 0;
+  const int64_t lines = std::min<int64_t>(int64_t{lastLine_} + 1, int64_t{rowLimit_} - originRow_);
+  return std::max<int64_t>(lines, 0) * planes_ * bytesPerLine_;
+}
+
 void PlaneWriter::Put(const uint8_t* line) {
   Place(line, bytesPerLine_);
   if (++plane_ == planes_) {
