@@ -52,7 +52,8 @@ class VideoMemory {
 };
 
 // Plane lines and words: `count` bytes of each of the four planes (plane p's
-// at planes + p * stride) become `count` words, and back.
+// at planes + p * stride) become `count` words, and back. The bytes and the
+// words do not overlap.
 void InterleavePlanes(const uint8_t* planes, size_t stride, size_t count, uint32_t* words);
 void SeparatePlanes(const uint32_t* words, size_t count, uint8_t* planes, size_t stride);
 
