@@ -6,6 +6,7 @@
 #include "controls/scrollb.h"
 #include "device/backend.h"
 #include "device/draw.h"
+#include "device/fonts.h"
 #include "device/key_codes.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
@@ -93,10 +94,28 @@ void GiveUpFocus(Call& c) {
   c.action = list_action::Done;
 }
 
+// Where the list's fill starts: below the rows whose text, drawn next,
+// repaints every pixel of them (cells of the character height, the whole
+// width of the list on the screen), which need no fill first.
+int16_t BelowWholeTextRows(const Call& c) {
+  const ListBoxState& s = c.list;
+  const ListPlacement& p = s.place;
+  const int h = c.CellHeight(), first = c.FirstVisible(), textCol = p.column - 1;
+  const int rows = std::min<int>(s.count, s.lastVisible) - first + 1;
+  const bool whole = first >= 1 && rows > 0 && h == c.ctx.display.charHeight &&
+                     Glyph(h, 0).size() == static_cast<size_t>(h) && textCol >= 1 &&
+                     textCol + c.width <= kTextColumns && p.y1 >= 0 &&
+                     p.y1 + rows * h <= ScreenHeightPx(c.ctx.display);
+  return whole ? W(p.y1 + rows * h) : p.y1;
+}
+
 void Open(Call& c) {
   ListBoxState& s = c.list;
   const ListPlacement previous = s.place;
+  // The saved background's buffer outlives the list, so a save allocates nothing.
+  std::vector<uint8_t> buffer = std::move(s.background.bytes);
   s = ListBoxState{};
+  s.background.bytes = std::move(buffer);
   s.count = W(static_cast<int>(c.items.size()));
   s.hotKeyCount = W(static_cast<int>(c.hotKeys.size()));
   // The print cursor is 0-based.
@@ -113,13 +132,14 @@ void Open(Call& c) {
   const ListPlacement& p = s.place;
   if (c.action == list_action::OpenMemory || c.action == list_action::OpenOffscreen)
     SaveBackground(c, SavedAreaOf(p.column, c.width, p.y1, p.y2), c.action == list_action::OpenMemory);
-  {
-    HiddenPointer hidden(c.ctx);
-    FillBox(c.ctx, p.x1, p.y1, p.x2, p.y2, Background(ListColour(c.ctx)));
-    DrawBox(c.ctx, W(p.x1 - 1), W(p.y1 - 1), W(p.x2 + 1), W(p.y2 + 1), 0);
-  }
   s.hasBar = ListNeedsBar(p.y1, p.y2, s.count, c.rows);
   s.lastVisible = std::min<int16_t>(s.count, std::max(c.selection, c.rows));
+  {
+    HiddenPointer hidden(c.ctx);
+    const int16_t fillTop = BelowWholeTextRows(c);
+    if (fillTop <= p.y2) FillBox(c.ctx, p.x1, fillTop, p.x2, p.y2, Background(ListColour(c.ctx)));
+    DrawBox(c.ctx, W(p.x1 - 1), W(p.y1 - 1), W(p.x2 + 1), W(p.y2 + 1), 0);
+  }
   DrawListRows(c.ctx, s, c.items, c.width, c.rows, 0);
   s.lastReleaseTick = Ticks(c.ctx) - kLongAgo;
   if (!s.hasBar) return;

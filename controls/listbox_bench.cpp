@@ -3,13 +3,13 @@
 // bar's pass with no input, which every pass of a form with a bar pays.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "controls/controls_test_support.h"
 #include "controls/listbox.h"
 #include "controls/scrollb.h"
+#include "device/memcpy_yardstick_bench_support.h"
 #include "device/text_screen.h"
 
 namespace dvx {
@@ -17,17 +17,8 @@ namespace {
 
 constexpr size_t kScreenBytes = 4 * 80 * 480;
 
-void BM_MemcpyScreen(benchmark::State& state) {
-  std::vector<uint8_t> from(kScreenBytes, 0x5A), to(kScreenBytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kScreenBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_MemcpyScreen);
-
-// 30 items in 15 rows, with its bar, saved in memory (-1) or off screen (-2).
+// 30 items in 15 rows, with its bar, saved in memory (-1) or off screen (-2);
+// ratio is the time over a memcpy of the screen in the same run.
 void BM_ListOpenAndClose15Rows(benchmark::State& state) {
   test::ControlsScreen ctx;
   ctx.settings[setting::ListColours] = 15 * 256;
@@ -36,14 +27,13 @@ void BM_ListOpenAndClose15Rows(benchmark::State& state) {
   for (int i = 1; i <= 30; ++i) items.push_back("Choice number " + std::to_string(i));
   const auto how = static_cast<int16_t>(state.range(0));
   std::string key;
-  for (auto _ : state) {
+  test::AgainstYardstick(state, kScreenBytes, [&] {
     int16_t selection = 1, rows = 15, action = how;
     LocateCursor(ctx, 3, 20);
     ListBox(ctx, items, selection, 20, rows, key, {}, action);
     action = list_action::Close;
     ListBox(ctx, items, selection, 20, rows, key, {}, action);
-    benchmark::ClobberMemory();
-  }
+  });
 }
 BENCHMARK(BM_ListOpenAndClose15Rows)
     ->Arg(list_action::OpenMemory)

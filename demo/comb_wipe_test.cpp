@@ -12,7 +12,7 @@ namespace dvx {
 namespace test {
 namespace {
 
-constexpr size_t kSecondPage = 0x8000;  // A800h in the planes
+constexpr uint32_t kSecondPage = 0x8000;  // A800h in the planes
 constexpr int kRows = 350;
 
 // A backend that looks at the screen each time a frame is presented.
@@ -20,12 +20,12 @@ class FrameWatcher : public Backend {
  public:
   void PresentFrame(DeviceContext& ctx, int perSecond) override {
     EXPECT_EQ(perSecond, kCombWipeSteps);
-    frames.push_back(ctx.display.planes);
+    frames.push_back(ctx.display.memory);
   }
-  std::vector<std::vector<Plane>> frames;
+  std::vector<VideoMemory> frames;
 };
 
-uint8_t Pattern(size_t plane, int row, int col) {
+uint8_t Pattern(int plane, int row, int col) {
   return static_cast<uint8_t>(plane * 61 + row * 7 + col * 3 + 1);
 }
 
@@ -33,11 +33,11 @@ class CombWipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx.backend = watcher;
-    for (size_t p = 0; p < ctx.display.planes.size(); ++p)
+    for (int p = 0; p < kPlaneCount; ++p)
       for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kRowBytes; ++col)
-          ctx.display.planes[p][kSecondPage + static_cast<size_t>(row * kRowBytes + col)] =
-              Pattern(p, row, col);
+          ctx.display.memory.SetPlaneByte(p, kSecondPage + static_cast<uint32_t>(row * kRowBytes + col),
+                                          Pattern(p, row, col));
   }
   GraphicsContext ctx{video_mode::Ega};
   std::shared_ptr<FrameWatcher> watcher = std::make_shared<FrameWatcher>();
@@ -56,11 +56,11 @@ TEST_F(CombWipeTest, EvenRowsComeFromTheRightAndOddRowsFromTheLeftOneColumnAFram
   // the right end and the n rightmost of an odd row at the left end; the
   // rest of the screen is still black.
   for (int n : {1, 2, 40, 79}) {
-    const std::vector<Plane>& planes = watcher->frames[static_cast<size_t>(n - 1)];
-    for (size_t p = 0; p < planes.size(); ++p) {
+    const VideoMemory& memory = watcher->frames[static_cast<size_t>(n - 1)];
+    for (int p = 0; p < kPlaneCount; ++p) {
       for (int row : {0, 1, 2, 347, 348, 349}) {
         for (int col = 0; col < kRowBytes; ++col) {
-          const uint8_t shown = planes[p][static_cast<size_t>(row * kRowBytes + col)];
+          const uint8_t shown = memory.PlaneByte(p, static_cast<uint32_t>(row * kRowBytes + col));
           uint8_t expected = 0;
           if (row % 2 == 0 && col >= kRowBytes - n) expected = Pattern(p, row, col - (kRowBytes - n));
           if (row % 2 == 1 && col < n) expected = Pattern(p, row, col + kRowBytes - n);
@@ -70,10 +70,11 @@ TEST_F(CombWipeTest, EvenRowsComeFromTheRightAndOddRowsFromTheLeftOneColumnAFram
     }
   }
   // At the end the whole picture is in place.
-  for (size_t p = 0; p < ctx.display.planes.size(); ++p)
+  for (int p = 0; p < kPlaneCount; ++p)
     for (int row = 0; row < kRows; ++row)
       for (int col = 0; col < kRowBytes; ++col)
-        ASSERT_EQ(ctx.display.planes[p][static_cast<size_t>(row * kRowBytes + col)], Pattern(p, row, col))
+        ASSERT_EQ(ctx.display.memory.PlaneByte(p, static_cast<uint32_t>(row * kRowBytes + col)),
+                  Pattern(p, row, col))
             << "plane " << p << " row " << row << " col " << col;
 }
 

@@ -24,10 +24,10 @@ class CursorTest : public ::testing::Test {
   }
   int16_t Blink(int16_t period) { return BlinkCursor(ctx, kX, kY, kHeight, shown, period, kColour); }
   // The colour of (x, y) in a copy of the planes (plane p holds bit p).
-  static int PixelOf(const std::vector<Plane>& planes, int x, int y) {
+  static int PixelOf(const VideoMemory& memory, int x, int y) {
     int colour = 0;
     for (int p = 0; p < kPlaneCount; ++p) {
-      uint8_t byte = planes[static_cast<size_t>(p)][static_cast<size_t>(y * kRowBytes + x / 8)];
+      uint8_t byte = memory.PlaneByte(p, static_cast<uint32_t>(y * kRowBytes + x / 8));
       colour |= ((byte >> (7 - x % 8)) & 1) << p;
     }
     return colour;
@@ -41,12 +41,12 @@ class CursorTest : public ::testing::Test {
 TEST_F(CursorTest, TogglesWhenTheTickCountPassesAMultipleOfThePeriod) {
   ctx.clock.ticks = 9;  // remainder 1
   EXPECT_EQ(Blink(4), 1);
-  std::vector<Plane> before = ctx.display.planes;
+  VideoMemory before = ctx.display.memory;
   ctx.clock.ticks = 10;
   EXPECT_EQ(Blink(4), 2);
   ctx.clock.ticks = 11;
   EXPECT_EQ(Blink(4), 3);
-  EXPECT_EQ(ctx.display.planes, before);  // within one period nothing is drawn
+  EXPECT_EQ(ctx.display.memory, before);  // within one period nothing is drawn
   EXPECT_EQ(shown, 0);
   ctx.clock.ticks = 12;  // remainder wraps to 0
   EXPECT_EQ(Blink(4), 0);
@@ -66,7 +66,7 @@ TEST_F(CursorTest, TogglesWhenTheTickCountPassesAMultipleOfThePeriod) {
   ctx.clock.ticks = 16;
   Blink(4);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(ctx.display.planes, before);  // drawn twice, the picture is back
+  EXPECT_EQ(ctx.display.memory, before);  // drawn twice, the picture is back
 }
 
 TEST_F(CursorTest, ForcedToggleThenTheNextRegularCallTogglesAgain) {
@@ -82,16 +82,16 @@ TEST_F(CursorTest, ForcedToggleThenTheNextRegularCallTogglesAgain) {
 }
 
 TEST_F(CursorTest, RemovingAShownCursorRestoresThePictureExactly) {
-  std::vector<Plane> before = ctx.display.planes;
+  VideoMemory before = ctx.display.memory;
   ctx.clock.ticks = 3;
   Blink(4);
   ctx.clock.ticks = 4;
   Blink(4);
   ASSERT_EQ(shown, -1);
-  ASSERT_NE(ctx.display.planes, before);
+  ASSERT_NE(ctx.display.memory, before);
   Blink(-1);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(ctx.display.planes, before);
+  EXPECT_EQ(ctx.display.memory, before);
 }
 
 TEST_F(CursorTest, OverwriteBarIsTwoRowsAndThePointerLevelIsKept) {

@@ -7,6 +7,7 @@
 //   device/palette.h      palette registers and the colour DAC
 //   device/draw.h         text, lines, boxes, pixels, styled lines, frames
 //   device/screen_copy.h  screen-rectangle saves, scrolls, page copies, images
+//   device/video_memory.h the display memory, its planes interleaved
 //   device/planar.h       the planar memory rules (raster operation, masks)
 //   device/text_screen.h  printing a line as a DOS program's PRINT would
 //   device/fonts.h        the 8 x 8, 8 x 14 and 8 x 16 glyph sets
@@ -16,7 +17,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+
+#include "video_memory.h"
 
 namespace dvx {
 
@@ -39,8 +41,6 @@ inline constexpr int16_t Vga = 18;  // 640 x 480, 16 colours
 inline constexpr int kScreenWidthPx = 640;
 inline constexpr int kLargestScreenHeightPx = 480;  // the VGA screen; no form picture shows more lines
 inline constexpr int kRowBytes = 80;                // one pixel row of one plane
-inline constexpr int kPlaneCount = 4;
-inline constexpr uint32_t kPlaneBytes = 0x10000;
 // Offsets into each plane: segment A000h is offset 0, so segment s is at
 // (s - A000h) x 16. The second page (A800h) is at 0x8000; the spare memory
 // of the 480-line screen (AA00h) at 0xA000.
@@ -50,8 +50,6 @@ inline constexpr uint32_t kSpare480Offset = 0xA000;
 
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextScreenRows = 25;
-
-using Plane = std::array<uint8_t, kPlaneBytes>;
 
 // The graphics controller and sequencer registers that write mode 0 uses.
 // Between operations they hold the default drawing state below; the drawing
@@ -99,9 +97,9 @@ DacColour EgaDacColour(uint8_t value);
 struct Display {
   Adapter adapter = Adapter::VgaColour;
 
-  // Four planes of 64 KiB; plane p holds bit p of every pixel's colour index.
-  // Kept on the heap so that a Context fits any stack.
-  std::vector<Plane> planes = std::vector<Plane>(kPlaneCount);
+  // Four planes of 64 KiB, interleaved; plane p holds bit p of every pixel's
+  // colour index.
+  VideoMemory memory;
   GraphicsRegisters registers;
 
   // The 16 palette registers (6-bit values) and the 256 DAC registers. In the

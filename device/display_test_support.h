@@ -31,15 +31,27 @@ inline Points LitPixels(DeviceContext& ctx) {
   return lit;
 }
 
-// Video memory past the visible page, which clipped drawing must not touch.
-inline bool MemoryPastScreenIsZero(const DeviceContext& ctx) {
-  const size_t start = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
-  for (const auto& plane : ctx.display.planes) {
-    for (size_t i = start; i < kPlaneBytes; ++i) {
-      if (plane[i] != 0) return false;
+// Plane p's bytes at offsets from..to-1 set to `value`.
+inline void FillPlane(DeviceContext& ctx, int plane, uint32_t from, uint32_t to, uint8_t value) {
+  for (uint32_t i = from; i < to; ++i) ctx.display.memory.SetPlaneByte(plane, i, value);
+}
+inline void FillPlanes(DeviceContext& ctx, uint32_t from, uint32_t to, uint8_t value) {
+  for (int p = 0; p < kPlaneCount; ++p) FillPlane(ctx, p, from, to, value);
+}
+
+// Whether every plane's bytes at offsets from..to-1 are `value`.
+inline bool PlanesHold(const DeviceContext& ctx, uint32_t from, uint32_t to, uint8_t value) {
+  for (int p = 0; p < kPlaneCount; ++p) {
+    for (uint32_t i = from; i < to; ++i) {
+      if (ctx.display.memory.PlaneByte(p, i) != value) return false;
     }
   }
   return true;
+}
+
+// Video memory past the visible page, which clipped drawing must not touch.
+inline bool MemoryPastScreenIsZero(const DeviceContext& ctx) {
+  return PlanesHold(ctx, static_cast<uint32_t>(ScreenHeightPx(ctx.display) * kRowBytes), kPlaneBytes, 0);
 }
 
 }  // namespace dvx::test

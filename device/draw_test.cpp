@@ -124,10 +124,10 @@ TEST(DrawBox, XorLeavesTheCornersAndTwiceRestoresEverything) {
 
 TEST(GetPixel, ReadsThePlanesAsBitsOfTheIndex) {
   auto ctx = GraphicsContext();
-  ctx.display.planes[0][0] = 0x80;  // pixel 0: 1
-  ctx.display.planes[1][0] = 0x40;  // pixel 1: 2
-  ctx.display.planes[2][0] = 0x20;  // pixel 2: 4
-  ctx.display.planes[3][0] = 0x30;  // pixel 2: +8, pixel 3: 8
+  ctx.display.memory.SetPlaneByte(0, 0, 0x80);  // pixel 0: 1
+  ctx.display.memory.SetPlaneByte(1, 0, 0x40);  // pixel 1: 2
+  ctx.display.memory.SetPlaneByte(2, 0, 0x20);  // pixel 2: 4
+  ctx.display.memory.SetPlaneByte(3, 0, 0x30);  // pixel 2: +8, pixel 3: 8
   EXPECT_EQ(GetPixel(ctx, 0, 0), 1);
   EXPECT_EQ(GetPixel(ctx, 1, 0), 2);
   EXPECT_EQ(GetPixel(ctx, 2, 0), 12);
@@ -274,9 +274,7 @@ TEST(Drawing, DoesNothingInTextMode) {
   FillBox(ctx, 0, 0, 639, 479, 15);
   DrawLine(ctx, 0, 0, 100, 100, 15);
   DrawStyledLine(ctx, 0, 0, 100, 0, 15, 0xFFFF);
-  for (const auto& plane : ctx.display.planes) {
-    for (uint8_t b : plane) ASSERT_EQ(b, 0);
-  }
+  EXPECT_EQ(ctx.display.memory, VideoMemory{});
 }
 
 TEST(ResetGraphics, RestoresTheDefaultDrawingState) {

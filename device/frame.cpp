@@ -1,8 +1,10 @@
 #include "device/frame.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "device/argb_words.h"
 #include "device/fonts.h"
 
 namespace dvx {
@@ -31,14 +33,12 @@ constexpr BitSpread kSpread;
 
 void CaptureGraphics(const Display& d, IndexedFrame& frame) {
   const size_t bytes = static_cast<size_t>(frame.height * kRowBytes);
-  const uint8_t* p0 = d.planes[0].data();
-  const uint8_t* p1 = d.planes[1].data();
-  const uint8_t* p2 = d.planes[2].data();
-  const uint8_t* p3 = d.planes[3].data();
+  const uint32_t* words = d.memory.Words(0);
   uint8_t* out = frame.pixels.data();
   for (size_t i = 0; i < bytes; ++i, out += 8) {
-    const uint64_t eight = kSpread.bytes[p0[i]] | kSpread.bytes[p1[i]] << 1 | kSpread.bytes[p2[i]] << 2 |
-                           kSpread.bytes[p3[i]] << 3;
+    const uint32_t w = words[i];
+    const uint64_t eight = kSpread.bytes[w & 0xFF] | kSpread.bytes[(w >> 8) & 0xFF] << 1 |
+                           kSpread.bytes[(w >> 16) & 0xFF] << 2 | kSpread.bytes[w >> 24] << 3;
     std::memcpy(out, &eight, 8);
   }
 }
@@ -57,6 +57,24 @@ void CaptureText(const Display& d, int h, IndexedFrame& frame) {
       }
     }
   }
+}
+
+ArgbColours ColourPixels(const std::array<Rgb, 16>& colours) {
+  ArgbColours pixels;
+  for (size_t i = 0; i < 16; ++i) {
+    const Rgb c = colours[i];
+    pixels[i] =
+        0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+  }
+  return pixels;
+}
+
+void GraphicsRowsToArgb(const DeviceContext& ctx, int first, int last, uint32_t* argb) {
+  const ArgbColours colours = ColourPixels(CurrentColours(ctx));
+  static const WordsToArgbFunction convert = VectorWordsToArgb() ? VectorWordsToArgb() : WordsToArgb;
+  convert(ctx.display.memory.Words(static_cast<uint32_t>(first * kRowBytes)),
+          static_cast<size_t>((last - first + 1) * kRowBytes), colours,
+          argb + static_cast<size_t>(first) * kScreenWidthPx);
 }
 
 }  // namespace
@@ -90,11 +108,7 @@ void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
 }
 
 void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb) {
-  uint32_t lut[16];
-  for (size_t i = 0; i < 16; ++i) {
-    const Rgb c = frame.colours[i];
-    lut[i] = 0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
-  }
+  const ArgbColours lut = ColourPixels(frame.colours);
   // Two pixels a look-up.
   uint64_t pairs[256];
   for (size_t i = 0; i < 256; ++i) pairs[i] = lut[i & 15] | static_cast<uint64_t>(lut[i >> 4]) << 32;
@@ -111,6 +125,24 @@ void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb) {
     }
   }
   for (; i < count; ++i) out[i] = lut[in[i] & 15];
+}
+
+void ScreenToArgb(const DeviceContext& ctx, int first, int last, ArgbFrame& argb) {
+  const int height = ScreenHeightPx(ctx.display);
+  if (height == 0) {
+    IndexedFrame frame;
+    CaptureFrame(ctx, frame);
+    argb.width = frame.width;
+    argb.height = frame.height;
+    FrameToArgb(frame, argb.pixels);
+    return;
+  }
+  argb.width = kScreenWidthPx;
+  argb.height = height;
+  argb.pixels.resize(static_cast<size_t>(kScreenWidthPx) * static_cast<size_t>(height));
+  first = std::max(first, 0);
+  last = std::min(last, height - 1);
+  if (first <= last) GraphicsRowsToArgb(ctx, first, last, argb.pixels.data());
 }
 
 }  // namespace dvx

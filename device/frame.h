@@ -38,4 +38,15 @@ void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame);
 // The frame as 32-bit pixels 0xFFRRGGBB (ARGB8888), width x height.
 void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb);
 
+// The visible screen as FrameToArgb of CaptureFrame gives it, in `argb`
+// (sized width x height, the frame's size). In a graphics mode only rows
+// first..last are converted, straight from the display memory, and the rest
+// of a frame of the same size keeps what it held; text mode converts it all.
+struct ArgbFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+void ScreenToArgb(const DeviceContext& ctx, int first, int last, ArgbFrame& argb);
+
 }  // namespace dvx

@@ -68,9 +68,9 @@ TEST(CurrentColours, ShowAPicturesSixteenColoursInBothModes) {
 
 TEST(CaptureFrame, ReadsThePlanesAsColourIndices) {
   auto ctx = test::GraphicsContext(video_mode::Ega);
-  ctx.display.planes[0][1] = 0x81;              // pixels 8 and 15: bit 0
-  ctx.display.planes[3][1] = 0x01;              // pixel 15: bit 3
-  ctx.display.planes[2][349 * 80 + 79] = 0x01;  // the last pixel: 4
+  ctx.display.memory.SetPlaneByte(0, 1, 0x81);              // pixels 8 and 15: bit 0
+  ctx.display.memory.SetPlaneByte(3, 1, 0x01);              // pixel 15: bit 3
+  ctx.display.memory.SetPlaneByte(2, 349 * 80 + 79, 0x01);  // the last pixel: 4
   IndexedFrame frame;
   CaptureFrame(ctx, frame);
   ASSERT_EQ(frame.width, 640);
@@ -121,6 +121,46 @@ void DrawPattern(DeviceContext& ctx) {
   }
   DrawStyledLine(ctx, 10, static_cast<int16_t>(height - 50), 630, static_cast<int16_t>(height - 50), 15,
                  0xAAAA);
+}
+
+// Every colour in every pixel position, in both graphics modes and in text
+// mode: straight from the memory gives what the indexed frame gives.
+TEST(ScreenToArgb, GivesWhatTheIndexedFrameGives) {
+  for (int16_t mode : {video_mode::Ega, video_mode::Vga, video_mode::Text}) {
+    auto ctx = test::GraphicsContext(mode);
+    for (int16_t c = 0; c < 16; ++c) {
+      FillBox(ctx, static_cast<int16_t>(c * 37), static_cast<int16_t>(c * 3),
+              static_cast<int16_t>(c * 37 + 90), static_cast<int16_t>(c * 20 + 100),
+              static_cast<int16_t>(c + rop::Xor));
+    }
+    DrawText(ctx, 5, 7, "Pixels of every colour", 0x0E05);
+    SetDacRegister(ctx, 3, 63, 0, 21);
+    if (mode == video_mode::Text) PrintText(ctx, "a line of text");
+    IndexedFrame frame;
+    CaptureFrame(ctx, frame);
+    std::vector<uint32_t> want;
+    FrameToArgb(frame, want);
+    ArgbFrame argb;
+    ScreenToArgb(ctx, 0, 479, argb);
+    EXPECT_EQ(argb.width, frame.width);
+    EXPECT_EQ(argb.height, frame.height);
+    EXPECT_EQ(argb.pixels, want) << "mode " << mode;
+  }
+}
+
+TEST(ScreenToArgb, ConvertsOnlyTheRowsAsked) {
+  auto ctx = test::GraphicsContext(video_mode::Ega);
+  ArgbFrame argb;
+  ScreenToArgb(ctx, 0, 349, argb);
+  FillBox(ctx, 0, 0, 639, 349, 15);
+  ScreenToArgb(ctx, 10, 11, argb);
+  auto row = [&](int y) { return argb.pixels[static_cast<size_t>(y * 640 + 320)]; };
+  EXPECT_EQ(row(9), 0xFF000000u);
+  EXPECT_EQ(row(10), 0xFFFFFFFFu);
+  EXPECT_EQ(row(11), 0xFFFFFFFFu);
+  EXPECT_EQ(row(12), 0xFF000000u);
+  ScreenToArgb(ctx, -5, 1000, argb);  // clipped to the screen
+  EXPECT_EQ(row(349), 0xFFFFFFFFu);
 }
 
 TEST(SaveScreenPng, WritesTheScreenThroughItsPalette) {

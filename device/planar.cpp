@@ -6,14 +6,10 @@ bool WriteVideoByte(DeviceContext& ctx, uint32_t offset, uint8_t value) {
   Display& d = ctx.display;
   if (offset >= kPlaneBytes) return false;
   const GraphicsRegisters& r = d.registers;
-  const RasterOp op = RasterOpOfFunction(r.function);
-  for (int p = 0; p < kPlaneCount; ++p) {
-    if (!(r.mapMask & (1 << p))) continue;
-    uint8_t data = value;
-    if (r.enableSetReset & (1 << p)) data = (r.setReset & (1 << p)) ? 0xFF : 0x00;
-    uint8_t& byte = d.planes[static_cast<size_t>(p)][offset];
-    byte = ApplyWrite(byte, data, op, r.bitMask);
-  }
+  const uint32_t setReset = LaneMask(r.enableSetReset);
+  const uint32_t data = (RepeatInLanes(value) & ~setReset) | (LaneMask(r.setReset) & setReset);
+  const uint32_t mask = RepeatInLanes(r.bitMask) & LaneMask(r.mapMask);
+  d.memory.SetWord(offset, ApplyWrite(d.memory.Word(offset), data, RasterOpOfFunction(r.function), mask));
   ++d.revision;
   return true;
 }
@@ -21,7 +17,7 @@ bool WriteVideoByte(DeviceContext& ctx, uint32_t offset, uint8_t value) {
 uint8_t ReadVideoByte(DeviceContext& ctx, uint32_t offset) {
   const Display& d = ctx.display;
   if (offset >= kPlaneBytes) return 0;
-  return d.planes[d.registers.readMap & 3u][offset];
+  return d.memory.PlaneByte(d.registers.readMap & 3, offset);
 }
 
 }  // namespace dvx

@@ -1,7 +1,9 @@
 #pragma once
 // The planar memory rules in one place: how a byte written in write mode 0
 // reaches the four planes through the map mask, set/reset, the raster
-// operation and the bit mask, as the EGA/VGA graphics controller does it.
+// operation and the bit mask, as the EGA/VGA graphics controller does it,
+// worked on the interleaved words (video_memory.h): the map mask selects
+// lanes, the bit mask repeats in each lane, set/reset picks lane values.
 // The drawing services use the same rules with their own values; the
 // picture decoder writes through the registers with WriteVideoByte.
 #include <cstdint>
@@ -16,24 +18,25 @@ enum class RasterOp : uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 // the data rotate register.
 constexpr RasterOp RasterOpOfFunction(uint8_t function) { return static_cast<RasterOp>((function >> 3) & 3); }
 
-// One plane byte after a write: the data combined with the old byte (the
-// latch) by the operation, then only the bits of the mask taken.
-constexpr uint8_t ApplyWrite(uint8_t old, uint8_t data, RasterOp op, uint8_t mask) {
-  uint8_t result = data;
+// The four plane bytes of a word after a write: the data combined with the
+// old word (the latches) by the operation, then only the bits of the mask
+// taken. The mask holds the bit mask in every lane the map mask enables.
+constexpr uint32_t ApplyWrite(uint32_t old, uint32_t data, RasterOp op, uint32_t mask) {
+  uint32_t result = data;
   switch (op) {
     case RasterOp::Replace:
       break;
     case RasterOp::And:
-      result = static_cast<uint8_t>(old & data);
+      result = old & data;
       break;
     case RasterOp::Or:
-      result = static_cast<uint8_t>(old | data);
+      result = old | data;
       break;
     case RasterOp::Xor:
-      result = static_cast<uint8_t>(old ^ data);
+      result = old ^ data;
       break;
   }
-  return static_cast<uint8_t>((result & mask) | (old & ~mask));
+  return (result & mask) | (old & ~mask);
 }
 
 // Writes value at byte offset 0..FFFFh of the planes through the current

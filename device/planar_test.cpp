@@ -26,28 +26,28 @@ TEST(ApplyWrite, CombinesUnderTheBitMask) {
 TEST(WriteVideoByte, WritesThroughMapMaskSetResetAndBitMask) {
   DeviceContext ctx;
   GraphicsRegisters& r = ctx.display.registers;
-  auto& planes = ctx.display.planes;
-  for (auto& plane : planes) plane[100] = 0x0F;
+  VideoMemory& memory = ctx.display.memory;
+  for (int p = 0; p < kPlaneCount; ++p) memory.SetPlaneByte(p, 100, 0x0F);
 
   r.mapMask = 0x04;  // plane 2 only, as a picture decoder selects it
   ASSERT_TRUE(WriteVideoByte(ctx, 100, 0xA0));
-  EXPECT_EQ(planes[2][100], 0xA0);
-  EXPECT_EQ(planes[0][100], 0x0F);
+  EXPECT_EQ(memory.PlaneByte(2, 100), 0xA0);
+  EXPECT_EQ(memory.PlaneByte(0, 100), 0x0F);
 
   r.mapMask = 0x0F;
   r.bitMask = 0xE0;  // the leftmost 3 pixels of a partial byte
   WriteVideoByte(ctx, 100, 0xFF);
-  EXPECT_EQ(planes[0][100], 0xEF);
-  EXPECT_EQ(planes[2][100], 0xE0);
+  EXPECT_EQ(memory.PlaneByte(0, 100), 0xEF);
+  EXPECT_EQ(memory.PlaneByte(2, 100), 0xE0);
 
   r.bitMask = 0xFF;
   r.enableSetReset = 0x03;
   r.setReset = 0x01;  // plane 0 gets ones, plane 1 zeros, planes 2 and 3 the data
   r.function = 24;    // XOR
   WriteVideoByte(ctx, 100, 0x11);
-  EXPECT_EQ(planes[0][100], static_cast<uint8_t>(0xEF ^ 0xFF));
-  EXPECT_EQ(planes[1][100], 0xEF);
-  EXPECT_EQ(planes[2][100], 0xE0 ^ 0x11);
+  EXPECT_EQ(memory.PlaneByte(0, 100), static_cast<uint8_t>(0xEF ^ 0xFF));
+  EXPECT_EQ(memory.PlaneByte(1, 100), 0xEF);
+  EXPECT_EQ(memory.PlaneByte(2, 100), 0xE0 ^ 0x11);
 
   r.readMap = 2;
   EXPECT_EQ(ReadVideoByte(ctx, 100), 0xF1);
@@ -57,7 +57,7 @@ TEST(WriteVideoByte, RefusesOffsetsPastVideoMemory) {
   DeviceContext ctx;
   const auto revision = ctx.display.revision;
   EXPECT_TRUE(WriteVideoByte(ctx, 0xFFFF, 0x55));
-  EXPECT_EQ(ctx.display.planes[3][0xFFFF], 0x55);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(3, 0xFFFF), 0x55);
   EXPECT_FALSE(WriteVideoByte(ctx, 0x10000, 0x55));
   EXPECT_FALSE(WriteVideoByte(ctx, 0xFFFFFFFF, 0x55));
   EXPECT_EQ(ReadVideoByte(ctx, 0x10000), 0);

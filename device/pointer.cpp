@@ -7,7 +7,7 @@ namespace dvx {
 namespace {
 
 // B black edge, W white fill, blank transparent.
-constexpr std::array<std::string_view, 19> kArrow = {
+constexpr std::array<std::string_view, kPointerRows> kArrow = {
     "B",         "BB",        "BWB",        "BWWB",        "BWWWB",     "BWWWWB",   "BWWWWWB",
     "BWWWWWWB",  "BWWWWWWWB", "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",   "BWB BWWB", "BB  BWWB",
     "B    BWWB", "     BWWB", "      BWWB", "      BWWB",  "       BB",

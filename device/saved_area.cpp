@@ -33,15 +33,14 @@ bool OffscreenHolds(const DeviceContext& ctx, const ScreenArea& area) {
 void SaveArea(DeviceContext& ctx, SavedArea& saved, const ScreenArea& area, SavedIn in) {
   saved.area = area;
   saved.in = in;
-  saved.bytes.clear();
+  // The buffer of an earlier save is written over, not made anew.
   if (in != SavedIn::Nowhere) Copy(ctx, saved, 0);
 }
 
 void RestoreArea(DeviceContext& ctx, SavedArea& saved) {
   if (saved.in == SavedIn::Nowhere) return;
   Copy(ctx, saved, 1);
-  saved.in = SavedIn::Nowhere;
-  saved.bytes.clear();
+  saved.in = SavedIn::Nowhere;  // its buffer stays for the next save
 }
 
 }  // namespace dvx

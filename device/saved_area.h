@@ -28,7 +28,7 @@ enum class SavedIn { Nowhere, Memory, Offscreen };
 struct SavedArea {
   ScreenArea area;
   SavedIn in = SavedIn::Nowhere;
-  std::vector<uint8_t> bytes;  // SavedIn::Memory
+  std::vector<uint8_t> bytes;  // SavedIn::Memory; kept between saves, so a save allocates nothing
 };
 
 // Whether the off-screen save area (from the segment of DisplaySettings

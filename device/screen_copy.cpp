@@ -36,11 +36,25 @@ int GetWord(const std::vector<uint8_t>& buffer, size_t at) { return buffer[at] |
 
 // The four plane bytes that hold pixel bits x..x+7 of a row, as one byte per
 // plane with pixel x in the top bit. Callers clip: 0 <= x < 640.
-uint8_t GatherByte(const Plane& plane, size_t rowStart, int x) {
+uint8_t GatherByte(const VideoMemory& memory, int plane, uint32_t rowStart, int x) {
   const int byte = x >> 3, shift = x & 7;
-  unsigned bits = static_cast<unsigned>(plane[rowStart + static_cast<size_t>(byte)]) << 8;
-  if (byte + 1 < kRowBytes) bits |= plane[rowStart + static_cast<size_t>(byte) + 1];
+  const auto at = rowStart + static_cast<uint32_t>(byte);
+  unsigned bits = static_cast<unsigned>(memory.PlaneByte(plane, at)) << 8;
+  if (byte + 1 < kRowBytes) bits |= memory.PlaneByte(plane, at + 1);
   return static_cast<uint8_t>(bits >> (8 - shift));
+}
+
+// The bits of `mask` in one plane byte replaced by those of `bits`.
+void PutPlaneBits(VideoMemory& memory, int plane, uint32_t offset, uint8_t bits, uint8_t mask) {
+  const int shift = 8 * plane;
+  memory.SetWord(offset, ApplyWrite(memory.Word(offset), uint32_t{bits} << shift, RasterOp::Replace,
+                                    uint32_t{mask} << shift));
+}
+
+// The words of a count of byte columns, all planes at once.
+void MoveWords(VideoMemory& memory, size_t to, size_t from, size_t count) {
+  std::memmove(memory.Words(static_cast<uint32_t>(to)), memory.Words(static_cast<uint32_t>(from)),
+               count * sizeof(uint32_t));
 }
 
 }  // namespace
@@ -58,10 +72,7 @@ void ScrollBlock(DeviceContext& ctx, int16_t byteCol, int16_t y, int16_t widthBy
   for (int i = 0; i < moveHeight; ++i) {
     const int n = dy >= 0 ? moveHeight - 1 - i : i;
     const int srcRow = dy >= 0 ? r.top + n : r.top - dy + n, dstRow = dy >= 0 ? r.top + dy + n : r.top + n;
-    for (auto& plane : d.planes) {
-      std::memmove(plane.data() + Offset(dstCol, dstRow), plane.data() + Offset(srcCol, srcRow),
-                   static_cast<size_t>(moveWidth));
-    }
+    MoveWords(d.memory, Offset(dstCol, dstRow), Offset(srcCol, srcRow), static_cast<size_t>(moveWidth));
   }
   ++d.revision;
 }
@@ -71,21 +82,30 @@ void CopyScreenArea(DeviceContext& ctx, int16_t byteCol, int16_t y, int16_t widt
   Display& d = ctx.display;
   const ByteRect r = ClipToScreen(d, byteCol - 1, y, widthBytes, heightRows);
   const int w = std::max(r.width, 0), h = std::max(r.height, 0);
+  const auto rowBytes = static_cast<size_t>(w);
   if (direction == 0) {
-    buffer.assign(4 + static_cast<size_t>(4 * w * h), 0);
+    // Every byte is written below, so a buffer kept from the last save is
+    // reused as it is.
+    buffer.resize(4 + kPlaneCount * rowBytes * static_cast<size_t>(h));
     PutWord(buffer, 0, 8 * w);
     PutWord(buffer, 2, h);
   }
   size_t at = 4;
-  for (int row = 0; row < h; ++row) {
-    for (auto& plane : d.planes) {
-      uint8_t* screen = plane.data() + Offset(r.col, r.top + row);
-      if (direction == 0) {
-        std::memcpy(buffer.data() + at, screen, static_cast<size_t>(w));
-      } else if (at < buffer.size()) {
-        std::memcpy(screen, buffer.data() + at, std::min(static_cast<size_t>(w), buffer.size() - at));
+  for (int row = 0; row < h; ++row, at += kPlaneCount * rowBytes) {
+    const auto offset = static_cast<uint32_t>(Offset(r.col, r.top + row));
+    uint32_t* screen = d.memory.Words(offset);
+    if (direction == 0) {
+      SeparatePlanes(screen, rowBytes, buffer.data() + at, rowBytes);
+    } else if (at + kPlaneCount * rowBytes <= buffer.size()) {
+      InterleavePlanes(buffer.data() + at, rowBytes, rowBytes, screen);
+    } else {
+      // A buffer cut short: each plane's bytes as far as it holds them.
+      for (int p = 0; p < kPlaneCount; ++p) {
+        const size_t from = at + static_cast<size_t>(p) * rowBytes;
+        if (from < buffer.size())
+          StorePlaneBytes(d.memory, p, offset, buffer.data() + from,
+                          std::min(rowBytes, buffer.size() - from));
       }
-      at += static_cast<size_t>(w);
     }
   }
   if (direction != 0 && w > 0 && h > 0) ++d.revision;
@@ -105,13 +125,11 @@ void CopyScreenAreaOffscreen(DeviceContext& ctx, int16_t byteCol, int16_t y, int
     const size_t area = base + static_cast<size_t>(row * r.width);
     if (area >= kPlaneBytes) break;
     const size_t count = std::min(static_cast<size_t>(r.width), kPlaneBytes - area);
-    for (auto& plane : d.planes) {
-      uint8_t* screen = plane.data() + Offset(r.col, r.top + row);
-      if (direction == 0) {
-        std::memmove(plane.data() + area, screen, count);
-      } else {
-        std::memmove(screen, plane.data() + area, count);
-      }
+    const size_t screen = Offset(r.col, r.top + row);
+    if (direction == 0) {
+      MoveWords(d.memory, area, screen, count);
+    } else {
+      MoveWords(d.memory, screen, area, count);
     }
   }
   if (direction != 0) ++d.revision;
@@ -133,9 +151,7 @@ void CopyPageRows(DeviceContext& ctx, int16_t srcCol, int16_t srcRow, int16_t wi
     const size_t source = kSecondPageOffset + Offset(sc + first, sr);
     if (source >= kPlaneBytes) continue;
     const size_t count = std::min(static_cast<size_t>(last - first), kPlaneBytes - source);
-    for (auto& plane : d.planes) {
-      std::memmove(plane.data() + Offset(dc + first, dr), plane.data() + source, count);
-    }
+    MoveWords(d.memory, Offset(dc + first, dr), source, count);
   }
   ++d.revision;
 }
@@ -156,10 +172,10 @@ void CaptureImage(DeviceContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_
   const auto lastMask = static_cast<uint8_t>(0xFF << ((8 - width % 8) % 8));
   size_t at = 4;
   for (int row = 0; row < height; ++row) {
-    const size_t rowStart = Offset(0, top + row);
-    for (const auto& plane : d.planes) {
+    const auto rowStart = static_cast<uint32_t>(Offset(0, top + row));
+    for (int p = 0; p < kPlaneCount; ++p) {
       for (int b = 0; b < rowBytes; ++b) {
-        uint8_t bits = GatherByte(plane, rowStart, left + 8 * b);
+        uint8_t bits = GatherByte(d.memory, p, rowStart, left + 8 * b);
         if (b == rowBytes - 1) bits &= lastMask;
         image[at++] = bits;
       }
@@ -176,7 +192,7 @@ void PutImage(DeviceContext& ctx, int16_t x, int16_t y, const std::vector<uint8_
   size_t at = 4;
   for (int row = 0; row < height && at < image.size(); ++row) {
     const int screenRow = y + row;
-    for (auto& plane : d.planes) {
+    for (int p = 0; p < kPlaneCount; ++p) {
       for (int b = 0; b < rowBytes; ++b, ++at) {
         if (at >= image.size()) break;
         if (screenRow < 0 || screenRow >= screenHeight) continue;
@@ -185,15 +201,15 @@ void PutImage(DeviceContext& ctx, int16_t x, int16_t y, const std::vector<uint8_
         const uint8_t bits = image[at];
         // The byte's 8 pixels start at px and straddle two screen bytes.
         const int px = x + 8 * b, byte = px >> 3, shift = px & 7;
-        uint8_t* rowBytesOut = plane.data() + Offset(0, screenRow);
+        const auto rowStart = static_cast<uint32_t>(Offset(0, screenRow));
         if (byte >= 0 && byte < kRowBytes) {
-          rowBytesOut[byte] = ApplyWrite(rowBytesOut[byte], static_cast<uint8_t>(bits >> shift),
-                                         RasterOp::Replace, static_cast<uint8_t>(validMask >> shift));
+          PutPlaneBits(d.memory, p, rowStart + static_cast<uint32_t>(byte),
+                       static_cast<uint8_t>(bits >> shift), static_cast<uint8_t>(validMask >> shift));
         }
         if (shift > 0 && byte + 1 >= 0 && byte + 1 < kRowBytes) {
-          rowBytesOut[byte + 1] =
-              ApplyWrite(rowBytesOut[byte + 1], static_cast<uint8_t>(bits << (8 - shift)), RasterOp::Replace,
-                         static_cast<uint8_t>(validMask << (8 - shift)));
+          PutPlaneBits(d.memory, p, rowStart + static_cast<uint32_t>(byte + 1),
+                       static_cast<uint8_t>(bits << (8 - shift)),
+                       static_cast<uint8_t>(validMask << (8 - shift)));
         }
       }
     }

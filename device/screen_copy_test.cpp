@@ -14,12 +14,12 @@ using test::MemoryPastScreenIsZero;
 void Scribble(DeviceContext& ctx, size_t bytes = 80 * 480) {
   for (size_t p = 0; p < 4; ++p) {
     for (size_t i = 0; i < bytes; ++i)
-      ctx.display.planes[p][i] = static_cast<uint8_t>(i * 7 + p * 61 + i / 80);
+      ctx.display.memory.SetPlaneByte(p, i, static_cast<uint8_t>(i * 7 + p * 61 + i / 80));
   }
 }
 
 uint8_t At(const DeviceContext& ctx, int plane, int col, int row) {
-  return ctx.display.planes[static_cast<size_t>(plane)][static_cast<size_t>(row * 80 + col)];
+  return ctx.display.memory.PlaneByte(static_cast<size_t>(plane), static_cast<size_t>(row * 80 + col));
 }
 
 TEST(CopyScreenArea, SavesRowsPlaneByPlaneAfterTwoHeaderWords) {
@@ -43,7 +43,7 @@ TEST(CopyScreenArea, SavesRowsPlaneByPlaneAfterTwoHeaderWords) {
 TEST(CopyScreenArea, RestoreAtTheSamePlacePutsEveryPixelBack) {
   auto ctx = GraphicsContext(video_mode::Ega);
   Scribble(ctx, 80 * 350);
-  const auto before = ctx.display.planes;
+  const VideoMemory before = ctx.display.memory;
   std::vector<uint8_t> buffer;
   CopyScreenArea(ctx, 70, 340, 11, 10, buffer, 0);
   FillBox(ctx, 0, 0, 639, 349, 0);
@@ -53,7 +53,7 @@ TEST(CopyScreenArea, RestoreAtTheSamePlacePutsEveryPixelBack) {
       const bool inside = row >= 340 && col >= 69;
       for (int p = 0; p < 4; ++p) {
         ASSERT_EQ(At(ctx, p, col, row),
-                  inside ? before[static_cast<size_t>(p)][static_cast<size_t>(row * 80 + col)] : 0);
+                  inside ? before.PlaneByte(static_cast<size_t>(p), static_cast<size_t>(row * 80 + col)) : 0);
       }
     }
   }
@@ -89,7 +89,7 @@ TEST(ScrollBlock, MovesTheBlockInsideItsRectangle) {
   for (const auto& [dx, dy] : shifts) {
     auto ctx = GraphicsContext();
     Scribble(ctx);
-    const auto before = ctx.display.planes;
+    const VideoMemory before = ctx.display.memory;
     ScrollBlock(ctx, 10, 20, 4, 3, static_cast<int16_t>(dx), static_cast<int16_t>(dy));
     for (int row = 18; row < 25; ++row) {
       for (int col = 8; col < 16; ++col) {
@@ -97,7 +97,7 @@ TEST(ScrollBlock, MovesTheBlockInsideItsRectangle) {
         const int srcCol = moved ? col - dx : col, srcRow = moved ? row - dy : row;
         for (int p = 0; p < 4; ++p) {
           ASSERT_EQ(At(ctx, p, col, row),
-                    before[static_cast<size_t>(p)][static_cast<size_t>(srcRow * 80 + srcCol)])
+                    before.PlaneByte(static_cast<size_t>(p), static_cast<size_t>(srcRow * 80 + srcCol)))
               << "dx " << dx << " dy " << dy << " at " << col << "," << row;
         }
       }
@@ -128,20 +128,21 @@ TEST(CopyScreenAreaOffscreen, PacksTheRectangleAtTheSpareSegment) {
   auto ctx = GraphicsContext(video_mode::Ega);
   ctx.settings[setting::SpareSegment] = 0xA800;
   Scribble(ctx, 80 * 350);
-  const auto before = ctx.display.planes;
+  const VideoMemory before = ctx.display.memory;
   CopyScreenAreaOffscreen(ctx, 5, 100, 3, 4, 0);
   for (int p = 0; p < 4; ++p) {
     for (int row = 0; row < 4; ++row) {
       for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(ctx.display.planes[static_cast<size_t>(p)][static_cast<size_t>(0x8000 + row * 3 + i)],
-                  At(ctx, p, 4 + i, 100 + row));
+        ASSERT_EQ(
+            ctx.display.memory.PlaneByte(static_cast<size_t>(p), static_cast<size_t>(0x8000 + row * 3 + i)),
+            At(ctx, p, 4 + i, 100 + row));
       }
     }
   }
   FillBox(ctx, 0, 0, 639, 349, 0);
   CopyScreenAreaOffscreen(ctx, 5, 100, 3, 4, 1);
   for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(At(ctx, p, 6, 103), before[static_cast<size_t>(p)][103 * 80 + 6]);
+    EXPECT_EQ(At(ctx, p, 6, 103), before.PlaneByte(static_cast<size_t>(p), 103 * 80 + 6));
     EXPECT_EQ(At(ctx, p, 7, 103), 0);
   }
 }
@@ -151,9 +152,9 @@ TEST(CopyScreenAreaOffscreen, StopsAtTheEndOfVideoMemory) {
   ctx.settings[setting::SpareSegment] = 0xAA00;  // 24,576 bytes a plane are free there
   FillBox(ctx, 0, 0, 639, 479, 15);
   CopyScreenAreaOffscreen(ctx, 1, 0, 80, 480, 0);  // 38,400 bytes asked for
-  for (const auto& plane : ctx.display.planes) {
-    EXPECT_EQ(plane[0xFFFF], 0xFF);
-    EXPECT_EQ(plane[0xA000], 0xFF);
+  for (int p = 0; p < kPlaneCount; ++p) {
+    EXPECT_EQ(ctx.display.memory.PlaneByte(p, 0xFFFF), 0xFF);
+    EXPECT_EQ(ctx.display.memory.PlaneByte(p, 0xA000), 0xFF);
   }
   ctx.settings[setting::SpareSegment] = 0;  // never set: nothing is copied
   FillBox(ctx, 0, 0, 639, 479, 0);
@@ -165,7 +166,7 @@ TEST(CopyPageRows, TheCombWipeRevealsTheSecondPage) {
   auto ctx = GraphicsContext(video_mode::Ega);
   for (size_t p = 0; p < 4; ++p) {
     for (size_t i = 0; i < 80 * 350; ++i)
-      ctx.display.planes[p][0x8000 + i] = static_cast<uint8_t>(i * 13 + p);
+      ctx.display.memory.SetPlaneByte(p, 0x8000 + i, static_cast<uint8_t>(i * 13 + p));
   }
   for (int k = 80; k >= 1; --k) {
     const auto w = static_cast<int16_t>(81 - k);
@@ -174,19 +175,19 @@ TEST(CopyPageRows, TheCombWipeRevealsTheSecondPage) {
     if (k == 78) {
       // Even rows: the hidden page's columns 1..3 at columns 78..80; odd rows
       // its columns 78..80 at columns 1..3.
-      EXPECT_EQ(At(ctx, 2, 77, 10), ctx.display.planes[2][0x8000 + 10 * 80 + 0]);
-      EXPECT_EQ(At(ctx, 2, 0, 11), ctx.display.planes[2][0x8000 + 11 * 80 + 77]);
+      EXPECT_EQ(At(ctx, 2, 77, 10), ctx.display.memory.PlaneByte(2, 0x8000 + 10 * 80 + 0));
+      EXPECT_EQ(At(ctx, 2, 0, 11), ctx.display.memory.PlaneByte(2, 0x8000 + 11 * 80 + 77));
     }
   }
   for (size_t p = 0; p < 4; ++p) {
     for (size_t i = 0; i < 80 * 350; ++i)
-      ASSERT_EQ(ctx.display.planes[p][i], ctx.display.planes[p][0x8000 + i]);
+      ASSERT_EQ(ctx.display.memory.PlaneByte(p, i), ctx.display.memory.PlaneByte(p, 0x8000 + i));
   }
 }
 
 TEST(CopyPageRows, KeepsToRowsAndMemory) {
   auto ctx = GraphicsContext(video_mode::Ega);
-  for (auto& plane : ctx.display.planes) std::fill(plane.begin() + 0x8000, plane.end(), 0xFF);
+  test::FillPlanes(ctx, 0x8000, kPlaneBytes, 0xFF);
   CopyPageRows(ctx, 70, 300, 20, 200, -5, 340, 0);  // columns and rows past both edges
   CopyPageRows(ctx, 1, 32000, 80, 10, 1, 0, 0);     // source past the end of memory
   // Only bytes inside a row on both sides: source columns 76..80 go to 1..5.

@@ -41,7 +41,7 @@ bool SetVideoMode(DeviceContext& ctx, int16_t mode) {
   Display& d = ctx.display;
   if (!HasMode(d.adapter, mode)) return false;
   d.mode = mode;
-  for (auto& plane : d.planes) plane.fill(0);
+  d.memory.Clear();
   d.registers = {};
   d.text.fill(TextCell{});
   d.cursorRow = 0;

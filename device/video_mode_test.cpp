@@ -34,13 +34,11 @@ TEST(SetVideoMode, ClearsTheScreenAndLoadsTheModePalette) {
   DeviceContext ctx;
   SetVideoMode(ctx, video_mode::Vga);
   FillBox(ctx, 0, 0, 639, 479, 15);
-  ctx.display.planes[2][0xFFFF] = 1;
+  ctx.display.memory.SetPlaneByte(2, 0xFFFF, 1);
   ctx.display.palette[4] = 9;
   const auto revision = ctx.display.revision;
   ASSERT_TRUE(SetVideoMode(ctx, video_mode::Ega));
-  for (const auto& plane : ctx.display.planes) {
-    EXPECT_TRUE(std::all_of(plane.begin(), plane.end(), [](uint8_t b) { return b == 0; }));
-  }
+  EXPECT_EQ(ctx.display.memory, VideoMemory{});
   EXPECT_EQ(ctx.display.palette[4], 4);
   EXPECT_EQ(ctx.display.palette[6], 0x14);  // brown
   EXPECT_GT(ctx.display.revision, revision);

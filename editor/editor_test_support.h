@@ -139,9 +139,8 @@ struct EditorScreen {
 // exactly when every pixel is the same.
 inline std::vector<uint8_t> VisibleScreen(const DeviceContext& ctx) {
   const auto bytes = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
-  std::vector<uint8_t> screen;
-  for (const auto& plane : ctx.display.planes)
-    screen.insert(screen.end(), plane.begin(), plane.begin() + bytes);
+  std::vector<uint8_t> screen(bytes * kPlaneCount);
+  ctx.display.memory.ReadPlanes(0, bytes, screen.data());
   return screen;
 }
 

@@ -122,9 +122,9 @@ TEST_F(ShowFormImageTest, EgaFormOnAVgaMonitorUsesTheEgaPaletteEncoding) {
   // Decoded into the second page; the visible one stays clear.
   EXPECT_EQ(Pixel(8, 1), 0);
   size_t at = 0x8000 + 1 * 80 + 1;  // pixels 8..15 of line 1 on page 1, colour 3
-  EXPECT_EQ(ctx.display.planes[0][at], 0xFF);
-  EXPECT_EQ(ctx.display.planes[1][at], 0xFF);
-  EXPECT_EQ(ctx.display.planes[2][at], 0x00);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(0, at), 0xFF);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(1, at), 0xFF);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(2, at), 0x00);
 }
 
 struct RowsCase {

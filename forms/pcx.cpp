@@ -1,6 +1,6 @@
 // The picture reader's file protocol: opening a picture in a file or a
-// library member, reading its data 512 bytes at a time and handing each
-// read to the decoder and what it makes to the plane writer.
+// library member, reading its data in one read and handing it to the
+// decoder 512 bytes at a time and what it makes to the plane writer.
 #include "forms/pcx.h"
 
 #include <algorithm>
@@ -19,23 +19,25 @@ namespace {
 
 constexpr size_t kPcxPaletteSize = 768;  // an 8-bit picture's palette, at the member's end
 
-// Reads up to `count` bytes of the picture's data into `to`; returns how many
-// arrived (fewer at the end of the member, 0 after a read error).
-size_t ReadData(FormsContext& ctx, uint8_t* to, size_t count) {
+// Reads the picture's data, as much of it as can reach the screen (every
+// decoded byte takes at most two bytes of data), in one read into r.data;
+// returns how many bytes arrived (fewer at the end of the member, or after
+// a read error). The decoder may look kBlock bytes past them.
+size_t ReadData(FormsContext& ctx, int64_t wanted) {
   PcxReaderState& r = ctx.pcxReader;
-  size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), r.dataLeft));
-  if (want == 0) return 0;
-  size_t got = ReadBlockPart(ctx, r.handle, to, want);
-  r.dataLeft = got == want ? r.dataLeft - static_cast<int64_t>(got) : 0;
-  return got;
+  const auto want = static_cast<size_t>(std::clamp<int64_t>(r.dataLeft, 0, 2 * wanted + 1));
+  r.dataLeft = 0;
+  if (r.data.size() < want + PcxReaderState::kBlock) r.data.resize(want + PcxReaderState::kBlock);
+  return want == 0 ? 0 : ReadBlockPart(ctx, r.handle, r.data.data(), want);
 }
 
 // Decodes the open picture's data into `out` until the picture is full or
 // the data ends (a run count without its value is then dropped, and a plane
-// line cut short is placed as far as it came). Each read is decoded into the
-// line buffer and every plane line it completes placed. What is left moves
-// to the buffer's front when that costs no more than what was placed, so the
-// buffer stays in the cache, or when the buffer could not take another read.
+// line cut short is placed as far as it came). The data is decoded a read's
+// worth at a time into the line buffer and every plane line (or row) it
+// completes placed. What is left moves to the buffer's front when that costs
+// no more than what was placed, so the buffer stays in the cache, or when
+// the buffer could not take another read's worth.
 void Decode(FormsContext& ctx, PlaneWriter& out) {
   PcxReaderState& r = ctx.pcxReader;
   const size_t capacity = out.LineBytes() + 2 * pcx::kReadOutput;
@@ -45,13 +47,14 @@ void Decode(FormsContext& ctx, PlaneWriter& out) {
   uint32_t pending = 0;
   pcx::ExpandFunction expand = pcx::Expand;
   if (pcx::ExpandFunction wide = pcx::VectorExpand(); r.vectorPathsAllowed && wide != nullptr) expand = wide;
-  for (;;) {
-    size_t got = ReadData(ctx, r.buffer.data(), PcxReaderState::kReadSize);
-    if (got == 0) {
-      if (filled > placed) out.PutStart(lines + placed, filled - placed);
+  const size_t size = ReadData(ctx, out.BytesWanted());
+  for (size_t at = 0;; at += PcxReaderState::kReadSize) {
+    if (at >= size) {
+      if (filled > placed) out.Finish(lines + placed, filled - placed);
       return;
     }
-    filled = static_cast<size_t>(expand(r.buffer.data(), got, lines + filled, pending) - lines);
+    const size_t got = std::min(PcxReaderState::kReadSize, size - at);
+    filled = static_cast<size_t>(expand(r.data.data() + at, got, lines + filled, pending) - lines);
     placed += out.PutLines(lines + placed, filled - placed);
     if (out.Done()) return;
     if (filled - placed <= placed || capacity - filled < pcx::kReadOutput) {

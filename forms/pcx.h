@@ -1,7 +1,8 @@
 #pragma once
 // The picture reader: finds a PCX picture inside a file (a library member or
 // a file of its own), checks its header and decodes it into the display
-// planes, 512 bytes of file at a time, a plane line as soon as it is whole.
+// planes: its data read at once, decoded 512 bytes at a time, a plane line
+// (a screen row, for a full-width picture) as soon as it is whole.
 //
 // Use: SetImageMember (optional), OpenImage, SetImageOrigin (optional),
 // DecodeImage, which closes the file.
@@ -23,15 +24,16 @@ constexpr size_t kImageHeaderCopied = 68;
 
 // The reader's working state between the calls (FormsContext::pcxReader).
 struct PcxReaderState {
-  static constexpr size_t kReadSize = 512;
-  // The decoder looks at the data in blocks of this size; the read buffer
-  // has room for a last block that starts just before the read's end.
+  static constexpr size_t kReadSize = 512;  // data decoded at a time
+  // The decoder looks at the data in blocks of this size; the data has
+  // room after it for a last block that starts just before its end.
   static constexpr size_t kBlock = 64;
 
-  int32_t memberOffset = 0;  // where the next OpenImage finds the picture
-  int32_t memberSize = 0;    // 0: to the end of the file
-  int16_t handle = -1;       // the open picture file, -1 when none
-  std::array<uint8_t, kReadSize + kBlock> buffer{};
+  int32_t memberOffset = 0;                          // where the next OpenImage finds the picture
+  int32_t memberSize = 0;                            // 0: to the end of the file
+  int16_t handle = -1;                               // the open picture file, -1 when none
+  std::array<uint8_t, kReadSize + kBlock> buffer{};  // the header, an 8-bit picture's palette
+  std::vector<uint8_t> data;   // the picture's data, read at once (kept for the next picture)
   std::vector<uint8_t> lines;  // decoded plane lines not yet placed (kept for the next picture)
   int64_t dataLeft = 0;        // encoded bytes of the picture still in the file
   PcxHeader geometry;          // the header of the open picture
@@ -40,8 +42,8 @@ struct PcxReaderState {
   // the screen clips instead of wrapping into the row above.
   int32_t originRow = 0;
   int32_t originColumn = 0;
-  // Off: the decoder and the row copy that need AVX2 are passed over (so
-  // that tests see the plain ones give the same pictures).
+  // Off: the decoder that needs AVX2 is passed over (so that tests see the
+  // plain one gives the same pictures).
   bool vectorPathsAllowed = true;
 };
 

@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include "device/draw.h"
 #include "device/frame.h"
+#include "device/memcpy_yardstick_bench_support.h"
 #include "device/video_mode.h"
 #include "forms/forms_context.h"
 #include "forms/pcx.h"
@@ -23,6 +22,9 @@
 
 namespace dvx {
 namespace {
+
+using test::Time;
+using test::Timings;
 
 constexpr size_t kDecodedBytes = 4 * 80 * 480;
 
@@ -54,24 +56,6 @@ std::vector<uint8_t> NoisePicture() {
   std::vector<uint8_t> pixels(640 * 480);
   for (auto& p : pixels) p = static_cast<uint8_t>(random() % 16);
   return EncodePcx(640, 480, pixels, PcxPalette{});
-}
-
-// The shortest and the middle of some timings, in seconds.
-struct Timings {
-  std::vector<double> seconds;
-  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-  double Median() {
-    std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2),
-                     seconds.end());
-    return seconds[seconds.size() / 2];
-  }
-};
-
-template <typename Work>
-void Time(Timings& into, Work&& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  into.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 // The machine may be shared: the copies are timed in turns with the decodes,
@@ -109,7 +93,7 @@ void Decode(benchmark::State& state, std::vector<uint8_t> (*picture)()) {
     }
     state.ResumeTiming();
     Time(decodes, [&] { DecodeImage(ctx, 0); });
-    benchmark::DoNotOptimize(ctx.display.planes[0].data());
+    benchmark::DoNotOptimize(ctx.display.memory);
   }
   std::filesystem::remove(path);
   if (decodes.seconds.empty()) return;

@@ -1,21 +1,11 @@
 #include "forms/pcx_planes.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "device/display.h"
 #include "device/planar.h"
 
 namespace dvx {
-
-namespace pcx {
-void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows) {
-  // Locals, so that the compiler need not reload them after every byte copy.
-  uint8_t* const plane[kPlaneCount] = {to[0], to[1], to[2], to[3]};
-  for (size_t offset = 0; offset < rows * kRowBytes; offset += kRowBytes, from += kPlaneCount * kRowBytes)
-    for (size_t p = 0; p < kPlaneCount; ++p) std::memcpy(plane[p] + offset, from + p * kRowBytes, kRowBytes);
-}
-}  // namespace pcx
 
 PlaneWriter::PlaneWriter(FormsContext& ctx, int16_t page) : ctx_(ctx) {
   const PcxReaderState& r = ctx.pcxReader;
@@ -47,11 +37,6 @@ PlaneWriter::PlaneWriter(FormsContext& ctx, int16_t page) : ctx_(ctx) {
     edgeByte_ = wholeBytes;
     edgeMask_ = static_cast<uint8_t>(0xFF00 >> (width % 8));
   }
-  const pcx::CopyRowsFunction wide = pcx::VectorCopyRows();
-  if (r.vectorPathsAllowed && wide != nullptr &&
-      std::all_of(ctx.display.planes.begin(), ctx.display.planes.end(),
-                  [](const Plane& plane) { return reinterpret_cast<uintptr_t>(plane.data()) % 16 == 0; }))
-    copyRows_ = wide;
   // Every plane line is one whole row of its plane (the origin column is
   // then 0): the usual screen-sized form picture.
   fullRows_ = planes_ == kPlaneCount && bytesPerLine_ == kRowBytes && wholeBegin_ == 0 &&
@@ -59,8 +44,6 @@ PlaneWriter::PlaneWriter(FormsContext& ctx, int16_t page) : ctx_(ctx) {
   StartLine();
 }
 
-// Places the whole plane lines at the start of `lines` (`count` bytes);
-// returns how many bytes it used. Done() tells when the picture is full.
 size_t PlaneWriter::PutLines(const uint8_t* lines, size_t count) {
   size_t used = 0;
   for (; plane_ != 0 && count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
@@ -70,10 +53,8 @@ size_t PlaneWriter::PutLines(const uint8_t* lines, size_t count) {
     constexpr size_t kRow = size_t{kPlaneCount} * kRowBytes;
     const int32_t rowsLeft = std::min(lastLine_ - line_, rowLimit_ - 1 - row_) + 1;
     const int32_t rows = std::min(rowsLeft, static_cast<int32_t>((count - used) / kRow));
-    uint8_t* const to[kPlaneCount] = {
-        ctx_.display.planes[0].data() + at_, ctx_.display.planes[1].data() + at_,
-        ctx_.display.planes[2].data() + at_, ctx_.display.planes[3].data() + at_};
-    copyRows_(to, lines + used, static_cast<size_t>(rows));
+    StorePlaneRows(ctx_.display.memory, static_cast<uint32_t>(at_), lines + used, kRowBytes,
+                   static_cast<size_t>(rows));
     used += static_cast<size_t>(rows) * kRow;
     if (rows == rowsLeft) {
       done_ = true;
@@ -82,12 +63,30 @@ size_t PlaneWriter::PutLines(const uint8_t* lines, size_t count) {
     line_ += rows;
     row_ += rows;
     at_ += rows * kRowBytes;
+    // Less than a row is left: it waits for the rest of its row, which
+    // then goes in whole.
+    return used;
   }
+  return used + PutEach(lines + used, count - used);
+}
+
+size_t PlaneWriter::PutEach(const uint8_t* lines, size_t count) {
+  size_t used = 0;
   for (; count - used >= LineBytes() && !done_; used += LineBytes()) Put(lines + used);
   return used;
 }
 
-// Places the next plane line, LineBytes() bytes.
+void PlaneWriter::Finish(const uint8_t* lines, size_t count) {
+  const size_t used = PutEach(lines, count);
+  if (!done_ && used < count) Place(lines + used, static_cast<int32_t>(count - used));
+}
+
+int64_t PlaneWriter::BytesWanted() const {
+  if (done_) return 0;
+  const int64_t lines = std::min<int64_t>(int64_t{lastLine_} + 1, int64_t{rowLimit_} - originRow_);
+  return std::max<int64_t>(lines, 0) * planes_ * bytesPerLine_;
+}
+
 void PlaneWriter::Put(const uint8_t* line) {
   Place(line, bytesPerLine_);
   if (++plane_ == planes_) {
@@ -100,12 +99,10 @@ void PlaneWriter::Put(const uint8_t* line) {
 // The first `count` bytes of a plane line, as far as they are on the screen.
 void PlaneWriter::Place(const uint8_t* line, int32_t count) {
   if (row_ < 0) return;
-  uint8_t* to = ctx_.display.planes[static_cast<size_t>(plane_)].data() + at_;
-  int32_t end = std::min(wholeEnd_, count);
-  if (wholeBegin_ == 0 && end == kRowBytes) {
-    std::memcpy(to, line, kRowBytes);  // the usual full-width line, copied inline
-  } else if (end > wholeBegin_) {
-    std::memcpy(to + wholeBegin_, line + wholeBegin_, static_cast<size_t>(end - wholeBegin_));
+  const int32_t end = std::min(wholeEnd_, count);
+  if (end > wholeBegin_) {
+    StorePlaneBytes(ctx_.display.memory, plane_, static_cast<uint32_t>(at_ + wholeBegin_), line + wholeBegin_,
+                    static_cast<size_t>(end - wholeBegin_));
   }
   if (edgeByte_ >= 0 && edgeByte_ < count) PutEdge(line[edgeByte_]);
 }

@@ -4,15 +4,8 @@
 #include <cstdint>
 
 #include "forms_context.h"
-#include "pcx_vector.h"
 
 namespace dvx {
-
-namespace pcx {
-// Copies `rows` screen rows of four plane lines, in file order at `from`, to
-// the planes at `to`.
-void CopyRows(uint8_t* const* to, const uint8_t* from, size_t rows);
-}  // namespace pcx
 
 // Places decoded plane lines into the planes: plane line after plane line,
 // each plane line starting again at the left edge of the picture, then the
@@ -27,17 +20,24 @@ class PlaneWriter {
   bool Done() const { return done_; }
   size_t LineBytes() const { return static_cast<size_t>(bytesPerLine_); }
 
-  // Places the whole plane lines at the start of `lines` (`count` bytes);
-  // returns how many bytes it used. Done() tells when the picture is full.
+  // Places whole plane lines from the start of `lines` (`count` bytes);
+  // returns how many bytes it used. A full-width picture's row goes in only
+  // when all its plane lines are there. Done() tells when the picture is full.
   size_t PutLines(const uint8_t* lines, size_t count);
 
-  // Places the first `count` bytes of the next plane line, where the data
-  // ended; the rest of the line stays as it was.
-  void PutStart(const uint8_t* line, size_t count) { Place(line, static_cast<int32_t>(count)); }
+  // Places what is left where the data ended: the whole plane lines, then
+  // the first bytes of the next one, whose rest stays as it was.
+  void Finish(const uint8_t* lines, size_t count);
+
+  // The most decoded bytes the picture can place: its plane lines down to
+  // the last screen row.
+  int64_t BytesWanted() const;
 
  private:
   // Places the next plane line, LineBytes() bytes.
   void Put(const uint8_t* line);
+  // Places whole plane lines one at a time; returns the bytes used.
+  size_t PutEach(const uint8_t* lines, size_t count);
   // The first `count` bytes of a plane line, as far as they are on the screen.
   void Place(const uint8_t* line, int32_t count);
   void StartLine();
@@ -52,7 +52,6 @@ class PlaneWriter {
   // screen) and the offset of its byte 0 (only bytes on the screen are used).
   int32_t line_ = 0, plane_ = 0, row_ = 0, at_ = 0;
   bool done_ = false, fullRows_ = false;
-  pcx::CopyRowsFunction copyRows_ = pcx::CopyRows;
 };
 
 }  // namespace dvx

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "device/display.h"
+#include "device/display_test_support.h"
 #include "device/video_mode.h"
 #include "forms/forms_context.h"
 #include "forms/pcx_test_support.h"
@@ -53,7 +54,7 @@ class PcxReader : public ::testing::Test {
   // decoder leaves alone can be told from what it wrote.
   void Paint(uint8_t colour) {
     for (int p = 0; p < kPlaneCount; ++p)
-      ctx.display.planes[static_cast<size_t>(p)].fill((colour >> p) & 1 ? 0xFF : 0x00);
+      test::FillPlane(ctx, p, 0, kPlaneBytes, (colour >> p) & 1 ? 0xFF : 0x00);
   }
 
   int Pixel(int x, int y, int page = 0) const {
@@ -61,7 +62,7 @@ class PcxReader : public ::testing::Test {
                 static_cast<size_t>(x / 8);
     int colour = 0;
     for (int p = 0; p < kPlaneCount; ++p)
-      if (ctx.display.planes[static_cast<size_t>(p)][at] & (0x80 >> (x % 8))) colour |= 1 << p;
+      if (ctx.display.memory.PlaneByte(static_cast<size_t>(p), at) & (0x80 >> (x % 8))) colour |= 1 << p;
     return colour;
   }
 
@@ -133,7 +134,7 @@ TEST_F(PcxReader, HandEncodedRunsAndLiterals) {
 void ExpectStream(const FormsContext& ctx, const std::vector<uint8_t>& stream) {
   for (size_t i = 0; i < stream.size(); ++i) {
     size_t line = i / 320, plane = (i / 80) % 4, column = i % 80;
-    ASSERT_EQ(ctx.display.planes[plane][line * 80 + column], stream[i]) << "decoded byte " << i;
+    ASSERT_EQ(ctx.display.memory.PlaneByte(plane, line * 80 + column), stream[i]) << "decoded byte " << i;
   }
 }
 
@@ -242,7 +243,8 @@ TEST_P(PcxDecoders, RandomPicturesOfManyWidthsDecodeAsReadByteByByte) {
               if (column >= 80) continue;
               uint8_t want =
                   column + 1 == lineBytes ? r.stream[i] & static_cast<uint8_t>(0xFF << cut) : r.stream[i];
-              ASSERT_EQ(ctx.display.planes[plane][line * 80 + column], want) << "decoded byte " << i;
+              ASSERT_EQ(ctx.display.memory.PlaneByte(plane, line * 80 + column), want)
+                  << "decoded byte " << i;
             }
           }
         }
@@ -264,8 +266,8 @@ TEST_F(PcxReader, RunGoesOnAcrossPlaneAndLineEnds) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 16; ++x) EXPECT_EQ(Pixel(x, y), x % 8 < 4 ? 15 : 0) << x << "," << y;
   // Line 2: planes 0 and 1 F0 F0, plane 2 11 22, plane 3 33 44.
-  EXPECT_EQ(ctx.display.planes[2][160], 0x11);
-  EXPECT_EQ(ctx.display.planes[3][161], 0x44);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(2, 160), 0x11);
+  EXPECT_EQ(ctx.display.memory.PlaneByte(3, 161), 0x44);
   EXPECT_EQ(Pixel(0, 2), 3);
 }
 
@@ -389,7 +391,7 @@ TEST_F(PcxReader, LargerThanTheScreenIsClipped) {
   // 800 x 600: each line shows its first 640 pixels, 480 lines are drawn and
   // the spare memory after the visible page stays as it was.
   Paint(0);
-  for (auto& plane : ctx.display.planes) std::fill(plane.begin() + 38400, plane.end(), 0xA5);
+  test::FillPlanes(ctx, 38400, kPlaneBytes, 0xA5);
   Show(PatternPcx(800, 600));
   EXPECT_EQ(Pixels(0, 0, 640, 480), [] {
     std::vector<uint8_t> want;
@@ -397,18 +399,16 @@ TEST_F(PcxReader, LargerThanTheScreenIsClipped) {
       for (int x = 0; x < 640; ++x) want.push_back(Pattern(x, y));
     return want;
   }());
-  for (const auto& plane : ctx.display.planes)
-    EXPECT_TRUE(std::all_of(plane.begin() + 38400, plane.end(), [](uint8_t b) { return b == 0xA5; }));
+  EXPECT_TRUE(test::PlanesHold(ctx, 38400, kPlaneBytes, 0xA5));
 }
 
 TEST_F(PcxReader, TheEgaScreenEndsAtLine350) {
   Screen(video_mode::Ega);
   Paint(0);
-  for (auto& plane : ctx.display.planes) std::fill(plane.begin() + 28000, plane.end(), 0x3C);
+  test::FillPlanes(ctx, 28000, kPlaneBytes, 0x3C);
   Show(PatternPcx(640, 480));
   EXPECT_EQ(Pixel(639, 349), Pattern(639, 349));
-  for (const auto& plane : ctx.display.planes)
-    EXPECT_TRUE(std::all_of(plane.begin() + 28000, plane.end(), [](uint8_t b) { return b == 0x3C; }));
+  EXPECT_TRUE(test::PlanesHold(ctx, 28000, kPlaneBytes, 0x3C));
 }
 
 TEST_F(PcxReader, PagesStayInsideVideoMemory) {
@@ -416,11 +416,9 @@ TEST_F(PcxReader, PagesStayInsideVideoMemory) {
   // the pages past it do not exist. Nothing may land in the first page.
   for (int16_t page : {1, 2, -1}) {
     Paint(0);
-    for (auto& plane : ctx.display.planes) std::fill(plane.begin(), plane.begin() + 0x8000, 0x77);
+    test::FillPlanes(ctx, 0, 0x8000, 0x77);
     Show(PatternPcx(640, 480), page);
-    for (const auto& plane : ctx.display.planes)
-      EXPECT_TRUE(std::all_of(plane.begin(), plane.begin() + 0x8000, [](uint8_t b) { return b == 0x77; }))
-          << "page " << page;
+    EXPECT_TRUE(test::PlanesHold(ctx, 0, 0x8000, 0x77)) << "page " << page;
     if (page == 1) {
       EXPECT_EQ(Pixel(639, 408, 1), Pattern(639, 408));
     }
@@ -436,8 +434,8 @@ void ExpectWhitePlaneLines(const FormsContext& ctx, int n) {
   for (int j = 0; j < 32; ++j) {
     size_t plane = static_cast<size_t>(j % 4), at = static_cast<size_t>(j / 4) * 80;
     uint8_t want = j < n ? 0xFF : 0x00;
-    EXPECT_EQ(ctx.display.planes[plane][at], want) << "plane line " << j;
-    EXPECT_EQ(ctx.display.planes[plane][at + 1], want) << "plane line " << j;
+    EXPECT_EQ(ctx.display.memory.PlaneByte(plane, at), want) << "plane line " << j;
+    EXPECT_EQ(ctx.display.memory.PlaneByte(plane, at + 1), want) << "plane line " << j;
   }
 }
 

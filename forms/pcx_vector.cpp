@@ -6,7 +6,6 @@
 #include <immintrin.h>
 #include <tmmintrin.h>
 
-#include "device/planar.h"
 #define DVX_PCX_VECTOR_PATHS 1
 #endif
 
@@ -85,32 +84,6 @@ __attribute__((target("ssse3,bmi2"))) uint8_t* ExpandCompacting(const uint8_t* i
   return CopyDroppingCounts(out, in, keptBits, from, t.end);
 }
 
-__attribute__((target("avx2"))) inline void Copy32(uint8_t* at, const uint8_t* source) {
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
-}
-__attribute__((target("avx2"))) inline void Copy16(uint8_t* at, const uint8_t* source) {
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
-}
-// CopyRows in 32-byte stores that never cross a cache line: a row starts on
-// a 16-byte boundary of its plane, so a 16-byte store first or last aligns
-// the other two.
-__attribute__((target("avx2"))) void CopyRowsWide(uint8_t* const* to, const uint8_t* from, size_t rows) {
-  for (size_t row = 0; row < rows; ++row, from += kPlaneCount * kRowBytes)
-    for (size_t p = 0; p < kPlaneCount; ++p) {
-      uint8_t* at = to[p] + row * kRowBytes;
-      const uint8_t* source = from + p * kRowBytes;
-      if (reinterpret_cast<uintptr_t>(at) % 32 == 0) {
-        Copy32(at, source);
-        Copy32(at + 32, source + 32);
-        Copy16(at + 64, source + 64);
-      } else {
-        Copy16(at, source);
-        Copy32(at + 16, source + 16);
-        Copy32(at + 48, source + 48);
-      }
-    }
-}
 #endif
 
 }  // namespace
@@ -118,13 +91,6 @@ __attribute__((target("avx2"))) void CopyRowsWide(uint8_t* const* to, const uint
 ExpandFunction VectorExpand() {
 #if defined(DVX_PCX_VECTOR_PATHS)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2")) return ExpandCompacting;
-#endif
-  return nullptr;
-}
-
-CopyRowsFunction VectorCopyRows() {
-#if defined(DVX_PCX_VECTOR_PATHS)
-  if (__builtin_cpu_supports("avx2")) return CopyRowsWide;
 #endif
   return nullptr;
 }

@@ -36,25 +36,12 @@ void FillChoices(ChoiceLists& lists, const FieldDefs& fields) {
       last = i;
     }
   if (names.empty() && last != 0) names = std::to_string(last);
-  static constexpr const char* kChoices[] = {"Alpha",
-                                             "Beta",
-                                             "Bravo",
-                                             "Charlie",
-                                             "C",
-                                             "Delta Delta Delta Delta Delta Delta Delta",
-                                             "Echo",
-                                             "Foxtrot",
-                                             "Golf",
-                                             "Hotel",
-                                             "India",
-                                             "Juliet",
-                                             "Kilo",
-                                             "Lima",
-                                             "Mike",
-                                             "November",
-                                             "\216rger",  // Ärger
-                                             "9 lives",
-                                             "Zulu"};
+  static constexpr const char* kChoices[] = {
+      "Alpha",    "Beta",    "Bravo", "Charlie",  "C",     "Delta Delta Delta Delta Delta Delta Delta",
+      "Echo",     "Foxtrot", "Golf",  "Hotel",    "India", "Juliet",
+      "Kilo",     "Lima",    "Mike",  "November",
+      "\216rger",  // Ärger
+      "9 lives",  "Zulu"};
   lists.Redim(static_cast<int>(std::size(kChoices)), 0);
   lists(0, 0) = names;
   for (size_t r = 0; r < std::size(kChoices); ++r) lists(static_cast<int>(r) + 1, 0) = kChoices[r];
@@ -102,10 +89,8 @@ int16_t CharHeight(const Context& ctx) {
 // A copy of the visible screen, all four planes, into `screen`.
 void CopyScreen(const Context& ctx, std::vector<uint8_t>& screen) {
   const auto bytes = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
-  screen.resize(bytes * 4);
-  for (size_t p = 0; p < 4; ++p)
-    std::copy_n(ctx.display.planes[p].begin(), bytes,
-                screen.begin() + static_cast<std::ptrdiff_t>(p * bytes));
+  screen.resize(bytes * dvx::kPlaneCount);
+  ctx.display.memory.ReadPlanes(0, bytes, screen.data());
 }
 
 std::vector<uint8_t> Screen(const Context& ctx) {
@@ -208,8 +193,7 @@ class Checker {
       const size_t width = static_cast<size_t>(std::max(bar ? 6 : f.RightCol - f.LeftCol + 1, 0));
       // A scroll bar's text is its value, written as the engine writes
       // numbers once the bar has been moved.
-      if (bar && text.size() <= 6 && !text.empty())
-        continue;
+      if (bar && text.size() <= 6 && !text.empty()) continue;
       if (prepared && text.size() != width)
         return FieldName(i) + "'s text is " + std::to_string(text.size()) + " characters, not its width " +
                std::to_string(width);

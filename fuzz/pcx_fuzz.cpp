@@ -64,15 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Decode(ctx, alone, row, column, 1);
   }
 
-  // The plain decoder and row copy give what the vector ones give.
+  // The plain decoder gives what the vector one gives.
   SetScreen(ctx, dvx::Adapter::VgaColour);
   const bool opened = Decode(ctx, alone, row, column, 0);
-  const std::vector<dvx::Plane> planes = ctx.display.planes;
+  const dvx::VideoMemory memory = ctx.display.memory;
   SetScreen(ctx, dvx::Adapter::VgaColour);
   ctx.pcxReader.vectorPathsAllowed = false;
   Decode(ctx, alone, row, column, 0);
   ctx.pcxReader.vectorPathsAllowed = true;
-  Check(ctx.display.planes == planes, "the plain decoder differs from the vector one");
+  Check(ctx.display.memory == memory, "the plain decoder differs from the vector one");
 
   // The same picture inside a library-like file, after other bytes and before
   // more (size 0 would mean "to the end of the file").
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetScreen(ctx, dvx::Adapter::VgaColour);
   dvx::SetImageMember(ctx, 7, static_cast<int32_t>(size));
   Check(Decode(ctx, inside, row, column, 0) == opened, "a member opens differently from its own file");
-  Check(ctx.display.planes == planes, "a member decodes differently from its own file");
+  Check(ctx.display.memory == memory, "a member decodes differently from its own file");
 
   int16_t handle = -1;
   dvx::OpenFile(ctx, alone, handle);

@@ -21,6 +21,7 @@
 #include "device/frame.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
+#include "device/screen_changes.h"
 #include "device/sdl/bell.h"
 #include "device/sdl/frame_scaler.h"
 #include "device/pointer.h"
@@ -61,9 +62,9 @@ class SdlBackend : public Backend {
   void FindPictureArea();
   void MovePointer(DeviceContext& ctx, int wx, int wy);
   bool Changed(const DeviceContext& ctx) const;
-  // Draws the screen rows that differ from what the window shows (all of
-  // them when it is stale) into the window and shows just those rows.
-  void ShowChangedRows(bool repaint);
+  // Draws screen rows `range` into the window (all of them when `whole`)
+  // and shows just those rows.
+  void ShowRows(RowRange range, bool whole);
 
   SDL_Window* window_ = nullptr;
 
@@ -83,9 +84,8 @@ class SdlBackend : public Backend {
   // A key-down the table took brings no text with it.
   bool dropText_ = false;
 
-  IndexedFrame frame_;
-  std::vector<uint32_t> argb_;
-  std::vector<uint32_t> shownArgb_;  // the screen the window shows
+  ShownScreen shown_;  // the screen the window shows, pointer aside
+  ArgbFrame argb_;
   Bell bell_;
 };
 
@@ -157,35 +157,36 @@ bool SdlBackend::Changed(const DeviceContext& ctx) const {
 
 void SdlBackend::Present(DeviceContext& ctx) {
   if (!Changed(ctx)) return;
-  CaptureFrame(ctx, frame_);
-  FrameToArgb(frame_, argb_);
-  shownPointer_ = MousePointerShown(ctx);
-  if (shownPointer_) DrawPointer(argb_, frame_.width, frame_.height, ctx.mouse.x, ctx.mouse.y);
+  if (stale_) shown_.Forget();
+  const size_t shownSize = argb_.pixels.size();
+  RowRange rows = shown_.Changes(ctx);
+  // The rows under the pointer where it was and where it is, when it moved,
+  // came or went; rows that show it are converted again before it is drawn.
+  const bool pointer = MousePointerShown(ctx);
+  auto pointerRows = [](int y) { return RowRange{y, y + kPointerRows - 1}; };
+  if (pointer != shownPointer_ || ctx.mouse.x != shownX_ || ctx.mouse.y != shownY_) {
+    if (shownPointer_) rows = rows.Joined(pointerRows(shownY_));
+    if (pointer) rows = rows.Joined(pointerRows(ctx.mouse.y));
+  }
+  ScreenToArgb(ctx, rows.first, rows.last, argb_);
+  const bool whole = stale_ || argb_.pixels.size() != shownSize;
+  if (pointer) DrawPointer(argb_.pixels, argb_.width, argb_.height, ctx.mouse.x, ctx.mouse.y);
+  shownPointer_ = pointer;
   shownRevision_ = ctx.display.revision;
   shownX_ = ctx.mouse.x;
   shownY_ = ctx.mouse.y;
-  const bool repaint = stale_;
   stale_ = false;
   lastPresent_ = SteadyClock::now();
-  ShowChangedRows(repaint);
+  rows.first = std::max(rows.first, 0);
+  rows.last = std::min(rows.last, argb_.height - 1);
+  if (whole || !rows.Empty()) ShowRows(rows, whole);
 }
 
-void SdlBackend::ShowChangedRows(bool repaint) {
-  const int width = frame_.width, height = frame_.height;
+void SdlBackend::ShowRows(RowRange range, bool whole) {
+  const int width = argb_.width, height = argb_.height;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (width <= 0 || height <= 0 || surface == nullptr || surface->format->BytesPerPixel != 4) return;
-  const bool whole = repaint || shownArgb_.size() != argb_.size();
-  int first = 0, last = height - 1;
-  if (!whole) {
-    auto row = [&](int y) { return static_cast<size_t>(y) * width; };
-    auto same = [&](int y) {
-      return std::equal(argb_.begin() + row(y), argb_.begin() + row(y + 1), shownArgb_.begin() + row(y));
-    };
-    while (first < height && same(first)) ++first;
-    if (first == height) return;
-    while (last > first && same(last)) --last;
-  }
-  shownArgb_ = argb_;
+  const int first = range.first, last = range.last;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const RowBand band =
@@ -195,12 +196,13 @@ void SdlBackend::ShowChangedRows(bool repaint) {
   const bool direct = surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0xFF00 &&
                       surface->format->Bmask == 0xFF;
   if (direct) {
-    ScaleBand(argb_, width, height, area_, band, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+    ScaleBand(argb_.pixels, width, height, area_, band, static_cast<uint32_t*>(surface->pixels),
+              surface->pitch / 4);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!direct) {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(argb_.data(), width, height, 32, width * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(argb_.pixels.data(), width, height, 32,
+                                                             width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect target{area_.x, area_.y, area_.width, area_.height};
     if (source != nullptr) SDL_BlitScaled(source, nullptr, surface, &target);
     SDL_FreeSurface(source);

@@ -9,9 +9,14 @@
 
 #include "device/backend.h"
 #include "device/device_context.h"
+#include "device/draw.h"
+#include "device/frame.h"
 #include "device/keyboard.h"
 #include "device/keys.h"
 #include "device/mouse.h"
+#include "device/sdl/frame_scaler.h"
+#include "device/pointer.h"
+#include "device/sdl/window_layout.h"
 #include "device/video_mode.h"
 
 namespace dvx {
@@ -107,6 +112,48 @@ TEST_F(SdlBackendTest, KeyDownAndUpKeepTheHeldFlagAndShift) {
   KeyDown(SDLK_F5);
   EXPECT_EQ(KeyIsDown(ctx), -1);
   EXPECT_EQ(KeyPeek(ctx), -63);
+}
+
+// The window shows what converting and scaling the whole screen with the
+// pointer over it gives, after every change, though a present converts and
+// sends only the rows that changed.
+TEST_F(SdlBackendTest, ShowsTheWholeScreenAfterEachPresentOfChangedRows) {
+  SDL_Window* window = SDL_GetWindowFromID(WindowId());
+  auto expectShown = [&](const char* what) {
+    Present(ctx);
+    ArgbFrame argb;
+    ScreenToArgb(ctx, 0, 479, argb);
+    if (MousePointerShown(ctx)) DrawPointer(argb.pixels, argb.width, argb.height, ctx.mouse.x, ctx.mouse.y);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    const int pitch = surface->pitch / 4;
+    std::vector<uint32_t> want(static_cast<size_t>(pitch) * static_cast<size_t>(surface->h));
+    const PictureArea area = PictureAreaIn(width, height);
+    ScaleBand(argb.pixels, argb.width, argb.height, area, {area.y, area.y + area.height}, want.data(), pitch);
+    const auto* shown = static_cast<const uint32_t*>(surface->pixels);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        const size_t at = static_cast<size_t>(y * pitch + x);
+        ASSERT_EQ(shown[at] & 0xFFFFFF, want[at] & 0xFFFFFF) << what << ": window pixel " << x << "," << y;
+      }
+    }
+  };
+  FillBox(ctx, 0, 0, 639, 349, 1);
+  expectShown("a blue screen");
+  MouseShow(ctx);
+  MouseMovedTo(ctx, 100, 100);
+  expectShown("the pointer shown");
+  MouseMovedTo(ctx, 300, 200);
+  expectShown("the pointer moved: gone from where it was");
+  DrawText(ctx, 2, 3, "far from the pointer", 0x0E04);
+  FillBox(ctx, 290, 205, 310, 206, 12);  // under the pointer
+  expectShown("rows drawn above and under the pointer");
+  MouseHide(ctx);
+  expectShown("the pointer hidden");
+  SetVideoMode(ctx, video_mode::Vga);
+  FillBox(ctx, 0, 470, 639, 479, 14);
+  expectShown("another mode");
 }
 
 TEST_F(SdlBackendTest, PointerInScreenPixelsWhateverTheWindowSize) {
