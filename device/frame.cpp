@@ -31,11 +31,11 @@ struct BitSpread {
 };
 constexpr BitSpread kSpread;
 
-void CaptureGraphics(const Display& d, IndexedFrame& frame) {
-  const size_t bytes = static_cast<size_t>(frame.height * kRowBytes);
+void CaptureGraphics(const Display& d, int first, int last, IndexedFrame& frame) {
+  const size_t from = static_cast<size_t>(first * kRowBytes), to = static_cast<size_t>((last + 1) * kRowBytes);
   const uint32_t* words = d.memory.Words(0);
-  uint8_t* out = frame.pixels.data();
-  for (size_t i = 0; i < bytes; ++i, out += 8) {
+  uint8_t* out = frame.pixels.data() + from * 8;
+  for (size_t i = from; i < to; ++i, out += 8) {
     const uint32_t w = words[i];
     const uint64_t eight = kSpread.bytes[w & 0xFF] | kSpread.bytes[(w >> 8) & 0xFF] << 1 |
                            kSpread.bytes[(w >> 16) & 0xFF] << 2 | kSpread.bytes[w >> 24] << 3;
@@ -92,7 +92,7 @@ std::array<Rgb, 16> CurrentColours(const DeviceContext& ctx) {
   return colours;
 }
 
-void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
+void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame, int first, int last) {
   const Display& d = ctx.display;
   const int graphicsHeight = ScreenHeightPx(d);
   frame.width = kScreenWidthPx;
@@ -101,7 +101,7 @@ void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame) {
   frame.colours = CurrentColours(ctx);
   frame.pixels.resize(static_cast<size_t>(frame.width * frame.height));
   if (graphicsHeight != 0) {
-    CaptureGraphics(d, frame);
+    CaptureGraphics(d, std::max(first, 0), std::min(last, frame.height - 1), frame);
   } else {
     CaptureText(d, cellHeight, frame);
   }

@@ -32,8 +32,11 @@ struct IndexedFrame {
 std::array<Rgb, 16> CurrentColours(const DeviceContext& ctx);
 
 // The visible page of the graphics mode (640 x 350 or 640 x 480), or in
-// text mode the text screen drawn with the mode's font (640 x 25·h).
-void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame);
+// text mode the text screen drawn with the mode's font (640 x 25·h). In a
+// graphics mode only rows first..last are converted and the rest of the
+// frame keeps what it held (it is sized and coloured whole); text mode
+// converts it all.
+void CaptureFrame(const DeviceContext& ctx, IndexedFrame& frame, int first = 0, int last = 1 << 30);
 
 // The frame as 32-bit pixels 0xFFRRGGBB (ARGB8888), width x height.
 void FrameToArgb(const IndexedFrame& frame, std::vector<uint32_t>& argb);

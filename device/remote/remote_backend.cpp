@@ -70,8 +70,13 @@ uint32_t RemoteBackend::Ticks(DeviceContext& ctx) {
 }
 
 SteadyClock::time_point RemoteBackend::NextTick(DeviceContext& ctx) {
-  const double next = (static_cast<double>(Ticks(ctx)) + 1) / kTicksPerSecond;
-  return start_ + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(next));
+  // Left alone a form only blinks, which every second tick shows the same
+  // (the cursor turns at each fourth); a held button repeats every tick.
+  const uint32_t now = Ticks(ctx);
+  const bool held = ctx.mouse.buttons != 0 || ctx.keyboard.keyHeld != 0;
+  const uint32_t next = held ? now + 1 : (now | 1) + 1;
+  const double seconds = static_cast<double>(next) / kTicksPerSecond;
+  return start_ + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void RemoteBackend::WaitForEvent(DeviceContext& ctx) {
@@ -93,7 +98,10 @@ void RemoteBackend::TakeChanges(const DeviceContext& ctx, IndexedFrame& scratch,
   // Nothing drawn since the last look: no rows to compare.
   if (!forgotten_ && ctx.display.revision == sentRevision_) return;
   sentRevision_ = ctx.display.revision;
-  CaptureFrame(ctx, scratch);
+  if (forgotten_) shown_.Forget();
+  // Only the rows whose display words changed are converted and compared.
+  const RowRange changed = shown_.Changes(ctx);
+  CaptureFrame(ctx, scratch, changed.first, changed.last);
   changes.width = scratch.width;
   changes.height = scratch.height;
   changes.colours = scratch.colours;
@@ -106,8 +114,11 @@ void RemoteBackend::TakeChanges(const DeviceContext& ctx, IndexedFrame& scratch,
     height_ = scratch.height;
     sent_.assign(rowBytes * static_cast<size_t>(height_), 0);
   }
-  std::vector<uint8_t> row(rowBytes);
-  for (int y = 0; y < height_; ++y) {
+  row_.resize(rowBytes);
+  std::vector<uint8_t>& row = row_;
+  const int first = changes.resized ? 0 : std::max(changed.first, 0);
+  const int last = changes.resized ? height_ - 1 : std::min(changed.last, height_ - 1);
+  for (int y = first; y <= last; ++y) {
     PackRow(scratch, y, row.data());
     uint8_t* kept = sent_.data() + rowBytes * static_cast<size_t>(y);
     if (!changes.resized && std::memcmp(kept, row.data(), rowBytes) == 0) continue;

@@ -21,6 +21,7 @@
 #include "../backend.h"
 #include "../frame.h"
 #include "../keyboard.h"
+#include "../screen_changes.h"
 
 namespace dvx {
 
@@ -77,8 +78,9 @@ class RemoteBackend : public Backend {
   // or fell behind).
   void Forget();
 
-  // When the engine next wants a call although no input came (to blink the
-  // cursor, to repeat a held button): the start of the next tick.
+  // When the engine next wants a call although no input came: the start of
+  // the next even tick to blink the cursor, of the next tick while a button
+  // or key is held (to repeat it).
   std::chrono::steady_clock::time_point NextTick(DeviceContext& ctx);
 
  private:
@@ -94,6 +96,8 @@ class RemoteBackend : public Backend {
   bool sentPointer_ = false;
   bool forgotten_ = true;
   uint64_t sentRevision_ = 0;
+  ShownScreen shown_;  // finds the rows that changed, a row of words at a time
+  std::vector<uint8_t> row_;
   uint32_t bells_ = 0;
 };
 
