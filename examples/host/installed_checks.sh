@@ -13,13 +13,8 @@
 prefix="$1"
 source="$2"
 version="$3"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+DVX_SOURCE_DIR="$source"
+. "$source/tests/support/checks.sh"
 # The libraries' folder: lib/, or lib/MULTIARCH/ where the prefix is /usr.
 pc=$(find "$prefix/lib" -name darvex.pc)
 libdir=$(dirname "$(dirname "$pc")")
