@@ -86,15 +86,17 @@ int16_t CharHeight(const Context& ctx) {
   return static_cast<int16_t>(std::max<int32_t>(ctx.settings[setting::CharHeight], 1));
 }
 
-// A copy of the visible screen, all four planes, into `screen`.
-void CopyScreen(const Context& ctx, std::vector<uint8_t>& screen) {
+// A copy of the visible screen into `screen`: its display words, all four
+// planes of a byte column in each, copied whole (a check runs every call).
+using ScreenCopy = std::vector<uint32_t>;
+void CopyScreen(const Context& ctx, ScreenCopy& screen) {
   const auto bytes = static_cast<size_t>(ScreenHeightPx(ctx.display) * kRowBytes);
-  screen.resize(bytes * dvx::kPlaneCount);
-  ctx.display.memory.ReadPlanes(0, bytes, screen.data());
+  const uint32_t* words = ctx.display.memory.Words(0);
+  screen.assign(words, words + bytes);
 }
 
-std::vector<uint8_t> Screen(const Context& ctx) {
-  std::vector<uint8_t> screen;
+ScreenCopy Screen(const Context& ctx) {
+  ScreenCopy screen;
   CopyScreen(ctx, screen);
   return screen;
 }
@@ -118,17 +120,14 @@ struct Rect {
 
 // The first byte in `area` (but in none of `spared`) where two screens
 // differ, as "x,y" of its first pixel; "" when none does.
-std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int height,
-                            Rect area, const std::vector<Rect>& spared) {
+std::string FirstDifference(const ScreenCopy& a, const ScreenCopy& b, int height, Rect area,
+                            const std::vector<Rect>& spared) {
   if (a.size() != b.size()) return "the screen's size";
-  const size_t planeBytes = static_cast<size_t>(height * kRowBytes);
   for (int y = std::max(area.y1, 0); y <= std::min(area.y2, height - 1); ++y)
     for (int x = std::max(area.x1, 0) & ~7; x <= std::min(area.x2, 639); x += 8) {
       if (std::any_of(spared.begin(), spared.end(), [&](const Rect& r) { return r.Meets(x, y); })) continue;
-      for (size_t plane = 0; plane < 4; ++plane) {
-        const size_t at = plane * planeBytes + static_cast<size_t>(y * kRowBytes + x / 8);
-        if (at < a.size() && a[at] != b[at]) return std::to_string(x) + "," + std::to_string(y);
-      }
+      const size_t at = static_cast<size_t>(y * kRowBytes + x / 8);
+      if (at < a.size() && a[at] != b[at]) return std::to_string(x) + "," + std::to_string(y);
     }
   return "";
 }
@@ -351,18 +350,18 @@ class Checker {
   std::vector<size_t> widths_;
   std::vector<std::string> widthsText_;  // each text as the form started
   std::vector<std::string> separators_;  // each mask's literal characters, '\0' elsewhere
-  std::vector<uint8_t> before_;
-  std::vector<uint8_t> now_;
+  ScreenCopy before_;
+  ScreenCopy now_;
 
   bool listOpen_ = false;
   bool listAfterMessage_ = false;  // the list waits for a message to go before it draws
   int listField_ = 0;
-  std::vector<uint8_t> underList_;
+  ScreenCopy underList_;
   Rect listArea_;
 
   bool messageShown_ = false;
   int messageField_ = 0, messagePrev_ = 0;
-  std::vector<uint8_t> underMessage_;
+  ScreenCopy underMessage_;
   std::vector<std::string> textsAtMessage_;
   Rect messageArea_;
 };
