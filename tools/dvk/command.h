@@ -32,5 +32,6 @@ void AddRenderCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 void AddRecordsCommand(CLI::App& app, Runner& run);
 void AddServeCommand(CLI::App& app, Runner& run);
+void AddUsersCommand(CLI::App& app, Runner& run);
 
 }  // namespace dvk
