@@ -48,6 +48,9 @@ constexpr auto kRequestTimeout = std::chrono::seconds(30);
 // Messages waiting to be sent to one page; past this the page has stopped
 // reading, and is sent the whole screen once it catches up.
 constexpr size_t kSendQueueLimit = 64;
+// What the kernel may hold for one page's socket. Left to itself it grows
+// to megabytes a socket; a few whole screens are enough.
+constexpr int kSocketSendBuffer = 64 * 1024;
 
 void Log(const std::string& line) { std::cerr << "dvk serve: " << line << '\n'; }
 
@@ -352,6 +355,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
 void FormSocket::Accept(tcp::socket socket, http::request<http::string_body> request,
                         std::function<void(FormSocket&)> then) {
+  beast::error_code ignored;
+  socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
   auto ws = std::make_shared<WsStream>(std::move(socket));
   ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws->read_message_max(kMaxClientMessage);
@@ -528,7 +533,8 @@ void FormSocket::Send(std::string message, bool binary) {
   // A page that has stopped reading gets the whole screen when it catches up,
   // not every step it missed.
   if (out_.size() >= kSendQueueLimit && binary) {
-    std::erase_if(out_, [](const auto& m) { return m.second; });
+    // The message being written stays: the write reads from it.
+    std::erase_if(out_, [in = &out_.front()](const auto& m) { return m.second && &m != in; });
     session_.Remote().Forget();
     return;
   }
