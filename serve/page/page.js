@@ -47,17 +47,18 @@ let retryDelay = 250;
 function connect() {
   let target = new URL(script.dataset.socket, location.href.replace(/^http/, "ws"));
   if (resumeToken) target = new URL("?resume=" + resumeToken, target);
-  socket = new WebSocket(target);
-  socket.binaryType = "arraybuffer";
-  socket.addEventListener("open", () => setStatus("Connected"));
-  socket.addEventListener("close", () => {
-    if (ended) return;
+  const ws = new WebSocket(target);
+  socket = ws;
+  ws.binaryType = "arraybuffer";
+  ws.addEventListener("open", () => setStatus("Connected"));
+  ws.addEventListener("close", () => {
+    if (ended || ws !== socket) return;
     document.body.dataset.connected = "false";
     setStatus("Connection lost; reconnecting…");
     setTimeout(connect, retryDelay);
     retryDelay = Math.min(2 * retryDelay, 5000);
   });
-  socket.addEventListener("message", receive);
+  ws.addEventListener("message", (event) => { if (ws === socket) receive(event); });
 }
 
 function send(bytes) {
@@ -239,8 +240,7 @@ screen.addEventListener("mousemove", (event) => {
   drawPointer();
 });
 screen.addEventListener("mousedown", (event) => {
-  connect();
-screen.focus();
+  screen.focus();
   mouse = screenPoint(event);
   if (event.button <= 2) send([ClientMessage.Press, buttonBits[event.button], ...le16(mouse.x), ...le16(mouse.y)]);
   event.preventDefault();

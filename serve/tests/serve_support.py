@@ -8,6 +8,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 
 SKIP = 77
 
@@ -32,6 +33,10 @@ def dvk_serve(dvk, library, *options):
                 break
         if url is None:
             raise AssertionError("dvk serve ended without listening (exit %s)" % process.wait())
+        # The rest of its log is kept, so that the pipe never fills.
+        process.log = []
+        threading.Thread(target=lambda: process.log.extend(line.rstrip("\n") for line in process.stderr),
+                         daemon=True).start()
         yield process, url
     finally:
         if process.poll() is None:
