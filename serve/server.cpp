@@ -1,7 +1,8 @@
 // The server's sockets, on Boost.Beast: a listener accepting connections,
 // an HTTP session per connection answering from HttpRoutes, and a form
-// socket per WebSocket, which owns one FormSession. All of it runs on one
-// io_context thread, so a session's state is touched by one thread only.
+// socket per WebSocket, which owns one FormSession. Each connection runs on
+// one of the server's io_context threads, so a session's state is touched
+// by one thread only.
 #include "serve/server.h"
 
 #include <unistd.h>
@@ -17,7 +18,9 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "device/cp437.h"
 #include "device/keys.h"
@@ -52,7 +55,8 @@ constexpr size_t kSendQueueLimit = 64;
 // to megabytes a socket; a few whole screens are enough.
 constexpr int kSocketSendBuffer = 64 * 1024;
 
-void Log(const std::string& line) { std::cerr << "dvk serve: " << line << '\n'; }
+// One write a line, so that the loops' lines do not mix.
+void Log(const std::string& line) { std::cerr << "dvk serve: " + line + "\n" << std::flush; }
 
 // The first message of a form's socket: what the page needs to turn keys
 // into the PC's and draw the engine's pointer.
@@ -97,6 +101,7 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   void Stop();
 
   const std::string& Token() const { return token_; }
+  asio::any_io_executor Executor() { return tick_.get_executor(); }
   const std::string& User() const { return user_; }
   const std::string& FormName() const { return form_; }
 
@@ -131,61 +136,108 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   std::string token_;
 };
 
+// The server: one event loop a thread, each connection and the session it
+// opens kept on one of them, so a session's state is touched by one thread
+// only; what all share (the sessions by token, the logins) is behind a lock.
 class Server {
  public:
   Server(const ServeOptions& options, HttpRoutes routes)
       : options_(options),
         routes_(std::move(routes)),
-        acceptor_(io_),
-        signals_(io_, SIGINT, SIGTERM),
+        loops_(MakeLoops(options.threads)),
+        acceptor_(*loops_.front()),
+        signals_(*loops_.front(), SIGINT, SIGTERM),
         users_(options.usersFile),
-        logins_(options.loginIdle) {}
+        logins_(options.loginIdle),
+        decoyHash_(options.usersFile.empty() ? "" : HashPassword(RandomToken())) {}
 
   bool Listen(std::string& error);
   int Run();
 
   const ServeOptions& Options() const { return options_; }
-  asio::io_context& Io() { return io_; }
   const HttpRoutes& Routes() const { return routes_; }
-  IndexedFrame& Scratch() { return scratch_; }
   bool LoginsOn() const { return !options_.usersFile.empty(); }
-  UserDirectory& Users() { return users_; }
-  LoginSessions& Logins() { return logins_; }
-  LoginThrottle& Throttle() { return throttle_; }
-  // Hashing takes tens of milliseconds: it runs beside the event loop.
+  // Hashing takes tens of milliseconds: it runs beside the event loops.
   asio::thread_pool& Hashing() { return hashing_; }
   // A hash to check unknown users' passwords against, so that a name the
   // file lacks takes as long to refuse as a wrong password.
   const std::string& DecoyHash() const { return decoyHash_; }
 
-  bool Admit(const std::shared_ptr<FormSocket>& socket) {
-    if (sockets_.size() >= options_.maxSessions) return false;
-    sockets_[socket->Token()] = socket;
-    return true;
+  // The users file read again if it changed, and the user's hash, or
+  // nothing for a user it does not name.
+  std::optional<std::string> HashOf(const std::string& user) {
+    std::lock_guard lock(shared_);
+    std::string error;
+    if (!users_.Refresh(error)) Log(error);
+    const std::string* hash = users_.Hash(user);
+    return hash == nullptr ? std::nullopt : std::optional(*hash);
   }
-  void Leave(const std::shared_ptr<FormSocket>& socket) { sockets_.erase(socket->Token()); }
+  bool ReadUsers(std::string& error) {
+    std::lock_guard lock(shared_);
+    return users_.Refresh(error);
+  }
+  // The login of a cookie, which counts as its use.
+  std::optional<std::string> LoginUser(std::string_view token) {
+    std::lock_guard lock(shared_);
+    const std::string* user = logins_.Use(token, Clock::now());
+    return user == nullptr ? std::nullopt : std::optional(*user);
+  }
+  std::string StartLogin(const std::string& user) {
+    std::lock_guard lock(shared_);
+    return logins_.Start(user, Clock::now());
+  }
+  void EndLogin(std::string_view token) {
+    std::lock_guard lock(shared_);
+    logins_.End(token);
+  }
+  // How long a login of `user` from `address` must wait; its outcome.
+  Clock::duration LoginWait(const std::string& user, const std::string& address) {
+    std::lock_guard lock(shared_);
+    const auto now = Clock::now();
+    return std::max(throttle_.Wait("user " + user, now), throttle_.Wait("address " + address, now));
+  }
+  void LoginTried(const std::string& user, const std::string& address, bool matched) {
+    std::lock_guard lock(shared_);
+    for (const std::string& key : {"user " + user, "address " + address}) {
+      if (matched)
+        throttle_.Succeeded(key);
+      else
+        throttle_.Failed(key, Clock::now());
+    }
+  }
+
+  bool Admit(const std::shared_ptr<FormSocket>& socket);
+  void Leave(const std::shared_ptr<FormSocket>& socket);
   std::shared_ptr<FormSocket> Resumable(const std::string& token) {
+    std::lock_guard lock(shared_);
     auto it = sockets_.find(token);
     return it == sockets_.end() ? nullptr : it->second;
   }
 
  private:
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(unsigned threads) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+      loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+  }
   void Accept();
+  void StopAll();
 
   const ServeOptions& options_;
   HttpRoutes routes_;
-  asio::io_context io_;
+  std::vector<std::unique_ptr<asio::io_context>> loops_;
+  size_t nextLoop_ = 0;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
+  std::mutex shared_;
   std::map<std::string, std::shared_ptr<FormSocket>> sockets_;  // by resume token
   UserDirectory users_;
   LoginSessions logins_;
   LoginThrottle throttle_;
-  std::string decoyHash_ = HashPassword(RandomToken());
-  // Joined before the io_context goes, which its handlers post to.
+  std::string decoyHash_;
+  // Joined before the loops go, which its handlers post to.
   asio::thread_pool hashing_{2};
-  // One frame a thread to capture the screens into.
-  IndexedFrame scratch_;
 };
 
 // One HTTP connection: requests answered in turn until it closes or asks
@@ -195,6 +247,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   HttpConnection(tcp::socket socket, Server& server)
       : stream_(std::move(socket)), server_(server), loginWait_(stream_.get_executor()) {}
+
+  asio::any_io_executor Executor() { return stream_.get_executor(); }
 
   void Read() {
     parser_.emplace();
@@ -225,13 +279,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       }
       login = CookieValue(View(request_[http::field::cookie]), kSessionCookie);
       if (path == "/logout") {
-        server_.Logins().End(login);
+        server_.EndLogin(login);
         return Respond(
             {303, "text/plain; charset=utf-8", "Logged out\n"},
             {{http::field::location, "/login"}, {http::field::set_cookie, SessionCookieHeader("", false)}});
       }
-      const std::string* known = server_.Logins().Use(login, Clock::now());
-      if (known == nullptr) {
+      const std::optional<std::string> known = server_.LoginUser(login);
+      if (!known) {
         if (websocket::is_upgrade(request_))
           return Respond({401, "text/plain; charset=utf-8", "Log in first\n"}, {});
         return Respond({303, "text/plain; charset=utf-8", "Log in first\n"},
@@ -252,8 +306,16 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       std::shared_ptr<FormSocket> socket = server_.Resumable(resume);
       if (socket == nullptr || socket->User() != user)
         return EndSocket("This session has ended (the server restarted, or waited for the page too long).");
+      // The session stays on its own loop: the connection moves to it.
       stream_.expires_never();
-      socket->Resume(stream_.release_socket(), std::move(request_));
+      tcp::socket moving = stream_.release_socket();
+      beast::error_code ec;
+      const tcp protocol = moving.local_endpoint(ec).protocol();
+      const tcp::socket::native_handle_type handle = moving.release(ec);
+      if (ec) return;
+      asio::post(socket->Executor(), [socket, protocol, handle, request = std::move(request_)]() mutable {
+        socket->Resume(tcp::socket(socket->Executor(), protocol, handle), std::move(request));
+      });
       return;
     }
     const CatalogueForm* form = nullptr;
@@ -287,18 +349,14 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     password_ = FormField(request_.body(), "password");
     beast::error_code ec;
     address_ = stream_.socket().remote_endpoint(ec).address().to_string();
-    const auto now = Clock::now();
-    loginWait_.expires_after(std::max(server_.Throttle().Wait("user " + name_, now),
-                                      server_.Throttle().Wait("address " + address_, now)));
+    loginWait_.expires_after(server_.LoginWait(name_, address_));
     loginWait_.async_wait([self = shared_from_this()](beast::error_code) { self->CheckPassword(); });
   }
 
   void CheckPassword() {
-    std::string error;
-    if (!server_.Users().Refresh(error)) Log(error);
-    const std::string* hash = server_.Users().Hash(name_);
-    asio::post(server_.Hashing(), [self = shared_from_this(), known = hash != nullptr,
-                                   hash = hash != nullptr ? *hash : server_.DecoyHash()] {
+    const std::optional<std::string> hash = server_.HashOf(name_);
+    asio::post(server_.Hashing(), [self = shared_from_this(), known = hash.has_value(),
+                                   hash = hash.value_or(server_.DecoyHash())] {
       const bool matches = PasswordMatches(hash, self->password_) && known;
       asio::post(self->stream_.get_executor(), [self, matches] { self->LoggedIn(matches); });
     });
@@ -309,16 +367,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     password_.clear();
     const std::string next = LocalTarget(FormField(request_.body(), "next"));
     if (!matches) {
-      const auto now = Clock::now();
-      server_.Throttle().Failed("user " + name_, now);
-      server_.Throttle().Failed("address " + address_, now);
+      server_.LoginTried(name_, address_, false);
       Log("a failed login from " + address_);
       return Respond({401, "text/html; charset=utf-8", LoginPage(next, "Wrong name or password.")}, {});
     }
-    server_.Throttle().Succeeded("user " + name_);
-    server_.Throttle().Succeeded("address " + address_);
+    server_.LoginTried(name_, address_, true);
     Log(name_ + " logged in from " + address_);
-    const std::string token = server_.Logins().Start(name_, Clock::now());
+    const std::string token = server_.StartLogin(name_);
     Respond({303, "text/plain; charset=utf-8", "Logged in\n"},
             {{http::field::location, next}, {http::field::set_cookie, SessionCookieHeader(token, false)}});
   }
@@ -423,7 +478,7 @@ void FormSocket::Read() {
 void FormSocket::OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code ec) {
   if (ws != ws_) return;  // a connection the page has left for a new one
   if (ec) return Dropped();
-  if (!login_.empty()) server_.Logins().Use(login_, Clock::now());
+  if (!login_.empty()) server_.LoginUser(login_);
   if (!ws_->got_binary()) {
     Close("the page sent a text message");
     return;
@@ -490,7 +545,9 @@ void FormSocket::ScheduleTick() {
 
 void FormSocket::SendChanges() {
   ScreenChanges changes;
-  session_.Remote().TakeChanges(session_.Machine(), server_.Scratch(), changes);
+  // One frame a thread to capture the screens into.
+  thread_local IndexedFrame scratch;
+  session_.Remote().TakeChanges(session_.Machine(), scratch, changes);
   for (std::string& m : EncodeChanges(changes)) Send(std::move(m), true);
 }
 
@@ -591,30 +648,59 @@ bool Server::Listen(std::string& error) {
   return true;
 }
 
+bool Server::Admit(const std::shared_ptr<FormSocket>& socket) {
+  std::lock_guard lock(shared_);
+  if (sockets_.size() >= options_.maxSessions) return false;
+  sockets_[socket->Token()] = socket;
+  return true;
+}
+
+void Server::Leave(const std::shared_ptr<FormSocket>& socket) {
+  std::lock_guard lock(shared_);
+  sockets_.erase(socket->Token());
+}
+
 void Server::Accept() {
-  acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+  // Each connection goes to the next loop in turn.
+  asio::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+  acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // the acceptor closed
-    std::make_shared<HttpConnection>(std::move(socket), *this)->Read();
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), *this);
+    asio::post(connection->Executor(), [connection] { connection->Read(); });
     Accept();
   });
 }
 
-int Server::Run() {
-  signals_.async_wait([this](beast::error_code, int) {
-    beast::error_code ignored;
-    acceptor_.close(ignored);
-    // Finishing saves each changed record; the copies keep the set steady.
-    std::vector<std::shared_ptr<FormSocket>> open;
+// Finishing saves each changed record, each on its session's loop; each
+// loop stops once it has finished its own.
+void Server::StopAll() {
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  std::vector<std::shared_ptr<FormSocket>> open;
+  {
+    std::lock_guard lock(shared_);
     for (const auto& [token, socket] : sockets_) open.push_back(socket);
-    for (const auto& socket : open) socket->Stop();
-    io_.stop();
-  });
+  }
+  for (const auto& socket : open) asio::post(socket->Executor(), [socket] { socket->Stop(); });
+  for (const auto& loop : loops_) asio::post(*loop, [&loop = *loop] { loop.stop(); });
+}
+
+int Server::Run() {
+  signals_.async_wait([this](beast::error_code, int) { StopAll(); });
   Accept();
   const tcp::endpoint bound = acceptor_.local_endpoint();
   const std::string host =
       bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string();
   Log("http://" + host + ":" + std::to_string(bound.port()) + "/");
-  io_.run();
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < loops_.size(); ++i)
+    threads.emplace_back([&loop = *loops_[i]] {
+      // A loop without connections yet waits for them, until stopped.
+      auto idle = asio::make_work_guard(loop);
+      loop.run();
+    });
+  loops_.front()->run();
+  for (std::thread& t : threads) t.join();
   return 0;
 }
 
@@ -634,7 +720,7 @@ int RunServer(const ServeOptions& options, std::string& error) {
   std::vector<CatalogueForm> forms;
   if (!ReadCatalogue(*ctx, options.session.library, forms, error)) return 1;
   Server server(options, HttpRoutes(options.session, std::move(forms)));
-  if (server.LoginsOn() && !server.Users().Refresh(error)) return 1;
+  if (server.LoginsOn() && !server.ReadUsers(error)) return 1;
   if (!server.Listen(error)) return 1;
   return server.Run();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// dvk serve: one event loop that answers HTTP (the list of forms, each
-// form's page, its records) and runs each WebSocket as one clerk's form
-// session (serve/form_session.h). Nothing on the loop blocks but a
-// session's save when its form ends: one record, one transaction.
+// dvk serve: event loops that answer HTTP (the list of forms, each
+// form's page, its records) and run each WebSocket as one clerk's form
+// session (serve/form_session.h), each session on one loop. Nothing on a
+// loop blocks but a session's record store: opening it, and the save when
+// its form ends (one record, one transaction).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,8 @@ struct ServeOptions {
   // How long a session whose page lost its connection waits for the page
   // to come back before its form is finished.
   std::chrono::minutes resume{5};
+  // Event loops, each on its own thread.
+  unsigned threads = 1;
 };
 
 // How many sessions the machine's memory holds, keeping half of it free.

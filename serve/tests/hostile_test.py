@@ -13,7 +13,7 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
+import time
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -34,23 +34,18 @@ def check(condition, what):
 
 
 class Log:
-    """The server's standard error, gathered by a thread, waited on by line."""
+    """The server's standard error as serve_support gathers it, waited on by line."""
 
     def __init__(self, process):
-        self.lines = []
-        self.changed = threading.Condition()
-        threading.Thread(target=self._read, args=(process,), daemon=True).start()
-
-    def _read(self, process):
-        for line in process.stderr:
-            with self.changed:
-                self.lines.append(line.rstrip("\n"))
-                self.changed.notify_all()
+        self.lines = process.log
 
     def wait_for(self, pattern, timeout=30):
-        with self.changed:
-            found = self.changed.wait_for(lambda: any(re.search(pattern, l) for l in self.lines), timeout)
-        return found
+        end = time.monotonic() + timeout
+        while not any(re.search(pattern, line) for line in self.lines):
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.01)
+        return True
 
 
 def open_session(url, headers=None):

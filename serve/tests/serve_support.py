@@ -45,10 +45,10 @@ def dvk_serve(dvk, library, *options):
 
 
 @contextlib.contextmanager
-def postgres_server():
+def postgres_server(max_connections=100):
     """A PostgreSQL server in a scratch folder on a Unix socket, as an
     unprivileged user when run as root; yields its URL. Skips the test where
-    no server is installed."""
+    no server is installed. Each form session holds a connection of its own."""
     bins = sorted(glob.glob("/usr/lib/postgresql/*/bin"), key=lambda p: [int(x) for x in re.findall(r"\d+", p)])
     if not bins or not os.access(bins[-1] + "/initdb", os.X_OK):
         skip("no PostgreSQL server under /usr/lib/postgresql/*/bin")
@@ -68,7 +68,8 @@ def postgres_server():
         subprocess.run(prefix + [bin_dir + "/initdb", "-D", data, "-A", "trust", "-U", "dvx", "-E", "UTF8",
                                  "--no-sync"], check=True, capture_output=True)
         subprocess.run(prefix + [bin_dir + "/pg_ctl", "-D", data, "-l", folder + "/server.log", "-w", "-o",
-                                 "-c listen_addresses= -c unix_socket_directories=%s -c fsync=off" % folder,
+                                 "-c listen_addresses= -c unix_socket_directories=%s -c fsync=off -c max_connections=%d"
+                                 % (folder, max_connections),
                                  "start"], check=True, capture_output=True)
         yield "postgresql:///postgres?host=%s&user=dvx" % folder, bin_dir
     finally:

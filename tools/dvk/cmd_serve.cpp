@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "device/whole_file.h"
 #include "host/choice_lists_json.h"
@@ -29,6 +30,7 @@ struct ServeCommandOptions {
   size_t maxSessions = dvx::DefaultMaxSessions();
   unsigned resumeMinutes = 5;
   unsigned idleMinutes = 60;
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
 
 // Without logins anyone who reaches the port types into the forms: only
@@ -81,6 +83,7 @@ int Serve(const ServeCommandOptions& command) {
   options.maxSessions = command.maxSessions;
   options.resume = std::chrono::minutes(command.resumeMinutes);
   options.loginIdle = std::chrono::minutes(command.idleMinutes);
+  options.threads = command.threads;
   options.session.library = command.library;
   options.session.adapter = command.adapter;
   options.session.db = command.db;
@@ -121,6 +124,8 @@ void AddServeCommand(CLI::App& app, Runner& run) {
                       "how long a session waits for a page that lost its connection (5)");
   command->add_option("--idle-minutes", options->idleMinutes, "a login ends after this long unused (60)")
       ->check(CLI::PositiveNumber);
+  command->add_option("--threads", options->threads, "event loops, each on a thread of its own (one a core)")
+      ->check(CLI::Range(1, 256));
   AddAdapterOption(*command, options->adapter);
   command->callback([&run, options] { run = [options] { return Serve(*options); }; });
 }
