@@ -57,10 +57,11 @@ const std::vector<Layer>& Layers() {
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
         "records", "darvex", "host"}},
       // The fuzz harnesses: programs that feed the layers what users hand them,
-      // the whole-form runs starting a form as the hosts do.
+      // the whole-form runs starting a form as the hosts do, and the messages
+      // a page sends the server.
       {"fuzz",
        {"device", "device/headless", "forms", "calc", "controls", "compiler", "editor", "records", "darvex",
-        "host"}},
+        "host", "serve"}},
       // A program of the installed library, which includes it as <forms/...>.
       {"examples/host",
        {"device", "device/sdl", "device/headless", "forms", "calc", "controls", "compiler", "editor",
