@@ -16,7 +16,8 @@ namespace dvx {
 
 // What every session of a server shares: the library, the form's members
 // (the first names the picture, the others follow as pages), the choice
-// lists, the date @TODAY stands for and the store.
+// lists, the date @TODAY stands for and the store; and, each its own,
+// the user.
 struct SessionSettings {
   std::string library;
   std::vector<std::string> members;
@@ -25,6 +26,7 @@ struct SessionSettings {
   bool haveChoices = false;
   std::string today;  // MM-DD-YYYY
   std::string db;     // "" keeps no records
+  std::string user;   // who types: the login's name, or the system user's
 };
 
 class FormSession {

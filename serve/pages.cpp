@@ -56,7 +56,8 @@ std::string UrlSegment(std::string_view text) {
 }
 
 std::string HtmlPage(std::string_view title, std::string_view body) {
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<link rel=\"icon\" href=\"data:,\">\n<title>" +
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<link rel=\"icon\" "
+         "href=\"data:,\">\n<title>" +
          HtmlEscape(title) +
          "</title>\n<style>body{font:15px sans-serif;margin:2em}table{border-collapse:collapse}"
          "td,th{border:1px solid #bbb;padding:.2em .6em;text-align:left;white-space:pre}</style>\n</head>\n"

@@ -1,24 +1,34 @@
 // The server's sockets, on Boost.Beast: a listener accepting connections,
 // an HTTP session per connection answering from HttpRoutes, and a form
-// socket per WebSocket, which owns one FormSession. All of it runs on one
-// io_context thread, so a session's state is touched by one thread only.
+// socket per WebSocket, which owns one FormSession. Each connection runs on
+// one of the server's io_context threads, so a session's state is touched
+// by one thread only.
 #include "serve/server.h"
 
+#include <unistd.h>
+
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <thread>
 
 #include "device/cp437.h"
 #include "device/keys.h"
 #include "device/pointer.h"
 #include "serve/http_routes.h"
+#include "serve/login_routes.h"
+#include "serve/logins.h"
+#include "serve/pages.h"
 #include "serve/protocol.h"
 
 namespace dvx {
@@ -41,12 +51,16 @@ constexpr auto kRequestTimeout = std::chrono::seconds(30);
 // Messages waiting to be sent to one page; past this the page has stopped
 // reading, and is sent the whole screen once it catches up.
 constexpr size_t kSendQueueLimit = 64;
+// What the kernel may hold for one page's socket. Left to itself it grows
+// to megabytes a socket; a few whole screens are enough.
+constexpr int kSocketSendBuffer = 64 * 1024;
 
-void Log(const std::string& line) { std::cerr << "dvk serve: " << line << '\n'; }
+// One write a line, so that the loops' lines do not mix.
+void Log(const std::string& line) { std::cerr << "dvk serve: " + line + "\n" << std::flush; }
 
 // The first message of a form's socket: what the page needs to turn keys
 // into the PC's and draw the engine's pointer.
-std::string HelloMessage(const std::string& form) {
+std::string HelloMessage(const std::string& form, const std::string& resume) {
   nlohmann::json keys = nlohmann::json::object();
   for (const KeyInfo& k : KeyTable()) keys[std::string(k.name)] = {k.character, k.scan};
   nlohmann::json scans = nlohmann::json::array(), unicode = nlohmann::json::array();
@@ -57,26 +71,48 @@ std::string HelloMessage(const std::string& form) {
   nlohmann::json pointer = nlohmann::json::array();
   for (std::string_view row : PointerArrow()) pointer.push_back(std::string(row));
   return nlohmann::json{{"type", "hello"},         {"form", form},       {"keys", keys},
-                        {"characterScans", scans}, {"unicode", unicode}, {"pointer", pointer}}
+                        {"characterScans", scans}, {"unicode", unicode}, {"pointer", pointer},
+                        {"resume", resume}}
       .dump();
 }
 
 class Server;
 
-// One form's WebSocket and the clerk's session behind it.
+using WsStream = websocket::stream<beast::tcp_stream>;
+
+// One clerk's form session and the WebSocket of its page. A page that
+// loses its connection may come back on a new one with the session's
+// resume token; until then, for a while, the session waits without one.
 class FormSocket : public std::enable_shared_from_this<FormSocket> {
  public:
-  FormSocket(tcp::socket socket, Server& server)
-      : ws_(std::move(socket)), tick_(ws_.get_executor()), server_(server) {}
+  FormSocket(asio::any_io_executor executor, Server& server, std::string user, std::string login)
+      : tick_(executor),
+        resumeWait_(executor),
+        server_(server),
+        user_(std::move(user)),
+        login_(std::move(login)),
+        token_(RandomToken()) {}
 
-  void Start(http::request<http::string_body> request, const CatalogueForm& form, int64_t record);
+  void Start(tcp::socket socket, http::request<http::string_body> request, const CatalogueForm& form,
+             int64_t record);
+  // The page is back on a new connection: it is sent the whole screen.
+  void Resume(tcp::socket socket, http::request<http::string_body> request);
   // The server is stopping: the form is finished as leaving it would.
   void Stop();
 
+  const std::string& Token() const { return token_; }
+  asio::any_io_executor Executor() { return tick_.get_executor(); }
+  const std::string& User() const { return user_; }
+  const std::string& FormName() const { return form_; }
+
  private:
-  void OnAccept(beast::error_code ec, const CatalogueForm& form, int64_t record);
+  void Accept(tcp::socket socket, http::request<http::string_body> request,
+              std::function<void(FormSocket&)> then);
+  void Opened(const CatalogueForm& form, int64_t record);
+  void Greet();
   void Read();
-  void OnRead(beast::error_code ec);
+  void OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code ec);
+  void Dropped();
   void Pump();
   void ScheduleTick();
   void SendChanges();
@@ -85,8 +121,9 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   void Write();
   void Close(const std::string& reason);
 
-  websocket::stream<beast::tcp_stream> ws_;
+  std::shared_ptr<WsStream> ws_;  // null while the page is away
   asio::steady_timer tick_;
+  asio::steady_timer resumeWait_;
   Server& server_;
   FormSession session_;
   beast::flat_buffer in_;
@@ -94,44 +131,124 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   bool writing_ = false;
   bool closing_ = false;
   std::string form_;
+  std::string user_;   // "" without logins
+  std::string login_;  // the login session's cookie, kept alive by use
+  std::string token_;
 };
 
+// The server: one event loop a thread, each connection and the session it
+// opens kept on one of them, so a session's state is touched by one thread
+// only; what all share (the sessions by token, the logins) is behind a lock.
 class Server {
  public:
   Server(const ServeOptions& options, HttpRoutes routes)
-      : options_(options), routes_(std::move(routes)), acceptor_(io_), signals_(io_, SIGINT, SIGTERM) {}
+      : options_(options),
+        routes_(std::move(routes)),
+        loops_(MakeLoops(options.threads)),
+        acceptor_(*loops_.front()),
+        signals_(*loops_.front(), SIGINT, SIGTERM),
+        users_(options.usersFile),
+        logins_(options.loginIdle),
+        decoyHash_(options.usersFile.empty() ? "" : HashPassword(RandomToken())) {}
 
   bool Listen(std::string& error);
   int Run();
 
-  asio::io_context& Io() { return io_; }
+  const ServeOptions& Options() const { return options_; }
   const HttpRoutes& Routes() const { return routes_; }
-  IndexedFrame& Scratch() { return scratch_; }
-  bool Admit(const std::shared_ptr<FormSocket>& socket) {
-    if (sockets_.size() >= options_.maxSessions) return false;
-    sockets_.insert(socket);
-    return true;
+  bool LoginsOn() const { return !options_.usersFile.empty(); }
+  // Hashing takes tens of milliseconds: it runs beside the event loops.
+  asio::thread_pool& Hashing() { return hashing_; }
+  // A hash to check unknown users' passwords against, so that a name the
+  // file lacks takes as long to refuse as a wrong password.
+  const std::string& DecoyHash() const { return decoyHash_; }
+
+  // The users file read again if it changed, and the user's hash, or
+  // nothing for a user it does not name.
+  std::optional<std::string> HashOf(const std::string& user) {
+    std::lock_guard lock(shared_);
+    std::string error;
+    if (!users_.Refresh(error)) Log(error);
+    const std::string* hash = users_.Hash(user);
+    return hash == nullptr ? std::nullopt : std::optional(*hash);
   }
-  void Leave(const std::shared_ptr<FormSocket>& socket) { sockets_.erase(socket); }
+  bool ReadUsers(std::string& error) {
+    std::lock_guard lock(shared_);
+    return users_.Refresh(error);
+  }
+  // The login of a cookie, which counts as its use.
+  std::optional<std::string> LoginUser(std::string_view token) {
+    std::lock_guard lock(shared_);
+    const std::string* user = logins_.Use(token, Clock::now());
+    return user == nullptr ? std::nullopt : std::optional(*user);
+  }
+  std::string StartLogin(const std::string& user) {
+    std::lock_guard lock(shared_);
+    return logins_.Start(user, Clock::now());
+  }
+  void EndLogin(std::string_view token) {
+    std::lock_guard lock(shared_);
+    logins_.End(token);
+  }
+  // How long a login of `user` from `address` must wait; its outcome.
+  Clock::duration LoginWait(const std::string& user, const std::string& address) {
+    std::lock_guard lock(shared_);
+    const auto now = Clock::now();
+    return std::max(throttle_.Wait("user " + user, now), throttle_.Wait("address " + address, now));
+  }
+  void LoginTried(const std::string& user, const std::string& address, bool matched) {
+    std::lock_guard lock(shared_);
+    for (const std::string& key : {"user " + user, "address " + address}) {
+      if (matched)
+        throttle_.Succeeded(key);
+      else
+        throttle_.Failed(key, Clock::now());
+    }
+  }
+
+  bool Admit(const std::shared_ptr<FormSocket>& socket);
+  void Leave(const std::shared_ptr<FormSocket>& socket);
+  std::shared_ptr<FormSocket> Resumable(const std::string& token) {
+    std::lock_guard lock(shared_);
+    auto it = sockets_.find(token);
+    return it == sockets_.end() ? nullptr : it->second;
+  }
 
  private:
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(unsigned threads) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+      loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+  }
   void Accept();
+  void StopAll();
 
   const ServeOptions& options_;
   HttpRoutes routes_;
-  asio::io_context io_;
+  std::vector<std::unique_ptr<asio::io_context>> loops_;
+  size_t nextLoop_ = 0;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
-  std::set<std::shared_ptr<FormSocket>> sockets_;
-  // One frame a thread to capture the screens into.
-  IndexedFrame scratch_;
+  std::mutex shared_;
+  std::map<std::string, std::shared_ptr<FormSocket>> sockets_;  // by resume token
+  UserDirectory users_;
+  LoginSessions logins_;
+  LoginThrottle throttle_;
+  std::string decoyHash_;
+  // Joined before the loops go, which its handlers post to.
+  asio::thread_pool hashing_{2};
 };
 
 // One HTTP connection: requests answered in turn until it closes or asks
-// for a WebSocket.
+// for a WebSocket. With logins on, every request but the login page's
+// needs a logged-in session's cookie.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(tcp::socket socket, Server& server) : stream_(std::move(socket)), server_(server) {}
+  HttpConnection(tcp::socket socket, Server& server)
+      : stream_(std::move(socket)), server_(server), loginWait_(stream_.get_executor()) {}
+
+  asio::any_io_executor Executor() { return stream_.get_executor(); }
 
   void Read() {
     parser_.emplace();
@@ -143,31 +260,134 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   }
 
  private:
+  using Headers = std::vector<std::pair<http::field, std::string>>;
+
   void OnRead(beast::error_code ec) {
     if (ec) {
       stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
       return;
     }
-    http::request<http::string_body> request = parser_->release();
-    if (websocket::is_upgrade(request)) {
-      const CatalogueForm* form = nullptr;
-      int64_t record = 0;
-      if (server_.Routes().SocketTarget(View(request.target()), form, record)) {
-        stream_.expires_never();
-        auto socket = std::make_shared<FormSocket>(stream_.release_socket(), server_);
-        socket->Start(std::move(request), *form, record);
-        return;
+    request_ = parser_->release();
+    const std::string target(View(request_.target()));
+    const std::string path = target.substr(0, target.find('?'));
+    const std::string query = path.size() < target.size() ? target.substr(path.size() + 1) : "";
+    std::string user, login;
+    if (server_.LoginsOn()) {
+      if (path == "/login") {
+        if (request_.method() == http::verb::post) return LogIn();
+        return Respond({200, "text/html; charset=utf-8", LoginPage(FormField(query, "next"), "")}, {});
       }
+      login = CookieValue(View(request_[http::field::cookie]), kSessionCookie);
+      if (path == "/logout") {
+        server_.EndLogin(login);
+        return Respond(
+            {303, "text/plain; charset=utf-8", "Logged out\n"},
+            {{http::field::location, "/login"}, {http::field::set_cookie, SessionCookieHeader("", false)}});
+      }
+      const std::optional<std::string> known = server_.LoginUser(login);
+      if (!known) {
+        if (websocket::is_upgrade(request_))
+          return Respond({401, "text/plain; charset=utf-8", "Log in first\n"}, {});
+        return Respond({303, "text/plain; charset=utf-8", "Log in first\n"},
+                       {{http::field::location, "/login?next=" + UrlSegment(target)}});
+      }
+      user = *known;
     }
-    HttpAnswer answer = server_.Routes().Answer(View(request.method_string()), View(request.target()));
+    if (websocket::is_upgrade(request_)) return Upgrade(query, user, login);
+    Respond(server_.Routes().Answer(View(request_.method_string()), target), {});
+  }
+
+  void Upgrade(const std::string& query, const std::string& user, const std::string& login) {
+    if (!SameOrigin(View(request_[http::field::origin]), View(request_[http::field::host]))) {
+      Log("a WebSocket from another site's page was refused");
+      return Respond({403, "text/plain; charset=utf-8", "Not from this server's page\n"}, {});
+    }
+    if (const std::string resume = FormField(query, "resume"); !resume.empty()) {
+      std::shared_ptr<FormSocket> socket = server_.Resumable(resume);
+      if (socket == nullptr || socket->User() != user)
+        return EndSocket("This session has ended (the server restarted, or waited for the page too long).");
+      // The session stays on its own loop: the connection moves to it.
+      stream_.expires_never();
+      tcp::socket moving = stream_.release_socket();
+      beast::error_code ec;
+      const tcp protocol = moving.local_endpoint(ec).protocol();
+      const tcp::socket::native_handle_type handle = moving.release(ec);
+      if (ec) return;
+      asio::post(socket->Executor(), [socket, protocol, handle, request = std::move(request_)]() mutable {
+        socket->Resume(tcp::socket(socket->Executor(), protocol, handle), std::move(request));
+      });
+      return;
+    }
+    const CatalogueForm* form = nullptr;
+    int64_t record = 0;
+    if (!server_.Routes().SocketTarget(View(request_.target()), form, record))
+      return Respond({404, "text/plain; charset=utf-8", "No such form\n"}, {});
+    stream_.expires_never();
+    auto socket = std::make_shared<FormSocket>(stream_.get_executor(), server_, user, login);
+    socket->Start(stream_.release_socket(), std::move(request_), *form, record);
+  }
+
+  // A socket accepted only to tell the page why it cannot go on, so that
+  // it stops reconnecting.
+  void EndSocket(const std::string& text) {
+    stream_.expires_never();
+    auto ws = std::make_shared<WsStream>(stream_.release_socket());
+    auto message = std::make_shared<std::string>(nlohmann::json{{"type", "end"}, {"text", text}}.dump());
+    ws->async_accept(request_, [ws, message](beast::error_code ec) {
+      if (ec) return;
+      ws->text(true);
+      ws->async_write(asio::buffer(*message), [ws, message](beast::error_code ec, size_t) {
+        if (!ec) ws->async_close(websocket::close_code::normal, [ws](beast::error_code) {});
+      });
+    });
+  }
+
+  // The name and password posted, checked once the throttle lets this
+  // user and this address try again: a timer, so nothing else waits.
+  void LogIn() {
+    name_ = FormField(request_.body(), "name");
+    password_ = FormField(request_.body(), "password");
+    beast::error_code ec;
+    address_ = stream_.socket().remote_endpoint(ec).address().to_string();
+    loginWait_.expires_after(server_.LoginWait(name_, address_));
+    loginWait_.async_wait([self = shared_from_this()](beast::error_code) { self->CheckPassword(); });
+  }
+
+  void CheckPassword() {
+    const std::optional<std::string> hash = server_.HashOf(name_);
+    asio::post(server_.Hashing(), [self = shared_from_this(), known = hash.has_value(),
+                                   hash = hash.value_or(server_.DecoyHash())] {
+      const bool matches = PasswordMatches(hash, self->password_) && known;
+      asio::post(self->stream_.get_executor(), [self, matches] { self->LoggedIn(matches); });
+    });
+  }
+
+  void LoggedIn(bool matches) {
+    password_.assign(password_.size(), '\0');
+    password_.clear();
+    const std::string next = LocalTarget(FormField(request_.body(), "next"));
+    if (!matches) {
+      server_.LoginTried(name_, address_, false);
+      Log("a failed login from " + address_);
+      return Respond({401, "text/html; charset=utf-8", LoginPage(next, "Wrong name or password.")}, {});
+    }
+    server_.LoginTried(name_, address_, true);
+    Log(name_ + " logged in from " + address_);
+    const std::string token = server_.StartLogin(name_);
+    Respond({303, "text/plain; charset=utf-8", "Logged in\n"},
+            {{http::field::location, next}, {http::field::set_cookie, SessionCookieHeader(token, false)}});
+  }
+
+  void Respond(HttpAnswer answer, const Headers& headers) {
     auto response = std::make_shared<http::response<http::string_body>>(
-        static_cast<http::status>(answer.status), request.version());
+        static_cast<http::status>(answer.status), request_.version());
     response->set(http::field::server, "dvk serve");
     response->set(http::field::content_type, answer.contentType);
     response->set(http::field::cache_control, "no-store");
     response->set("X-Content-Type-Options", "nosniff");
-    response->keep_alive(request.keep_alive());
-    if (request.method() != http::verb::head) response->body() = std::move(answer.body);
+    for (const auto& [field, value] : headers) response->set(field, value);
+    response->keep_alive(request_.keep_alive());
+    if (request_.method() != http::verb::head) response->body() = std::move(answer.body);
     response->prepare_payload();
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code ec, size_t) {
@@ -183,53 +403,83 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   Server& server_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  http::request<http::string_body> request_;
+  asio::steady_timer loginWait_;
+  std::string name_, password_, address_;
 };
 
-void FormSocket::Start(http::request<http::string_body> request, const CatalogueForm& form, int64_t record) {
+void FormSocket::Accept(tcp::socket socket, http::request<http::string_body> request,
+                        std::function<void(FormSocket&)> then) {
+  beast::error_code ignored;
+  socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
+  auto ws = std::make_shared<WsStream>(std::move(socket));
+  ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  ws->read_message_max(kMaxClientMessage);
+  WsStream& stream = *ws;
+  stream.async_accept(
+      request, [self = shared_from_this(), ws = std::move(ws), then = std::move(then)](beast::error_code ec) {
+        if (ec) return;
+        ws->binary(true);
+        if (self->ws_ != nullptr) {
+          // The page came back while its old connection still looked open.
+          beast::error_code ignored;
+          beast::get_lowest_layer(*self->ws_).socket().close(ignored);
+        }
+        self->ws_ = ws;
+        self->out_.clear();
+        self->writing_ = false;
+        then(*self);
+      });
+}
+
+void FormSocket::Start(tcp::socket socket, http::request<http::string_body> request,
+                       const CatalogueForm& form, int64_t record) {
   form_ = form.name;
-  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-  ws_.read_message_max(kMaxClientMessage);
-  ws_.async_accept(request, [self = shared_from_this(), &form, record](beast::error_code ec) {
-    self->OnAccept(ec, form, record);
+  Accept(std::move(socket), std::move(request),
+         [&form, record](FormSocket& self) { self.Opened(form, record); });
+}
+
+void FormSocket::Resume(tcp::socket socket, http::request<http::string_body> request) {
+  Accept(std::move(socket), std::move(request), [](FormSocket& self) {
+    self.resumeWait_.cancel();
+    Log(self.form_ + ": the page came back");
+    self.session_.Remote().Forget();
+    self.Greet();
   });
 }
 
-void FormSocket::OnAccept(beast::error_code ec, const CatalogueForm& form, int64_t record) {
-  if (ec) return;
-  ws_.binary(true);
+void FormSocket::Opened(const CatalogueForm& form, int64_t record) {
   if (!server_.Admit(shared_from_this())) {
     Close("The server has as many sessions open as it may; try again later.");
     return;
   }
+  SessionSettings settings = server_.Routes().SettingsFor(form);
+  settings.user = user_;
   std::string error;
-  if (!session_.Open(server_.Routes().SettingsFor(form), record, error)) {
+  if (!session_.Open(settings, record, error)) {
     Close(error);
     return;
   }
-  Send(HelloMessage(form_), false);
-  Pump();
-  Read();
+  Greet();
   ScheduleTick();
 }
 
-void FormSocket::Read() {
-  ws_.async_read(in_, [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+void FormSocket::Greet() {
+  Send(HelloMessage(form_, token_), false);
+  Pump();
+  Read();
 }
 
-void FormSocket::OnRead(beast::error_code ec) {
-  if (ec) {
-    // The page went away without a word: its form is finished as Escape would.
-    if (!session_.Finished()) {
-      std::string message;
-      int64_t saved = 0;
-      session_.Finish(message, saved);
-      Log(form_ + ": the page went away; " + message);
-    }
-    tick_.cancel();
-    server_.Leave(shared_from_this());
-    return;
-  }
-  if (!ws_.got_binary()) {
+void FormSocket::Read() {
+  ws_->async_read(
+      in_, [self = shared_from_this(), ws = ws_](beast::error_code ec, size_t) { self->OnRead(ws, ec); });
+}
+
+void FormSocket::OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code ec) {
+  if (ws != ws_) return;  // a connection the page has left for a new one
+  if (ec) return Dropped();
+  if (!login_.empty()) server_.LoginUser(login_);
+  if (!ws_->got_binary()) {
     Close("the page sent a text message");
     return;
   }
@@ -248,6 +498,32 @@ void FormSocket::OnRead(beast::error_code ec) {
   }
   Pump();
   if (!closing_) Read();
+}
+
+// The connection broke without the page saying goodbye: the session waits
+// for the page to come back, then its form is finished as Escape would.
+void FormSocket::Dropped() {
+  ws_.reset();
+  out_.clear();
+  writing_ = false;
+  in_.consume(in_.size());
+  if (closing_ || session_.Finished()) {
+    tick_.cancel();
+    server_.Leave(shared_from_this());
+    return;
+  }
+  Log(form_ + ": the page lost its connection; its session waits for it");
+  resumeWait_.expires_after(server_.Options().resume);
+  resumeWait_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->ws_ != nullptr) return;
+    std::string message;
+    int64_t saved = 0;
+    self->session_.Finish(message, saved);
+    Log(self->form_ + ": the page did not come back; " + message);
+    self->closing_ = true;
+    self->tick_.cancel();
+    self->server_.Leave(self);
+  });
 }
 
 void FormSocket::Pump() {
@@ -269,7 +545,9 @@ void FormSocket::ScheduleTick() {
 
 void FormSocket::SendChanges() {
   ScreenChanges changes;
-  session_.Remote().TakeChanges(session_.Machine(), server_.Scratch(), changes);
+  // One frame a thread to capture the screens into.
+  thread_local IndexedFrame scratch;
+  session_.Remote().TakeChanges(session_.Machine(), scratch, changes);
   for (std::string& m : EncodeChanges(changes)) Send(std::move(m), true);
 }
 
@@ -307,10 +585,13 @@ void FormSocket::Close(const std::string& reason) {
 }
 
 void FormSocket::Send(std::string message, bool binary) {
+  // While the page is away nothing is sent; it gets the whole screen back.
+  if (ws_ == nullptr) return;
   // A page that has stopped reading gets the whole screen when it catches up,
   // not every step it missed.
   if (out_.size() >= kSendQueueLimit && binary) {
-    std::erase_if(out_, [](const auto& m) { return m.second; });
+    // The message being written stays: the write reads from it.
+    std::erase_if(out_, [in = &out_.front()](const auto& m) { return m.second && &m != in; });
     session_.Remote().Forget();
     return;
   }
@@ -328,22 +609,24 @@ void FormSocket::Write() {
   // An empty text message stands for the close.
   if (message.empty() && !binary) {
     out_.clear();
-    ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
+    ws_->async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
       self->writing_ = false;
       self->server_.Leave(self);
     });
     return;
   }
-  ws_.binary(binary);
-  ws_.async_write(asio::buffer(message), [self = shared_from_this()](beast::error_code ec, size_t) {
-    if (ec) {
-      self->out_.clear();
-      self->writing_ = false;
-      return;
-    }
-    self->out_.pop_front();
-    self->Write();
-  });
+  ws_->binary(binary);
+  ws_->async_write(asio::buffer(message),
+                   [self = shared_from_this(), ws = ws_](beast::error_code ec, size_t) {
+                     if (ws != self->ws_) return;  // written to a connection the page has left
+                     if (ec) {
+                       self->out_.clear();
+                       self->writing_ = false;
+                       return;
+                     }
+                     self->out_.pop_front();
+                     self->Write();
+                   });
 }
 
 bool Server::Listen(std::string& error) {
@@ -365,40 +648,81 @@ bool Server::Listen(std::string& error) {
   return true;
 }
 
+bool Server::Admit(const std::shared_ptr<FormSocket>& socket) {
+  std::lock_guard lock(shared_);
+  if (sockets_.size() >= options_.maxSessions) return false;
+  sockets_[socket->Token()] = socket;
+  return true;
+}
+
+void Server::Leave(const std::shared_ptr<FormSocket>& socket) {
+  std::lock_guard lock(shared_);
+  sockets_.erase(socket->Token());
+}
+
 void Server::Accept() {
-  acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+  // Each connection goes to the next loop in turn.
+  asio::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+  acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // the acceptor closed
     // Each screen change is a small message the page waits for: no Nagle delay.
     socket.set_option(tcp::no_delay(true), ec);
-    std::make_shared<HttpConnection>(std::move(socket), *this)->Read();
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), *this);
+    asio::post(connection->Executor(), [connection] { connection->Read(); });
     Accept();
   });
 }
 
+// Finishing saves each changed record, each on its session's loop; each
+// loop stops once it has finished its own.
+void Server::StopAll() {
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  std::vector<std::shared_ptr<FormSocket>> open;
+  {
+    std::lock_guard lock(shared_);
+    for (const auto& [token, socket] : sockets_) open.push_back(socket);
+  }
+  for (const auto& socket : open) asio::post(socket->Executor(), [socket] { socket->Stop(); });
+  for (const auto& loop : loops_) asio::post(*loop, [&loop = *loop] { loop.stop(); });
+}
+
 int Server::Run() {
-  signals_.async_wait([this](beast::error_code, int) {
-    beast::error_code ignored;
-    acceptor_.close(ignored);
-    // Finishing saves each changed record; the copies keep the set steady.
-    for (const auto& socket : std::vector(sockets_.begin(), sockets_.end())) socket->Stop();
-    io_.stop();
-  });
+  signals_.async_wait([this](beast::error_code, int) { StopAll(); });
   Accept();
   const tcp::endpoint bound = acceptor_.local_endpoint();
   const std::string host =
       bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string();
   Log("http://" + host + ":" + std::to_string(bound.port()) + "/");
-  io_.run();
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < loops_.size(); ++i)
+    threads.emplace_back([&loop = *loops_[i]] {
+      // A loop without connections yet waits for them, until stopped.
+      auto idle = asio::make_work_guard(loop);
+      loop.run();
+    });
+  loops_.front()->run();
+  for (std::thread& t : threads) t.join();
   return 0;
 }
 
 }  // namespace
+
+size_t DefaultMaxSessions() {
+  // A session takes well under a megabyte; four leave room for the
+  // database's connections and the engine's passing peaks.
+  constexpr size_t kBudget = 4u << 20;
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 1000;
+  return std::max<size_t>(16, static_cast<size_t>(pages) / 2 * static_cast<size_t>(pageSize) / kBudget);
+}
 
 int RunServer(const ServeOptions& options, std::string& error) {
   auto ctx = std::make_unique<Context>();
   std::vector<CatalogueForm> forms;
   if (!ReadCatalogue(*ctx, options.session.library, forms, error)) return 1;
   Server server(options, HttpRoutes(options.session, std::move(forms)));
+  if (server.LoginsOn() && !server.ReadUsers(error)) return 1;
   if (!server.Listen(error)) return 1;
   return server.Run();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// dvk serve: one event loop that answers HTTP (the list of forms, each
-// form's page, its records) and runs each WebSocket as one clerk's form
-// session (serve/form_session.h). Nothing on the loop blocks but a
-// session's save when its form ends: one record, one transaction.
+// dvk serve: event loops that answer HTTP (the list of forms, each
+// form's page, its records) and run each WebSocket as one clerk's form
+// session (serve/form_session.h), each session on one loop. Nothing on a
+// loop blocks but a session's record store: opening it, and the save when
+// its form ends (one record, one transaction).
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,19 @@ struct ServeOptions {
   uint16_t port = 8080;
   SessionSettings session;  // `members` unused: each form brings its own
   size_t maxSessions = 1000;
+  // The users who may log in; "" lets everyone in (loopback only, unless
+  // the caller has allowed more).
+  std::string usersFile;
+  std::chrono::minutes loginIdle{60};
+  // How long a session whose page lost its connection waits for the page
+  // to come back before its form is finished.
+  std::chrono::minutes resume{5};
+  // Event loops, each on its own thread.
+  unsigned threads = 1;
 };
+
+// How many sessions the machine's memory holds, keeping half of it free.
+size_t DefaultMaxSessions();
 
 // Runs the server until SIGINT or SIGTERM, printing "dvk serve:
 // http://HOST:PORT/" on standard error once it listens. On the signal the

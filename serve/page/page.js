@@ -37,18 +37,40 @@ function setStatus(text, links) {
   }
 }
 
-const socket = new WebSocket(new URL(script.dataset.socket, location.href.replace(/^http/, "ws")));
-socket.binaryType = "arraybuffer";
+// The session's socket. A connection that breaks is opened again with the
+// session's resume token; what is typed meanwhile waits and is sent then.
+let socket = null;
+let resumeToken = null;
+let waiting = [];        // messages typed while the connection is down
+let retryDelay = 250;
+
+function connect() {
+  let target = new URL(script.dataset.socket, location.href.replace(/^http/, "ws"));
+  if (resumeToken) target = new URL("?resume=" + resumeToken, target);
+  const ws = new WebSocket(target);
+  socket = ws;
+  ws.binaryType = "arraybuffer";
+  ws.addEventListener("open", () => setStatus("Connected"));
+  ws.addEventListener("close", () => {
+    if (ended || ws !== socket) return;
+    document.body.dataset.connected = "false";
+    setStatus("Connection lost; reconnecting…");
+    setTimeout(connect, retryDelay);
+    retryDelay = Math.min(2 * retryDelay, 5000);
+  });
+  ws.addEventListener("message", (event) => { if (ws === socket) receive(event); });
+}
 
 function send(bytes) {
-  if (socket.readyState === WebSocket.OPEN) socket.send(new Uint8Array(bytes));
+  if (socket.readyState === WebSocket.OPEN && document.body.dataset.connected === "true")
+    socket.send(new Uint8Array(bytes));
+  else if (!ended)
+    waiting.push(bytes);
 }
 
 function le16(value) { return [value & 0xff, (value >> 8) & 0xff]; }
 
-socket.addEventListener("open", () => setStatus("Connected"));
-socket.addEventListener("close", () => { if (!ended) setStatus("Disconnected from the server"); });
-socket.addEventListener("message", (event) => {
+function receive(event) {
   if (typeof event.data === "string") {
     const message = JSON.parse(event.data);
     if (message.type === "hello") hello(message);
@@ -65,9 +87,14 @@ socket.addEventListener("message", (event) => {
     .then(() => apply(bytes))
     .then(() => { document.body.dataset.applied = ++applied; })
     .catch((error) => setStatus("Error: " + error.message));
-});
+}
 
 function hello(message) {
+  resumeToken = message.resume;
+  retryDelay = 250;
+  document.body.dataset.connected = "true";
+  document.body.dataset.connections = (+document.body.dataset.connections || 0) + 1;
+  for (const bytes of waiting.splice(0)) socket.send(new Uint8Array(bytes));
   keys = message.keys;
   characterScans = message.characterScans;
   message.unicode.forEach((point, code) => { if (!unicodeToCp437.has(point)) unicodeToCp437.set(point, code); });
@@ -223,6 +250,9 @@ screen.addEventListener("mouseup", (event) => {
   if (event.button <= 2) send([ClientMessage.Release, buttonBits[event.button], ...le16(mouse.x), ...le16(mouse.y)]);
 });
 screen.addEventListener("contextmenu", (event) => event.preventDefault());
-window.addEventListener("pagehide", () => send([ClientMessage.Close]));
+window.addEventListener("pagehide", () => {
+  if (socket.readyState === WebSocket.OPEN) socket.send(new Uint8Array([ClientMessage.Close]));
+});
 window.addEventListener("load", () => screen.focus());
+connect();
 screen.focus();

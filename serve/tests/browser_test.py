@@ -2,7 +2,8 @@
 forms, the order form filled in with real key events and the mouse, a
 choice taken from its list by keyboard and by mouse, a box checked,
 Escape, and the record found in the database, on SQLite and on a
-PostgreSQL server of the test's own. The canvas after the typing equals
+PostgreSQL server of the test's own; logging in, a connection cut and
+resumed while typing, logging out. The canvas after the typing equals
 the screen `dvk run` headless draws for the same keys, and the page asks
 nothing of any other server.
 
@@ -98,11 +99,12 @@ img.src = "data:image/png;base64," + png;
 """
 
 
-def type_and_compare(driver, folder, steps):
+def type_and_compare(driver, folder, steps, typed=()):
     """Types the steps and checks that the canvas comes to show what dvk run
-    headless shows for them: also the sign that the server took them all.
-    The cursor's blink only decides which of its two phases matches first."""
-    expected = headless_screen(folder, steps)
+    headless shows for them after the steps `typed` before: also the sign
+    that the server took them all. The cursor's blink only decides which of
+    its two phases matches first."""
+    expected = headless_screen(folder, list(typed) + steps)
     send(driver, steps)
     differ = []
     try:
@@ -165,14 +167,55 @@ def fill_in_order(driver, url, folder):
     wait(driver, lambda d: "Acme Corp" in d.page_source, "the records list lacks the new record")
 
 
+def logged_in_and_resumed(driver, folder):
+    """A clerk logs in, types, loses the connection, goes on typing as it
+    comes back by itself, and saves; then logs out."""
+    users = os.path.join(folder, "users")
+    subprocess.run([dvk, "users", users, "add", "anna"], input="pass word\n", text=True, check=True,
+                   capture_output=True)
+    db = os.path.join(folder, "resumed.db")
+    with serve_support.dvk_serve(dvk, library, "--db", db, "--users", users) as (server, url):
+        driver.get(url + "forms/ORDER")
+        check(driver.current_url.startswith(url + "login"), "not sent to log in: " + driver.current_url)
+        for password, wanted in [("wrong", "Wrong name or password."), ("pass word", None)]:
+            driver.find_element(By.ID, "name").send_keys("anna")
+            driver.find_element(By.ID, "password").send_keys(password)
+            driver.find_element(By.ID, "login").click()
+            if wanted:
+                wait(driver, lambda d: wanted in d.page_source, "a wrong password was not refused")
+        wait(driver, lambda d: d.execute_script("return document.body.dataset.connected") == "true" and
+             applied(d) >= 2, "the order form never showed after logging in")
+        check(driver.current_url == url + "forms/ORDER", "logged in to " + driver.current_url)
+        check(driver.get_cookie("dvk_session")["httpOnly"], "the session cookie is open to scripts")
+        type_and_compare(driver, folder, [("type", "Resumed")])
+        # The connection breaks; what is typed meanwhile waits for it.
+        driver.execute_script("socket.close()")
+        send(driver, [("type", " Co"), ("key", "Tab")])
+        wait(driver, lambda d: d.execute_script("return document.body.dataset.connections") == "2" and
+             d.execute_script("return document.body.dataset.connected") == "true", "the page never reconnected")
+        type_and_compare(driver, folder, [("type", "77")], [("type", "Resumed Co"), ("key", "Tab")])
+        send(driver, [("key", "Escape")])
+        wait(driver, lambda d: d.execute_script("return document.body.dataset.ended") == "true",
+             "the resumed form never ended")
+        check(status(driver).startswith("Saved as record 1"), "status after resuming: " + status(driver))
+        driver.get(url + "logout")
+        driver.get(url)
+        check(driver.current_url.startswith(url + "login"), "still logged in after logging out")
+        check(sum("came back" in line for line in server.log) == 1, "reconnections: %r" % server.log)
+    row = sqlite3.connect(db).execute('SELECT "CUSTOMER", "ORDERNO" FROM "ORDER"').fetchall()
+    check(row == [("Resumed Co", 77)], "the resumed record: %r" % row)
+
+
 def main():
     driver = serve_support.chromium()
     try:
       try:
         with tempfile.TemporaryDirectory() as folder:
             db = os.path.join(folder, "orders.db")
-            with serve_support.dvk_serve(dvk, library, "--db", db, "--choices", choices, "--today", TODAY) as (_, url):
+            with serve_support.dvk_serve(dvk, library, "--db", db, "--choices", choices, "--today", TODAY) as (
+                    server, url):
                 fill_in_order(driver, url, folder)
+                check(not any("came back" in line for line in server.log), "the page reconnected unasked")
             row = sqlite3.connect(db).execute(
                 'SELECT "CUSTOMER", "ORDERNO", "QTY1", "PRICE1", "ITEM2", "SHIPVIA", "GIFT" FROM "ORDER"').fetchall()
             check(row == [("Acme Corp", 1001, 2, 5.5, "Gadget", "Rail", 1)], "the SQLite record: %r" % row)
@@ -185,6 +228,8 @@ def main():
                 check(server.wait(timeout=60) == 0, "dvk serve did not stop cleanly on SIGTERM")
             names = [r[0] for r in sqlite3.connect(db).execute('SELECT "CUSTOMER" FROM "ORDER" ORDER BY record_id')]
             check(names == ["Acme Corp", "Stopped Inc"], "records after SIGTERM: %r" % names)
+
+            logged_in_and_resumed(driver, folder)
 
             with serve_support.postgres_server() as (pg, bin_dir):
                 with serve_support.dvk_serve(dvk, library, "--db", pg, "--choices", choices) as (_, url):

@@ -8,6 +8,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 
 SKIP = 77
 
@@ -32,6 +33,10 @@ def dvk_serve(dvk, library, *options):
                 break
         if url is None:
             raise AssertionError("dvk serve ended without listening (exit %s)" % process.wait())
+        # The rest of its log is kept, so that the pipe never fills.
+        process.log = []
+        threading.Thread(target=lambda: process.log.extend(line.rstrip("\n") for line in process.stderr),
+                         daemon=True).start()
         yield process, url
     finally:
         if process.poll() is None:
@@ -40,10 +45,10 @@ def dvk_serve(dvk, library, *options):
 
 
 @contextlib.contextmanager
-def postgres_server():
+def postgres_server(max_connections=100):
     """A PostgreSQL server in a scratch folder on a Unix socket, as an
     unprivileged user when run as root; yields its URL. Skips the test where
-    no server is installed."""
+    no server is installed. Each form session holds a connection of its own."""
     bins = sorted(glob.glob("/usr/lib/postgresql/*/bin"), key=lambda p: [int(x) for x in re.findall(r"\d+", p)])
     if not bins or not os.access(bins[-1] + "/initdb", os.X_OK):
         skip("no PostgreSQL server under /usr/lib/postgresql/*/bin")
@@ -63,7 +68,8 @@ def postgres_server():
         subprocess.run(prefix + [bin_dir + "/initdb", "-D", data, "-A", "trust", "-U", "dvx", "-E", "UTF8",
                                  "--no-sync"], check=True, capture_output=True)
         subprocess.run(prefix + [bin_dir + "/pg_ctl", "-D", data, "-l", folder + "/server.log", "-w", "-o",
-                                 "-c listen_addresses= -c unix_socket_directories=%s -c fsync=off" % folder,
+                                 "-c listen_addresses= -c unix_socket_directories=%s -c fsync=off -c max_connections=%d"
+                                 % (folder, max_connections),
                                  "start"], check=True, capture_output=True)
         yield "postgresql:///postgres?host=%s&user=dvx" % folder, bin_dir
     finally:

@@ -12,15 +12,20 @@ GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
 
 class FormClient:
-    def __init__(self, url, path, headers=None):
+    def __init__(self, url, path, headers=None, receive_buffer=None):
         parts = urllib.parse.urlsplit(url)
-        self.sock = socket.create_connection((parts.hostname, parts.port))
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if receive_buffer:
+            # Small, so that a client that does not read soon stops the server's writes.
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        self.sock.connect((parts.hostname, parts.port))
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         key = base64.b64encode(os.urandom(16)).decode()
-        extra = "".join("%s: %s\r\n" % h for h in (headers or {}).items())
+        headers = {"Origin": "http://%s:%d" % (parts.hostname, parts.port), **(headers or {})}
+        extra = "".join("%s: %s\r\n" % h for h in headers.items())
         request = ("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                   "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\nOrigin: http://%s:%d\r\n%s\r\n"
-                   % (path, parts.hostname, parts.port, key, parts.hostname, parts.port, extra))
+                   "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n%s\r\n"
+                   % (path, parts.hostname, parts.port, key, extra))
         self.sock.sendall(request.encode())
         self.buffer = b""
         while b"\r\n\r\n" not in self.buffer:

@@ -1,9 +1,12 @@
 // dvk serve LIB: the library's forms in browsers, each clerk's form run
 // on the server (serve/server.h).
+#include <boost/asio/ip/address.hpp>
 #include <charconv>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "device/whole_file.h"
 #include "host/choice_lists_json.h"
@@ -23,7 +26,37 @@ struct ServeCommandOptions {
   std::string today;
   std::string db;
   dvx::Adapter adapter = dvx::Adapter::VgaColour;
+  std::string users;
+  bool noLogin = false;
+  size_t maxSessions = dvx::DefaultMaxSessions();
+  unsigned resumeMinutes = 5;
+  unsigned idleMinutes = 60;
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
+
+// Without logins anyone who reaches the port types into the forms: only
+// the machine itself may, unless the caller says otherwise.
+bool CheckWhoMayConnect(const ServeCommandOptions& command, const dvx::ServeOptions& options,
+                        std::string& error) {
+  if (!command.users.empty()) return true;
+  boost::system::error_code ec;
+  const auto address = boost::asio::ip::make_address(options.host, ec);
+  if (ec) {
+    error = "--listen: no address " + options.host;
+    return false;
+  }
+  if (address.is_loopback()) {
+    std::cerr << "dvk serve: no --users, so no logins: listening on this machine's loopback only\n";
+    return true;
+  }
+  if (command.noLogin) {
+    std::cerr << "dvk serve: --no-login: anyone who reaches " << options.host << " may use the forms\n";
+    return true;
+  }
+  error =
+      "--listen " + options.host + " without --users would let anyone in; give --users FILE, or --no-login";
+  return false;
+}
 
 // HOST:PORT, the host an IPv4 or IPv6 address ([::1]:8080).
 bool ParseListen(const std::string& text, dvx::ServeOptions& options, std::string& error) {
@@ -45,7 +78,13 @@ bool ParseListen(const std::string& text, dvx::ServeOptions& options, std::strin
 int Serve(const ServeCommandOptions& command) {
   dvx::ServeOptions options;
   std::string error;
-  if (!ParseListen(command.listen, options, error)) return Fail(error);
+  if (!ParseListen(command.listen, options, error) || !CheckWhoMayConnect(command, options, error))
+    return Fail(error);
+  options.usersFile = command.users;
+  options.maxSessions = command.maxSessions;
+  options.resume = std::chrono::minutes(command.resumeMinutes);
+  options.loginIdle = std::chrono::minutes(command.idleMinutes);
+  options.threads = command.threads;
   options.session.library = command.library;
   options.session.adapter = command.adapter;
   options.session.db = command.db;
@@ -78,6 +117,16 @@ void AddServeCommand(CLI::App& app, Runner& run) {
   command->add_option("--listen", options->listen, "HOST:PORT to listen on (127.0.0.1:8080)");
   command->add_option("--choices", options->choicesFile, "a JSON array of choice-list columns");
   command->add_option("--today", options->today, "the date @TODAY stands for, MM-DD-YYYY");
+  command->add_option("--users", options->users, "the users who may log in (a file dvk users writes)");
+  command->add_flag("--no-login", options->noLogin, "let anyone in, also on an address beyond loopback");
+  command->add_option("--max-sessions", options->maxSessions, "the most forms open at once (from the memory)")
+      ->check(CLI::PositiveNumber);
+  command->add_option("--resume-minutes", options->resumeMinutes,
+                      "how long a session waits for a page that lost its connection (5)");
+  command->add_option("--idle-minutes", options->idleMinutes, "a login ends after this long unused (60)")
+      ->check(CLI::PositiveNumber);
+  command->add_option("--threads", options->threads, "event loops, each on a thread of its own (one a core)")
+      ->check(CLI::Range(1, 256));
   AddAdapterOption(*command, options->adapter);
   command->callback([&run, options] { run = [options] { return Serve(*options); }; });
 }

@@ -40,5 +40,6 @@ void AddPrintCommand(CLI::App& app, Runner& run);
 void AddPictureCommand(CLI::App& app, Runner& run);
 void AddRecordsCommand(CLI::App& app, Runner& run);
 void AddServeCommand(CLI::App& app, Runner& run);
+void AddUsersCommand(CLI::App& app, Runner& run);
 
 }  // namespace dvk

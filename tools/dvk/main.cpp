@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   dvk::AddPictureCommand(app, run);
   dvk::AddRecordsCommand(app, run);
   dvk::AddServeCommand(app, run);
+  dvk::AddUsersCommand(app, run);
   // CLI11 would only say that a command is required.
   auto known = [&app](const std::string& name) {
     for (const CLI::App* command : app.get_subcommands({}))
