@@ -43,6 +43,8 @@ std::string When(int64_t microseconds) {
 Json WhenJson(int64_t microseconds) {
   return microseconds == dvx::kNoTime ? Json() : Json(When(microseconds));
 }
+// Who made or changed the record; null when not known.
+Json ByJson(const std::string& user) { return user.empty() ? Json() : Json(user); }
 
 // The shortest text that reads back as the same double.
 std::string RealText(double value) {
@@ -97,7 +99,9 @@ void Cells(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const dvx:
   row.clear();
   row.push_back(std::to_string(info.id));
   row.push_back(When(info.created));
+  row.push_back(info.createdBy);
   row.push_back(When(info.changed));
+  row.push_back(info.changedBy);
   const std::string_view lineBreak = format == ListingFormat::Table ? " " : "\n";
   for (size_t i = 0; i < form.columns.size(); ++i) {
     const dvx::RecordColumn& c = form.columns[i];
@@ -132,7 +136,9 @@ Json RecordJson(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const
   }
   Json item = {{"id", info.id},
                {"created", WhenJson(info.created)},
+               {"created_by", ByJson(info.createdBy)},
                {"changed", WhenJson(info.changed)},
+               {"changed_by", ByJson(info.changedBy)},
                {"fields", std::move(values)}};
   if (!refused.empty()) item["refused"] = std::move(refused);
   return item;
@@ -181,7 +187,7 @@ std::string WriteRecords(dvx::RecordStore& store, const dvx::RecordForm& form, c
                          const ListingWriter& write, int64_t& refusedCount) {
   refusedCount = 0;
   std::string message;
-  std::vector<std::string> header = {"id", "created", "changed"};
+  std::vector<std::string> header = {"id", "created", "created_by", "changed", "changed_by"};
   for (const dvx::RecordColumn& c : form.columns) header.push_back(PrintableText(c.name));
   std::vector<size_t> widths;
   for (const std::string& h : header) widths.push_back(Columns(h));

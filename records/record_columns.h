@@ -20,6 +20,10 @@ inline constexpr std::string_view kTextsColumn = "other_texts";
 inline constexpr std::string_view kCreatedColumn = "created_at";
 inline constexpr std::string_view kChangedColumn = "changed_at";
 inline constexpr std::string_view kLayoutColumn = "record_layout";
+// Who created the record and who last changed it; added to a table made
+// before they were kept.
+inline constexpr std::string_view kCreatedByColumn = "created_by";
+inline constexpr std::string_view kChangedByColumn = "changed_by";
 
 struct RecordColumn {
   int field = 0;

@@ -15,7 +15,11 @@ struct RecordSession {
   RecordStore store;
   RecordForm form;
   RecordInfo record;
+  std::string user;  // who saves; "" for the system user running the program
 };
+
+// The name of the system user running the program ("" when it has none).
+std::string SystemUserName();
 
 // Opens the store at `url` and binds `formName`; with `id` nonzero loads
 // that record into `values` (their displayed texts rebuilt), otherwise
@@ -25,7 +29,7 @@ int16_t OpenRecordSession(std::string_view url, std::string_view formName, const
                           int64_t id, FormValues& values, RecordSession& session, std::string& message);
 
 // On leaving the form: when `state`.FormChanged is -1 the record is saved
-// (a new one is added). `id` is then the record's id, or 0 for a new
+// (a new one is added) as changed by the session's user. `id` is then the record's id, or 0 for a new
 // record that was neither changed nor saved.
 int16_t LeaveRecordSession(RecordSession& session, const EditState& state, const FormValues& values,
                            const FieldDefs& fields, int64_t& id, std::string& message);

@@ -24,29 +24,32 @@ std::string Columns(const RecordForm& form, size_t first, std::string_view separ
 }
 
 // The statements' parameters: the record string, the packed texts, the
-// layout, (on insert) the created time, the changed time, then each typed
-// column; an update adds the id and the changed time read at load.
+// layout, (on insert) the created time and user, the changed time and
+// user, then each typed column; an update adds the id and the changed time
+// read at load.
 void BuildStatements(const SqlConnection& c, RecordForm& form) {
   const std::string table = QuoteIdentifier(form.table);
   auto p = [&c](size_t n) { return c.Placeholder(static_cast<int>(n)); };
   form.insertSql = "INSERT INTO " + table + " (" + QuoteIdentifier(kRecordColumn) + ", " +
                    QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kLayoutColumn) + ", " +
-                   QuoteIdentifier(kCreatedColumn) + ", " + QuoteIdentifier(kChangedColumn) +
-                   Columns(form, 6, ", ", [](size_t, const std::string& name) { return name; }) +
-                   ") VALUES (" + p(1) + ", " + p(2) + ", " + p(3) + ", " + p(4) + ", " + p(5) +
-                   Columns(form, 6, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
+                   QuoteIdentifier(kCreatedColumn) + ", " + QuoteIdentifier(kCreatedByColumn) + ", " +
+                   QuoteIdentifier(kChangedColumn) + ", " + QuoteIdentifier(kChangedByColumn) +
+                   Columns(form, 8, ", ", [](size_t, const std::string& name) { return name; }) +
+                   ") VALUES (" + p(1) + ", " + p(2) + ", " + p(3) + ", " + p(4) + ", " + p(5) + ", " + p(6) +
+                   ", " + p(7) + Columns(form, 8, ", ", [&p](size_t n, const std::string&) { return p(n); }) +
                    ") RETURNING " + QuoteIdentifier(kIdColumn);
   const size_t n = form.columns.size();
   form.importSql = form.insertSql;
   form.importSql.insert(form.importSql.find(") VALUES ("), ", " + QuoteIdentifier(kIdColumn));
-  form.importSql.insert(form.importSql.find(") RETURNING "), ", " + p(6 + n));
+  form.importSql.insert(form.importSql.find(") RETURNING "), ", " + p(8 + n));
   form.updateSql =
       "UPDATE " + table + " SET " + QuoteIdentifier(kRecordColumn) + " = " + p(1) + ", " +
       QuoteIdentifier(kTextsColumn) + " = " + p(2) + ", " + QuoteIdentifier(kLayoutColumn) + " = " + p(3) +
-      ", " + QuoteIdentifier(kChangedColumn) + " = " + p(4) +
-      Columns(form, 5, ", ", [&p](size_t i, const std::string& name) { return name + " = " + p(i); }) +
-      " WHERE " + QuoteIdentifier(kIdColumn) + " = " + p(5 + n) + " AND " + QuoteIdentifier(kChangedColumn) +
-      " " + std::string(c.NullSafeEquals()) + " " + p(6 + n);
+      ", " + QuoteIdentifier(kChangedColumn) + " = " + p(4) + ", " + QuoteIdentifier(kChangedByColumn) +
+      " = " + p(5) +
+      Columns(form, 6, ", ", [&p](size_t i, const std::string& name) { return name + " = " + p(i); }) +
+      " WHERE " + QuoteIdentifier(kIdColumn) + " = " + p(6 + n) + " AND " + QuoteIdentifier(kChangedColumn) +
+      " " + std::string(c.NullSafeEquals()) + " " + p(7 + n);
 }
 
 std::string RecordName(const RecordForm& form, int64_t id) {
@@ -58,12 +61,14 @@ std::string RecordName(const RecordForm& form, int64_t id) {
 std::string SelectSql(const RecordForm& form) {
   return "SELECT " + QuoteIdentifier(kIdColumn) + ", " + QuoteIdentifier(kRecordColumn) + ", " +
          QuoteIdentifier(kTextsColumn) + ", " + QuoteIdentifier(kCreatedColumn) + ", " +
-         QuoteIdentifier(kChangedColumn) + ", " + QuoteIdentifier(kLayoutColumn) +
+         QuoteIdentifier(kChangedColumn) + ", " + QuoteIdentifier(kLayoutColumn) + ", " +
+         (form.usersInTable ? QuoteIdentifier(kCreatedByColumn) + ", " + QuoteIdentifier(kChangedByColumn)
+                            : std::string("NULL, NULL")) +
          Columns(form, 0, ", ",
                  [&form](size_t i, const std::string& name) { return form.inTable[i] ? name : "NULL"; }) +
          " FROM " + QuoteIdentifier(form.table);
 }
-constexpr size_t kFirstTypedCell = 6;
+constexpr size_t kFirstTypedCell = 8;
 
 // Fields from byte `from` of the record string on (1-based DataPos counts
 // from 1) are made blank: numbers and dates as their sentinels.
@@ -81,21 +86,28 @@ void BlankFieldsFrom(size_t from, FormValues& values, const FieldDefs& fields) {
 }
 
 // The parameters of insertSql (with `created`) or updateSql: the record
-// string, the packed texts, the layout, the times (NULL for kNoTime), the
-// typed columns.
+// string, the packed texts, the layout, the times (NULL for kNoTime) and
+// users (NULL for ""), the typed columns.
 std::vector<SqlValue> RecordParams(const RecordForm& form, const FormValues& values, const FieldDefs& fields,
                                    bool created, const RecordInfo& info) {
   auto time = [](int64_t t) {
     return t == kNoTime ? SqlValue::Null(SqlType::Timestamp)
                         : SqlValue::Of(SqlType::Timestamp, TimestampText(t));
   };
+  auto user = [](const std::string& name) {
+    return name.empty() ? SqlValue::Null(SqlType::Text) : SqlValue::Of(SqlType::Text, name);
+  };
   std::vector<SqlValue> params;
-  params.reserve(form.columns.size() + 7);
+  params.reserve(form.columns.size() + 9);
   params.push_back(SqlValue::Of(SqlType::Blob, values(0, column::Text)));
   params.push_back(SqlValue::Of(SqlType::Blob, PackOtherTexts(values, fields)));
   params.push_back(SqlValue::Of(SqlType::Text, form.layout));
-  if (created) params.push_back(time(info.created));
+  if (created) {
+    params.push_back(time(info.created));
+    params.push_back(user(info.createdBy));
+  }
   params.push_back(time(info.changed));
+  params.push_back(user(info.changedBy));
   for (const RecordColumn& column : form.columns) params.push_back(ColumnValue(column, values, fields));
   return params;
 }
@@ -135,6 +147,8 @@ bool ReadRecord(SqlRow row, const RecordForm& form, FormValues& values, const Fi
   read.created = TimeOf(row[3]);
   read.changed = TimeOf(row[4]);
   read.changedAsStored = row[4];
+  read.createdBy = row[6].value_or("");
+  read.changedBy = row[7].value_or("");
   const size_t length =
       fields.empty() ? 0 : static_cast<size_t>(std::max<int16_t>(fields[0].RecordLength(), 0));
   const std::string_view layout = row[5] ? std::string_view(*row[5]) : std::string_view();
@@ -210,6 +224,35 @@ int16_t SelectRecords(RecordStore& store, const RecordForm& form, const FieldDef
   return record_status::Done;
 }
 
+// Why an update of record `id` changed nothing: it was changed since it
+// was loaded (the message says by whom and when), or it is gone.
+int16_t WhyNotSaved(SqlConnection& c, const RecordForm& form, int64_t id, std::string& message) {
+  bool exists = false;
+  std::string by;
+  int64_t when = kNoTime;
+  const SqlValue key = SqlValue::Int(id);
+  int64_t changes = 0;
+  if (!c.Execute(
+          "SELECT " + QuoteIdentifier(kChangedByColumn) + ", " + QuoteIdentifier(kChangedColumn) + " FROM " +
+              QuoteIdentifier(form.table) + " WHERE " + QuoteIdentifier(kIdColumn) + " = " + c.Placeholder(1),
+          {&key, 1},
+          [&](SqlRow row) {
+            exists = true;
+            by = row[0].value_or("");
+            when = TimeOf(row[1]);
+          },
+          changes, message))
+    return record_status::Failed;
+  if (!exists) {
+    message = RecordName(form, id) + " no longer exists; not saved";
+    return record_status::NotFound;
+  }
+  message = RecordName(form, id) + " was changed by " + (by.empty() ? "someone else" : by) +
+            (when == kNoTime ? "" : " at " + TimestampText(when).substr(0, 19)) +
+            " since it was opened; not saved";
+  return record_status::Conflict;
+}
+
 }  // namespace
 
 int16_t OpenRecordStore(std::string_view url, RecordStore& store, std::string& message, SqlAccess access) {
@@ -275,12 +318,13 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
       status != record_status::Done)
     return status;
   bound.exists = state.exists;
+  bound.usersInTable = state.missingOwn.empty();
   bound.inTable.assign(bound.columns.size(), true);
   for (const RecordColumn* missing : state.missing)
     bound.inTable[static_cast<size_t>(missing - bound.columns.data())] = false;
   if (store.access == SqlAccess::Write) {
     if (!store.connection->PrepareToWrite(message)) return record_status::Failed;
-    if (!state.exists || !state.missing.empty()) {
+    if (!state.exists || !state.missing.empty() || !state.missingOwn.empty()) {
       RecordTransaction transaction(store);
       if (!transaction.Begin(message)) return record_status::Failed;
       if (int16_t status = PrepareTable(*store.connection, bound.table, bound.columns, message);
@@ -289,6 +333,7 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
       if (!transaction.Commit(message)) return record_status::Failed;
       bound.exists = true;
       bound.inTable.assign(bound.columns.size(), true);
+      bound.usersInTable = true;
     }
   }
   BuildStatements(*store.connection, bound);
@@ -297,7 +342,7 @@ int16_t OpenRecordForm(RecordStore& store, std::string_view formName, const Fiel
 }
 
 int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
-                   const FieldDefs& fields, RecordInfo& info, std::string& message) {
+                   const FieldDefs& fields, RecordInfo& info, std::string& message, std::string_view user) {
   SqlConnection& c = *store.connection;
   if (!info.refused.empty()) {
     message = RefusedValuesText(form, info.id, info.refused) + "; not saved over them";
@@ -305,7 +350,11 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
   }
   RecordInfo saved = info;
   saved.changed = std::max(NowMicroseconds(), info.changed + 1);
-  if (saved.id == 0) saved.created = saved.changed;
+  saved.changedBy = user;
+  if (saved.id == 0) {
+    saved.created = saved.changed;
+    saved.createdBy = user;
+  }
   saved.changedAsStored = TimestampText(saved.changed);
 
   std::vector<SqlValue> params = RecordParams(form, values, fields, saved.id == 0, saved);
@@ -322,19 +371,7 @@ int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues&
     params.push_back(info.changedAsStored ? SqlValue::Of(SqlType::Timestamp, *info.changedAsStored)
                                           : SqlValue::Null(SqlType::Timestamp));
     if (!c.Execute(form.updateSql, params, {}, changes, message)) return record_status::Failed;
-    if (changes == 0) {
-      bool exists = false;
-      const SqlValue id = SqlValue::Int(saved.id);
-      if (!c.Execute(
-              "SELECT 1 FROM " + QuoteIdentifier(form.table) + " WHERE " + QuoteIdentifier(kIdColumn) +
-                  " = " + c.Placeholder(1),
-              {&id, 1}, [&exists](SqlRow) { exists = true; }, changes, message))
-        return record_status::Failed;
-      message =
-          exists ? RecordName(form, saved.id) + " was changed by someone else after it was loaded; not saved"
-                 : RecordName(form, saved.id) + " no longer exists; not saved";
-      return exists ? record_status::Conflict : record_status::NotFound;
-    }
+    if (changes == 0) return WhyNotSaved(c, form, saved.id, message);
   }
   info = saved;
   return record_status::Done;

@@ -38,6 +38,7 @@ struct RecordForm {
   std::string table;  // the form's name in UTF-8
   std::vector<RecordColumn> columns;
   std::vector<bool> inTable;  // per column; read, a table may lack columns
+  bool usersInTable = true;   // read, an older table may lack who made the records
   bool exists = false;        // read, the table may not be there yet
   std::string layout;         // RecordLayout of the form
   std::string insertSql;
@@ -60,6 +61,8 @@ struct RecordInfo {
   int64_t id = 0;
   int64_t created = 0;  // microseconds since 1970, UTC; kNoTime when missing
   int64_t changed = 0;
+  std::string createdBy;  // user names; "" when not known
+  std::string changedBy;
   std::optional<std::string> changedAsStored;
   std::vector<RefusedValue> refused;
 };
@@ -95,17 +98,21 @@ class RecordTransaction {
   bool open_ = false;
 };
 
-// Saves the record of `values` whole, in one statement: a new record when
-// info.id is 0 (info then gets its id and times), else over record info.id,
-// refused with record_status::Conflict when its changed time is no longer
-// the one it had when loaded, and with record_status::Refused when it was
-// loaded with values its fields cannot take.
+// Saves the record of `values` whole, in one statement, as changed by
+// `user`: a new record when info.id is 0 (info then gets its id, times and
+// users), else over record info.id, refused with record_status::Conflict
+// when its changed time is no longer the one it had when loaded (the
+// message saying who changed it and when), and with
+// record_status::Refused when it was loaded with values its fields cannot
+// take.
 int16_t SaveRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
-                   const FieldDefs& fields, RecordInfo& info, std::string& message);
+                   const FieldDefs& fields, RecordInfo& info, std::string& message,
+                   std::string_view user = {});
 
 // Adds the record of `values` as a new one, with what `info` gives of it:
-// its id unless 0 (refused with record_status::Conflict when taken) and its
-// created and changed times (kNoTime: none). info.id is then its id.
+// its id unless 0 (refused with record_status::Conflict when taken), its
+// created and changed times (kNoTime: none) and users ("": none). info.id
+// is then its id.
 int16_t AddRecord(RecordStore& store, const RecordForm& form, const FormValues& values,
                   const FieldDefs& fields, RecordInfo& info, std::string& message);
 

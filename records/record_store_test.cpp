@@ -231,7 +231,7 @@ TEST_P(StoreTest, ColumnOfAnotherTypeIsRefusedAndNothingWritten) {
   // The column of EXTRA was not added either.
   std::vector<SqlColumn> columns;
   ASSERT_TRUE(store_.connection->ReadColumns("ORDER", columns, message_));
-  EXPECT_EQ(columns.size(), 7u);
+  EXPECT_EQ(columns.size(), 9u);
 }
 
 TEST_P(StoreTest, TableOfSomethingElseIsRefused) {
@@ -265,11 +265,15 @@ TEST_P(StoreTest, LaterOfTwoConflictingSavesIsRefused) {
   ASSERT_EQ(LoadRecord(other, otherBound, original.id, theirs.values, theirs.fields, theirInfo, message_),
             record_status::Done);
   Enter(theirs, {{1, "theirs"}});
-  ASSERT_EQ(SaveRecord(other, otherBound, theirs.values, theirs.fields, theirInfo, message_),
+  ASSERT_EQ(SaveRecord(other, otherBound, theirs.values, theirs.fields, theirInfo, message_, "bob"),
             record_status::Done);
   Enter(mine, {{1, "mine"}});
-  EXPECT_EQ(SaveRecord(store_, bound, mine.values, mine.fields, myInfo, message_), record_status::Conflict);
-  EXPECT_NE(message_.find("changed by someone else"), std::string::npos) << message_;
+  EXPECT_EQ(SaveRecord(store_, bound, mine.values, mine.fields, myInfo, message_, "ann"),
+            record_status::Conflict);
+  EXPECT_NE(message_.find("changed by bob at " + TimestampText(theirInfo.changed).substr(0, 19) +
+                          " since it was opened"),
+            std::string::npos)
+      << message_;
   EXPECT_EQ(Query("SELECT \"NAME\" FROM \"ORDER\""), std::vector<std::string>{"theirs"});
 
   // Saving again after a fresh load is fine, and a saved record can be saved on.
@@ -282,6 +286,103 @@ TEST_P(StoreTest, LaterOfTwoConflictingSavesIsRefused) {
   EXPECT_EQ(SaveRecord(store_, bound, mine.values, mine.fields, myInfo, message_), record_status::Done)
       << message_;
   EXPECT_EQ(Query("SELECT \"NAME\" FROM \"ORDER\""), std::vector<std::string>{"mine again"});
+}
+
+TEST_P(StoreTest, RecordsKeepWhoCreatedAndChangedThem) {
+  TestForm form = OrderForm();
+  Enter(form, {{1, "first"}});
+  RecordForm bound;
+  Open(store_, bound, form);
+  RecordInfo info;
+  ASSERT_EQ(SaveRecord(store_, bound, form.values, form.fields, info, message_, "ann"), record_status::Done)
+      << message_;
+  EXPECT_EQ(info.createdBy, "ann");
+  EXPECT_EQ(info.changedBy, "ann");
+  Enter(form, {{1, "second"}});
+  ASSERT_EQ(SaveRecord(store_, bound, form.values, form.fields, info, message_, "bob"), record_status::Done)
+      << message_;
+  EXPECT_EQ(Query("SELECT \"created_by\", \"changed_by\" FROM \"ORDER\""),
+            std::vector<std::string>{"ann|bob"});
+  TestForm fresh = OrderForm();
+  RecordInfo loaded;
+  ASSERT_EQ(LoadRecord(store_, bound, info.id, fresh.values, fresh.fields, loaded, message_),
+            record_status::Done);
+  EXPECT_EQ(loaded.createdBy, "ann");
+  EXPECT_EQ(loaded.changedBy, "bob");
+
+  // Nobody named is NULL; an added record keeps the users it is given.
+  RecordInfo anonymous;
+  ASSERT_EQ(SaveRecord(store_, bound, form.values, form.fields, anonymous, message_), record_status::Done);
+  RecordInfo imported;
+  imported.id = 50;
+  imported.created = 1;
+  imported.changed = 2;
+  imported.createdBy = "cy";
+  imported.changedBy = "di";
+  ASSERT_EQ(AddRecord(store_, bound, form.values, form.fields, imported, message_), record_status::Done)
+      << message_;
+  EXPECT_EQ(Query("SELECT \"record_id\", \"created_by\", \"changed_by\" FROM \"ORDER\" ORDER BY 1"),
+            (std::vector<std::string>{std::to_string(info.id) + "|ann|bob",
+                                      std::to_string(anonymous.id) + "|-|-", "50|cy|di"}));
+}
+
+// A conflict with a change that names nobody (written by another program)
+// still says when.
+TEST_P(StoreTest, ConflictWithAnUnnamedChangeSaysWhen) {
+  TestForm form = OrderForm();
+  RecordForm bound;
+  Open(store_, bound, form);
+  RecordInfo info;
+  ASSERT_EQ(SaveRecord(store_, bound, form.values, form.fields, info, message_, "ann"), record_status::Done);
+  Query("UPDATE \"ORDER\" SET \"changed_by\" = NULL, \"changed_at\" = '2026-07-04 10:15:02.5'");
+  EXPECT_EQ(SaveRecord(store_, bound, form.values, form.fields, info, message_, "ann"),
+            record_status::Conflict);
+  EXPECT_NE(message_.find("changed by someone else at 2026-07-04 10:15:02 since it was opened"),
+            std::string::npos)
+      << message_;
+}
+
+// A table made before records kept their users: read, it lists as it is;
+// to write, the columns are added and its records save on.
+TEST_P(StoreTest, TableWithoutUsersGetsTheirColumns) {
+  auto type = [this](SqlType t) { return std::string(store_.connection->TypeName(t)); };
+  Query("CREATE TABLE \"ORDER\" (\"record_id\" " + type(SqlType::Identity) + ", \"record_bytes\" " +
+        type(SqlType::Blob) + ", \"other_texts\" " + type(SqlType::Blob) + ", \"record_layout\" TEXT, " +
+        "\"created_at\" " + type(SqlType::Timestamp) + ", \"changed_at\" " + type(SqlType::Timestamp) +
+        ", \"NAME\" TEXT)");
+  Query("INSERT INTO \"ORDER\" (\"record_id\", \"NAME\") VALUES (1, 'old')");
+  TestForm form({{.kind = kind::Text, .width = 5, .dataLen = 5, .name = "NAME"}});
+
+  RecordStore reader;
+  ASSERT_EQ(OpenRecordStore(url_, reader, message_, SqlAccess::Read), record_status::Done) << message_;
+  RecordForm read;
+  Open(reader, read, form);
+  std::vector<std::string> listed;
+  ASSERT_EQ(ListRecords(
+                reader, read, form.fields, {},
+                [&](const RecordInfo& info, const FormValues& values) {
+                  listed.push_back(values(1, column::Text) + "|" + info.createdBy + "|" + info.changedBy);
+                },
+                message_),
+            record_status::Done)
+      << message_;
+  EXPECT_EQ(listed, std::vector<std::string>{"old  ||"});
+  std::vector<SqlColumn> columns;
+  ASSERT_TRUE(store_.connection->ReadColumns("ORDER", columns, message_));
+  EXPECT_EQ(columns.size(), 7u) << "reading adds nothing";
+
+  RecordForm bound;
+  Open(store_, bound, form);
+  ASSERT_TRUE(store_.connection->ReadColumns("ORDER", columns, message_));
+  EXPECT_EQ(columns.size(), 9u);
+  RecordInfo info;
+  ASSERT_EQ(LoadRecord(store_, bound, 1, form.values, form.fields, info, message_), record_status::Done)
+      << message_;
+  Enter(form, {{1, "new"}});
+  ASSERT_EQ(SaveRecord(store_, bound, form.values, form.fields, info, message_, "ann"), record_status::Done)
+      << message_;
+  EXPECT_EQ(Query("SELECT \"NAME\", \"created_by\", \"changed_by\" FROM \"ORDER\""),
+            std::vector<std::string>{"new|-|ann"});
 }
 
 TEST_P(StoreTest, ListsNewestFirstAndDeletes) {
@@ -333,7 +434,7 @@ TEST_P(StoreTest, NamesFromTheFileAreQuotedNotRun) {
             std::vector<std::string>{"q|7|8"});
   std::vector<SqlColumn> columns;
   ASSERT_TRUE(store_.connection->ReadColumns("T\"; DROP TABLE \"ORDER\"; --", columns, message_));
-  EXPECT_EQ(columns.size(), 9u);  // the second A"B in another case has no column of its own
+  EXPECT_EQ(columns.size(), 11u);  // the second A"B in another case has no column of its own
 }
 
 TEST_P(StoreTest, FailuresSayWhyAndChangeNothing) {
@@ -376,6 +477,13 @@ TEST_P(StoreTest, SessionSavesOnLeavingOnlyWhenTheFormChanged) {
   state.FormChanged = -1;
   ASSERT_EQ(LeaveRecordSession(session, state, form.values, form.fields, id, message_), record_status::Done);
   EXPECT_GT(id, 0);
+  // Without a user of its own the session saves as the system user.
+  ASSERT_FALSE(SystemUserName().empty());
+  EXPECT_EQ(session.record.changedBy, SystemUserName());
+  session.user = "ann";
+  ASSERT_EQ(LeaveRecordSession(session, state, form.values, form.fields, id, message_), record_status::Done);
+  EXPECT_EQ(Query("SELECT \"created_by\", \"changed_by\" FROM \"ORDER\""),
+            std::vector<std::string>{SystemUserName() + "|ann"});
 
   TestForm again = OrderForm();
   RecordSession reopened;

@@ -24,6 +24,13 @@ constexpr std::array<FixedColumn, 6> kFixedColumns = {{
     {kChangedColumn, SqlType::Timestamp, SqlType::Timestamp},
 }};
 
+// The store's own columns that tables made before them lack: added to
+// such a table, not refused.
+constexpr std::array<FixedColumn, 2> kAddedColumns = {{
+    {kCreatedByColumn, SqlType::Text, SqlType::Text},
+    {kChangedByColumn, SqlType::Text, SqlType::Text},
+}};
+
 // REAL and NUMERIC both hold a number with a fraction.
 bool Fits(const SqlColumn& found, SqlType wanted) {
   if (!found.known) return false;
@@ -52,6 +59,8 @@ int16_t Create(SqlConnection& connection, std::string_view table, const std::vec
   std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (";
   for (const FixedColumn& c : kFixedColumns)
     sql += QuoteIdentifier(c.name) + " " + std::string(connection.TypeName(c.type)) + ", ";
+  for (const FixedColumn& c : kAddedColumns)
+    sql += QuoteIdentifier(c.name) + " " + std::string(connection.TypeName(c.type)) + ", ";
   for (const RecordColumn& c : columns)
     sql += QuoteIdentifier(c.name) + " " + std::string(connection.TypeName(c.type)) + ", ";
   sql.resize(sql.size() - 2);
@@ -79,6 +88,16 @@ int16_t CheckTable(SqlConnection& connection, std::string_view table,
       return record_status::Mismatch;
     }
   }
+  for (const FixedColumn& c : kAddedColumns) {
+    const SqlColumn* found = Find(existing, c.name);
+    if (found == nullptr) {
+      state.missingOwn.push_back(c.name);
+    } else if (!Fits(*found, c.readsAs)) {
+      message = "the table " + quotedTable + " is not a table of form records (its column " +
+                QuoteIdentifier(c.name) + " has the type " + found->type + ")";
+      return record_status::Mismatch;
+    }
+  }
   for (const RecordColumn& c : columns) {
     const SqlColumn* found = Find(existing, c.name);
     if (found == nullptr) {
@@ -101,13 +120,16 @@ int16_t PrepareTable(SqlConnection& connection, std::string_view table,
     return status;
   if (!state.exists) return Create(connection, table, columns, message);
   const std::string quotedTable = QuoteIdentifier(table);
-  for (const RecordColumn* c : state.missing) {
-    if (!Run(connection,
-             "ALTER TABLE " + quotedTable + " ADD COLUMN " + QuoteIdentifier(c->name) + " " +
-                 std::string(connection.TypeName(c->type)),
-             message))
-      return record_status::Failed;
-  }
+  auto add = [&](std::string_view name, SqlType type) {
+    return Run(connection,
+               "ALTER TABLE " + quotedTable + " ADD COLUMN " + QuoteIdentifier(name) + " " +
+                   std::string(connection.TypeName(type)),
+               message);
+  };
+  for (std::string_view name : state.missingOwn)
+    if (!add(name, SqlType::Text)) return record_status::Failed;
+  for (const RecordColumn* c : state.missing)
+    if (!add(c->name, c->type)) return record_status::Failed;
   return record_status::Done;
 }
 

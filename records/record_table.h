@@ -15,6 +15,7 @@ namespace dvx {
 struct TableState {
   bool exists = false;
   std::vector<const RecordColumn*> missing;  // columns of fields added since
+  std::vector<std::string_view> missingOwn;  // the store's own columns added since
 };
 
 // Reads the table's columns and compares them with the form's, changing

@@ -23,6 +23,7 @@ bool FormSession::Open(const SessionSettings& settings, int64_t record, std::str
   if (!error.empty()) return false;
   if (settings.haveChoices) ctx_->choiceLists = settings.choices;
   db_ = settings.db;
+  record_.user = settings.user;
   if (!db_.empty() && OpenRecordSession(db_, dvk::FormMemberName(settings.members.front()), form_.fields,
                                         record, form_.values, record_, error) != record_status::Done)
     return false;

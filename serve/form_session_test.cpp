@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "calc/text_helpers.h"
 #include "device/temp_dir_test_support.h"
 #include "serve/serve_test_support.h"
@@ -61,9 +63,12 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
     ASSERT_TRUE(first.Finish(message, saved));
   }
   // Two clerks on record 1: the later save would overwrite the earlier.
+  SessionSettings ann = settings, bob = settings;
+  ann.user = "ann";
+  bob.user = "bob";
   FormSession a, b;
-  ASSERT_TRUE(a.Open(settings, 1, error)) << error;
-  ASSERT_TRUE(b.Open(settings, 1, error)) << error;
+  ASSERT_TRUE(a.Open(ann, 1, error)) << error;
+  ASSERT_TRUE(b.Open(bob, 1, error)) << error;
   a.Pump();
   b.Pump();
   Type(a, "X");
@@ -73,6 +78,10 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
   Keys(b, {"Escape"});
   EXPECT_FALSE(b.Finish(message, saved));
   EXPECT_TRUE(message.starts_with("Not saved: ")) << message;
+  // The page says who saved in between, and when.
+  EXPECT_TRUE(std::regex_search(
+      message, std::regex("changed by ann at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d since it was opened")))
+      << message;
   EXPECT_FALSE(b.Ended()) << "the form goes on";
   EXPECT_EQ(Text(b, "CUSTOMER"), "Ycme") << "with what was typed";
   Type(b, "Z");

@@ -152,13 +152,13 @@ HttpAnswer HttpRoutes::Records(const CatalogueForm& form, std::string_view forma
     return answer;
   }
   RecordTable records;
-  records.header = {"id", "created", "changed"};
+  records.header = {"id", "created", "created_by", "changed", "changed_by"};
   for (const RecordColumn& c : table.columns) records.header.push_back(c.name);
   const int16_t status = ListRecords(
       store, table, loaded.fields, {},
       [&](const RecordInfo& info, const FormValues& values) {
         std::vector<std::string> cells = {std::to_string(info.id), TimestampText(info.created),
-                                          TimestampText(info.changed)};
+                                          info.createdBy, TimestampText(info.changed), info.changedBy};
         for (const RecordColumn& c : table.columns)
           cells.push_back(Cp437GlyphsToUtf8(TrimBlanks(values(c.field, column::Text))));
         records.rows.emplace_back(info.id, std::move(cells));

@@ -87,7 +87,9 @@ TEST(HttpRoutes, RecordsAreListedWithTheirTextsEscaped) {
   FormSession session;
   std::string error, message;
   int64_t saved = 0;
-  ASSERT_TRUE(session.Open(test::ExampleSettings("ORDER", db), 0, error)) << error;
+  SessionSettings settings = test::ExampleSettings("ORDER", db);
+  settings.user = "<i>ann";
+  ASSERT_TRUE(session.Open(settings, 0, error)) << error;
   session.Pump();
   test::Type(session, "<b>&Co");
   test::Keys(session, {"Escape"});
@@ -98,6 +100,7 @@ TEST(HttpRoutes, RecordsAreListedWithTheirTextsEscaped) {
   EXPECT_NE(answer.body.find("<a href=\"/forms/ORDER/records/1\">1</a>"), std::string::npos) << answer.body;
   EXPECT_NE(answer.body.find("&lt;b&gt;&amp;Co"), std::string::npos) << answer.body;
   EXPECT_EQ(answer.body.find("<b>&Co"), std::string::npos);
+  EXPECT_NE(answer.body.find("<td>&lt;i&gt;ann</td>"), std::string::npos) << "who saved it, escaped";
 
   // The same records as dvk records --json and --csv give them.
   const HttpAnswer json = Routes(db).Answer("GET", "/forms/ORDER/records?format=json");
@@ -107,8 +110,10 @@ TEST(HttpRoutes, RecordsAreListedWithTheirTextsEscaped) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["id"], 1);
   EXPECT_EQ(listed[0]["fields"]["CUSTOMER"], "<b>&Co");
+  EXPECT_EQ(listed[0]["created_by"], "<i>ann");
+  EXPECT_EQ(listed[0]["changed_by"], "<i>ann");
   const HttpAnswer csv = Routes(db).Answer("GET", "/forms/ORDER/records?format=csv");
-  EXPECT_TRUE(csv.body.starts_with("id,created,changed,CUSTOMER,")) << csv.body;
+  EXPECT_TRUE(csv.body.starts_with("id,created,created_by,changed,changed_by,CUSTOMER,")) << csv.body;
   EXPECT_NE(csv.body.find(",<b>&Co,"), std::string::npos) << csv.body;
   EXPECT_EQ(Routes(db).Answer("GET", "/forms/ORDER/records?format=xml").status, 404u);
 }

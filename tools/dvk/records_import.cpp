@@ -1,6 +1,7 @@
 #include "tools/dvk/records_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -24,18 +25,28 @@ namespace {
 using Json = nlohmann::json;
 
 // A record of the file: the line it starts on, what it gives of the
-// record's own keys (its id, 0 for none; its times, when it has them) and
-// its values by column name, in the file's order.
+// record's own keys (its id, 0 for none; its times, when it has them; its
+// users, "" for none) and its values by column name, in the file's order.
 struct ImportRow {
   int line = 0;
   int64_t id = 0;
   std::optional<int64_t> created, changed;
+  std::string createdBy, changedBy;
   std::vector<std::pair<std::string, Json>> values;
 };
 
+// The record's own keys, as the listing names them.
+constexpr std::array<std::string_view, 5> kRecordKeys = {"id", "created", "created_by", "changed",
+                                                         "changed_by"};
+
 // A record key's value from the file into `row`: an id is a positive whole
-// number, a time one ParseTimestamp reads; blank (null, "") is none.
+// number, a time one ParseTimestamp reads, a user any text; blank (null,
+// "") is none.
 std::string ReadRecordKey(std::string_view key, const std::string& text, bool blank, ImportRow& row) {
+  if (key == "created_by" || key == "changed_by") {
+    (key == "created_by" ? row.createdBy : row.changedBy) = blank ? "" : text;
+    return "";
+  }
   if (key == "id") {
     if (blank) return "";
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row.id);
@@ -53,7 +64,7 @@ std::string ReadRecordKey(std::string_view key, const std::string& text, bool bl
 // name follows.
 std::vector<bool> RecordKeys(const std::vector<std::string>& header) {
   std::vector<bool> keys(header.size(), false);
-  for (std::string_view key : {"id", "created", "changed"}) {
+  for (std::string_view key : kRecordKeys) {
     auto it = std::find(header.begin(), header.end(), key);
     if (it != header.end()) keys[static_cast<size_t>(it - header.begin())] = true;
   }
@@ -172,8 +183,9 @@ std::string ReadJsonRows(const std::string& file, const std::string& text, std::
     const nlohmann::ordered_json& item = json[i];
     if (!item.is_object() || !item.contains("fields") || !item["fields"].is_object())
       return file + ":" + std::to_string(line) + ": not a record as --json lists it (with \"fields\")";
-    ImportRow row{line, 0, {}, {}, {}};
-    for (std::string_view key : {"id", "created", "changed"}) {
+    ImportRow row;
+    row.line = line;
+    for (std::string_view key : kRecordKeys) {
       if (!item.contains(key)) continue;
       const nlohmann::ordered_json& v = item[std::string(key)];
       if (std::string error =
@@ -199,7 +211,8 @@ std::string ReadCsvRows(const std::string& file, const std::string& text, std::v
     if (cells.size() != header.size())
       return file + ":" + std::to_string(line) + ": " + std::to_string(cells.size()) +
              " cells, the header has " + std::to_string(header.size());
-    ImportRow row{line, 0, {}, {}, {}};
+    ImportRow row;
+    row.line = line;
     for (size_t i = 0; i < cells.size(); ++i) {
       if (!recordKeys[i]) {
         row.values.emplace_back(header[i], Json(cells[i]));
@@ -309,6 +322,8 @@ std::string ImportRecords(dvx::Context& ctx, dvx::RecordStore& store, const dvx:
     const int64_t now = dvx::NowMicroseconds();
     info.created = row.created.value_or(now);
     info.changed = row.changed.value_or(now);
+    info.createdBy = row.createdBy;
+    info.changedBy = row.changedBy;
     if (dvx::AddRecord(store, form, record.values, record.fields, info, message) != dvx::record_status::Done)
       return where + message;
     ++count;

@@ -17,29 +17,30 @@ printf 'NAME,QTY,WHEN\r\n' > none.csv
 out=$("$dvk" records TINY.DVK TINY --db r.db --import none.csv) || fail "importing no records"
 [ "$out" = "imported 0 records" ] || fail "importing no records said '$out'"
 out=$("$dvk" records TINY.DVK TINY --db r.db) || fail "listing an empty store"
-[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
+[ "$out" = "id  created  created_by  changed  changed_by  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
 
 # NAME "Ann" and "Émile" (0x90 in code page 437), QTY 12 and blank
-# (-32767), WHEN 01-05-1985 (day 1832) and blank.
-sqlite3 r.db "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\", \"WHEN\")
-  VALUES (X'416E6E202020202020200C002807', X'', '2026-01-02 03:04:05.000000', '2026-01-02 03:04:05.000000', 'Ann', 12, '1985-01-05'),
-         (X'906D696C65202020202001800180', X'', '2026-02-03 04:05:06.500000', '2026-02-03 04:05:07.000000', 'Émile', NULL, NULL)" ||
+# (-32767), WHEN 01-05-1985 (day 1832) and blank; Émile made by ann and
+# changed by bob, Ann by nobody known.
+sqlite3 r.db "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, created_by, changed_by, \"NAME\", \"QTY\", \"WHEN\")
+  VALUES (X'416E6E202020202020200C002807', X'', '2026-01-02 03:04:05.000000', '2026-01-02 03:04:05.000000', NULL, NULL, 'Ann', 12, '1985-01-05'),
+         (X'906D696C65202020202001800180', X'', '2026-02-03 04:05:06.500000', '2026-02-03 04:05:07.000000', 'ann', 'bob', 'Émile', NULL, NULL)" ||
   fail "inserting with sqlite3"
 
-expected="id  created              changed              NAME   QTY  WHEN
-2   2026-02-03 04:05:06  2026-02-03 04:05:07  Émile
-1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann    12   01-05-1985"
+expected="id  created              created_by  changed              changed_by  NAME   QTY  WHEN
+2   2026-02-03 04:05:06  ann         2026-02-03 04:05:07  bob         Émile
+1   2026-01-02 03:04:05              2026-01-02 03:04:05              Ann    12   01-05-1985"
 out=$("$dvk" records TINY.DVK TINY --db r.db)
 [ "$out" = "$expected" ] || fail "table listing:
 $out"
 
-expected=$(printf 'id,created,changed,NAME,QTY,WHEN\r\n2,2026-02-03 04:05:06,2026-02-03 04:05:07,Émile,,\r\n1,2026-01-02 03:04:05,2026-01-02 03:04:05,Ann,12,01-05-1985\r')
+expected=$(printf 'id,created,created_by,changed,changed_by,NAME,QTY,WHEN\r\n2,2026-02-03 04:05:06,ann,2026-02-03 04:05:07,bob,Émile,,\r\n1,2026-01-02 03:04:05,,2026-01-02 03:04:05,,Ann,12,01-05-1985\r')
 out=$("$dvk" records tiny tiny.frm --db r.db --csv)
 [ "$out" = "$expected" ] || fail "CSV listing:
 $out"
 
 out=$("$dvk" records TINY.DVK TINY --db r.db --json | tr -d ' \n')
-expected='[{"id":2,"created":"2026-02-03 04:05:06","changed":"2026-02-03 04:05:07","fields":{"NAME":"Émile","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-02 03:04:05","changed":"2026-01-02 03:04:05","fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]'
+expected='[{"id":2,"created":"2026-02-03 04:05:06","created_by":"ann","changed":"2026-02-03 04:05:07","changed_by":"bob","fields":{"NAME":"Émile","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-02 03:04:05","created_by":null,"changed":"2026-01-02 03:04:05","changed_by":null,"fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]'
 [ "$out" = "$(printf '%s' "$expected" | tr -d ' ')" ] || fail "JSON listing: $out"
 
 "$dvk" records TINY.DVK TINY --db r.db --delete 1 || fail "deleting record 1"
@@ -95,9 +96,29 @@ printf 'type "Bea"\nkey Tab\ntype "7"\nkey Tab\nkey Escape\n' > typed.txt
 out=$("$dvk" run TINY.DVK TINY --headless --script typed.txt --db run.db --json) || fail "dvk run --db"
 printf '%s' "$out" | grep -q '"id": 1' || fail "dvk run --db gave no id 1: $out"
 [ "$(sqlite3 run.db 'SELECT "NAME", "QTY" FROM "TINY"')" = "Bea|7" ] || fail "the typed record is not in the store"
+me=$(id -un)
+saver=$(sqlite3 run.db 'SELECT created_by, changed_by FROM "TINY"')
+[ "$saver" = "$me|$me" ] || fail "dvk run --db did not save as $me: $saver"
 printf 'key Escape\n' > leave.txt
 out=$("$dvk" run TINY.DVK TINY --headless --script leave.txt --db run.db --record 1) || fail "dvk run --record 1"
 printf '%s\n' "$out" | grep -qx "NAME: Bea" || fail "--record 1 did not open on Bea: $out"
 [ "$(sqlite3 run.db 'SELECT count(*) FROM "TINY"')" = 1 ] || fail "an unchanged record was saved again"
 refused "there is no record 5 of TINY" run TINY.DVK TINY --headless --script leave.txt --db run.db --record 5
+
+# Someone else saves the record while it is open: the save is refused,
+# saying who changed it and when. The other save happens while the run
+# rests in wait-reload, after its screenshot, and the source's change
+# then lets it go on to the end.
+cp "$DVX_SOURCE_DIR/tests/support/tiny.form.toml" tiny.form.toml
+printf 'type "X"\nshot opened.png\nwait-reload\n' > late.txt
+"$dvk" run tiny.form.toml --watch --db run.db --record 1 --headless --script late.txt > late.out 2> late.err &
+pid=$!
+await 60 test -e opened.png || fail "the run did not open record 1: $(cat late.err)"
+sqlite3 run.db "UPDATE \"TINY\" SET changed_by = 'bob', changed_at = '2026-07-04 10:15:02.250000'" ||
+  fail "changing record 1 with sqlite3"
+printf '\n' >> tiny.form.toml
+wait $pid && fail "a save over bob's change succeeded: $(cat late.out)"
+grep -qF "record 1 of TINY was changed by bob at 2026-07-04 10:15:02 since it was opened" late.err ||
+  fail "the refused save said: $(cat late.err)"
+[ "$(sqlite3 run.db 'SELECT "NAME", changed_by FROM "TINY"')" = "Bea|bob" ] || fail "bob's record was saved over"
 exit $failed

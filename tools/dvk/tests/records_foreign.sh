@@ -23,11 +23,11 @@ sqlite3 h.db "INSERT INTO \"TINY\" (record_bytes, record_layout, \"NAME\", \"QTY
   (X'57726F6E67202020202001000180', '', 'NoLayout', 4, '1999-12-31'),
   (X'5772', '1.10 8.2 13.2 ', 'Short', 5, NULL),
   (X'57726F6E67202020202001000180', '1.10 8.2 ', 'Other', 6, '2026-07-04')" || fail "inserting rows by hand"
-expected="id  created  changed  NAME      QTY  WHEN
-4                     Other     6    07-04-2026
-3                     Short     5
-2                     NoLayout  4    12-31-1999
-1                     NoBytes   3    02-03-2020"
+expected="id  created  created_by  changed  changed_by  NAME      QTY  WHEN
+4                                             Other     6    07-04-2026
+3                                             Short     5
+2                                             NoLayout  4    12-31-1999
+1                                             NoBytes   3    02-03-2020"
 out=$("$dvk" records TINY.DVK TINY --db h.db)
 [ "$out" = "$expected" ] || fail "rows written by hand list as:
 $out"
@@ -57,10 +57,10 @@ $out"
 # record is not opened, so nothing is saved over them.
 sqlite3 h.db "INSERT INTO \"TINY\" (record_id, \"NAME\", \"QTY\", \"WHEN\") VALUES
   (10, 'ELEVEN CHARS', 1e12, '2020-02-30'), (11, 'Euro €', 'abc', '02/03/2020'), (12, 'Fine', 2.5, NULL)"
-expected="id,created,changed,NAME,QTY,WHEN
-12,,,Fine,!2.5,
-11,,,!Euro €,!abc,!02/03/2020
-10,,,!ELEVEN CHARS,!1000000000000,!2020-02-30"
+expected="id,created,created_by,changed,changed_by,NAME,QTY,WHEN
+12,,,,,Fine,!2.5,
+11,,,,,!Euro €,!abc,!02/03/2020
+10,,,,,!ELEVEN CHARS,!1000000000000,!2020-02-30"
 out=$("$dvk" records TINY.DVK TINY --db h.db --csv 2>err.txt | tr -d '\r' | head -n 4)
 [ "$out" = "$expected" ] || fail "values the fields cannot take list as:
 $out"
@@ -87,7 +87,7 @@ expected="23,2020-01-01 00:00:00,2020-01-01 00:00:00,Number
 22,2020-01-01 00:00:00,2020-01-01 00:00:00,Iso
 21,2020-01-01 00:00:00,2020-01-01 00:00:00,Sql
 20,,,Never"
-out=$("$dvk" records TINY.DVK TINY --db h.db --csv | tr -d '\r' | sed -n '2,5p' | cut -d, -f1-4)
+out=$("$dvk" records TINY.DVK TINY --db h.db --csv | tr -d '\r' | sed -n '2,5p' | cut -d, -f1,2,4,6)
 [ "$out" = "$expected" ] || fail "times written other ways list as:
 $out"
 for id in 20 21 22 23; do
@@ -117,7 +117,7 @@ printf 'type "  padded"\nkey Escape\n' > padded.txt
 [ "$(sqlite3 p.db 'SELECT substr(hex(record_bytes), 1, 14) FROM "TINY" WHERE record_id = 1')" = 1514017F207821 ] ||
   fail "the pictures' bytes: $(sqlite3 p.db 'SELECT hex(record_bytes) FROM "TINY" WHERE record_id = 1')"
 expected=$(printf 'id,NAME\n2,  padded\n1,§¶☺⌂ x!')
-out=$("$dvk" records TINY.DVK TINY --db p.db --csv | cut -d, -f1,4)
+out=$("$dvk" records TINY.DVK TINY --db p.db --csv | cut -d, -f1,6)
 [ "$out" = "$expected" ] || fail "CSV of the pictures: $out"
 "$dvk" records TINY.DVK TINY --db p.db --json | grep -q '"NAME": "§¶☺⌂ x!"' || fail "JSON of the pictures"
 "$dvk" records TINY.DVK TINY --db p.db | grep -q '^2 .*  padded$' || fail "the table drops leading blanks"
@@ -133,13 +133,13 @@ sqlite3 p.db "UPDATE \"TINY\" SET record_bytes = NULL, \"NAME\" = '♥▲ x' WHE
 perl -pi -e 's/AQQB/a\x01\x1bb/; s/QQIDQQ/id    /; s/QCREATED/created /' ODD.DVK
 printf 'type "x"\nkey Tab\ntype "5"\nkey Tab\ntype "c"\nkey Escape\n' > odd.txt
 "$dvk" run ODD.DVK ODD --headless --script odd.txt --db odd.db >/dev/null || fail "saving ODD"
-[ "$("$dvk" records ODD.DVK ODD --db odd.db | head -n 1 | tr -s ' ')" = 'id created changed a\x01\x1Bb id created' ] ||
+[ "$("$dvk" records ODD.DVK ODD --db odd.db | head -n 1 | tr -s ' ')" = 'id created created_by changed changed_by a\x01\x1Bb id created' ] ||
   fail "table header of odd names: $("$dvk" records ODD.DVK ODD --db odd.db | head -n 1)"
-"$dvk" records ODD.DVK ODD --db odd.db --csv | head -n 1 | grep -q '^id,created,changed,a\\x01\\x1Bb,id,created' ||
+"$dvk" records ODD.DVK ODD --db odd.db --csv | head -n 1 | grep -q '^id,created,created_by,changed,changed_by,a\\x01\\x1Bb,id,created' ||
   fail "CSV header of odd names"
 out=$("$dvk" records ODD.DVK ODD --db odd.db --json | tr -d ' \n')
 case "$out" in
-  '[{"id":1,"created":"'*'","changed":"'*'","fields":{"a\u0001\u001bb":"x","id":5,"created":"c"}}]') ;;
+  '[{"id":1,"created":"'*'","created_by":"'*'","changed":"'*'","changed_by":"'*'","fields":{"a\u0001\u001bb":"x","id":5,"created":"c"}}]') ;;
   *) fail "JSON of odd names: $out" ;;
 esac
 
@@ -147,7 +147,7 @@ esac
 # no table; a table that is not one of records is refused before the file
 # is changed (its journal mode included), whether listed or written.
 out=$("$dvk" records ODD.DVK ODD --db h.db) || fail "listing a form without a table"
-[ "$out" = 'id  created  changed  a\x01\x1Bb  id  created' ] || fail "a form without a table lists '$out'"
+[ "$out" = 'id  created  created_by  changed  changed_by  a\x01\x1Bb  id  created' ] || fail "a form without a table lists '$out'"
 [ "$(sqlite3 h.db "SELECT count(*) FROM sqlite_schema WHERE name = 'ODD'")" = 0 ] || fail "listing made a table"
 sqlite3 foreign.db 'CREATE TABLE "TINY" (record_id INTEGER, what TEXT); INSERT INTO "TINY" VALUES (1, '"'"'theirs'"'"')'
 cp foreign.db before.db

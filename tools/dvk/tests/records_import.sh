@@ -23,13 +23,18 @@ printf 'type "Bob"\nkey Escape\n' > bob.txt
 expected="id BORROWER AMOUNT BORROWED TERM REPAID MEMO
 2 Bob
 1 Ann \$1,234.50 01-05-2025 36 X first second"
-out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db loans.db | cut -c 46- | tr -s ' ' | sed 's/^ //; s/ $//')
+# dvk run saves as the system user, whom the table shows after each time.
+me=$(id -un)
+saver=$(sqlite3 loans.db 'SELECT DISTINCT created_by, changed_by FROM "LOAN"')
+[ "$saver" = "$me|$me" ] || fail "dvk run did not record $me as who saved: $saver"
+by=$((${#me} > 10 ? ${#me} : 10))
+out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db loans.db | cut -c $((4 + 21 + by + 2 + 21 + by + 2 + 1))- | tr -s ' ' | sed 's/^ //; s/ $//')
 out=$(printf '%s\n' "$out" | sed '1s/^/id /; 2s/^/2 /; 3s/^/1 /')
 [ "$out" = "$expected" ] || fail "both pages list as:
 $out"
 
 # One record; one that is not there.
-out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db loans.db --record 1 --csv --raw | cut -d, -f1,4- | tr -d '\r')
+out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db loans.db --record 1 --csv --raw | cut -d, -f1,6- | tr -d '\r')
 [ "$out" = "$(printf 'id,BORROWER,AMOUNT,BORROWED,TERM,REPAID,MEMO\n1,Ann,1234.5,2025-01-05,36,true,"first\nsecond"')" ] ||
   fail "record 1 as raw CSV: $out"
 "$dvk" records LOANS.DVK LOAN LOAN2 --db loans.db --record 2 --json | grep -q '"BORROWER": "Bob"' ||
@@ -65,6 +70,8 @@ for f in loans.json loans.csv loans-raw.csv; do
   [ "$out" = "imported 2 records" ] || fail "importing $f said '$out'"
   fields LOANS.DVK LOAN LOAN2 --db "back-$f.db" > back.fields
   cmp -s loans.fields back.fields || fail "$f imports back as $(diff loans.fields back.fields)"
+  saver=$(sqlite3 "back-$f.db" 'SELECT DISTINCT created_by, changed_by FROM "LOAN"')
+  [ "$saver" = "$me|$me" ] || fail "$f imports back saved by '$saver'"
 done
 
 # The order example: calculated amounts, currency, a date, a check box.
@@ -108,6 +115,9 @@ refused 'badid.csv:2: id: not a record'"'"'s id; nothing was imported' records T
 printf 'BORROWER\r\nNew\r\n' > new.csv
 "$dvk" records LOANS.DVK LOAN LOAN2 --db back-loans.json.db --import new.csv >/dev/null || fail "importing without ids"
 [ "$(ids LOANS.DVK LOAN LOAN2 --db back-loans.json.db)" = "3 2 1 " ] || fail "new ids after an import"
+# A file that names nobody imports records nobody is known to have made.
+[ "$(sqlite3 back-loans.json.db 'SELECT created_by IS NULL AND changed_by IS NULL FROM "LOAN" WHERE record_id = 3')" = 1 ] ||
+  fail "an import without users gave record 3 some"
 
 # A save that fails keeps what was typed in a --values file, which brings
 # it back.

@@ -32,13 +32,13 @@ sql() { "$bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 "$url" -c "$1"; }
 
 # Listing makes no table; an import of no records does.
 out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing a store without the table"
-[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "listing without the table: '$out'"
+[ "$out" = "id  created  created_by  changed  changed_by  NAME  QTY  WHEN" ] || fail "listing without the table: '$out'"
 [ "$(sql "SELECT count(*) FROM information_schema.tables WHERE table_name = 'TINY'")" = 0 ] ||
   fail "listing made the table"
 printf 'NAME,QTY,WHEN\r\n' > none.csv
 "$dvk" records TINY.DVK TINY --db "$url" --import none.csv >/dev/null || fail "importing no records"
 out=$("$dvk" records TINY.DVK TINY --db "$url") || fail "listing an empty store"
-[ "$out" = "id  created  changed  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
+[ "$out" = "id  created  created_by  changed  changed_by  NAME  QTY  WHEN" ] || fail "empty listing: '$out'"
 column_type() { sql "SELECT data_type FROM information_schema.columns WHERE table_name = 'TINY' AND column_name = '$1'"; }
 [ "$(column_type QTY)" = integer ] || fail "QTY is no integer column"
 [ "$(column_type WHEN)" = date ] || fail "WHEN is no date column: $(column_type WHEN)"
@@ -103,10 +103,10 @@ expected="id,NAME,QTY,WHEN
 12,Short,5,
 11,NoBytes,3,02-03-2020
 1,Ann,12,01-05-1985"
-out=$("$dvk" records TINY.DVK TINY --db "$url" --csv | tr -d '\r' | cut -d, -f1,4-)
+out=$("$dvk" records TINY.DVK TINY --db "$url" --csv | tr -d '\r' | cut -d, -f1,6-)
 [ "$out" = "$expected" ] || fail "rows written by hand list as:
 $out"
-[ "$("$dvk" records TINY.DVK TINY --db "$url" --csv | tr -d '\r' | sed -n 4p | cut -d, -f1-3)" = "11,," ] ||
+[ "$("$dvk" records TINY.DVK TINY --db "$url" --csv | tr -d '\r' | sed -n 4p | cut -d, -f1,2,4)" = "11,," ] ||
   fail "missing times do not list blank"
 printf 'key End\ntype "!"\nkey Escape\n' > bang.txt
 for id in 11 12 13; do
@@ -122,7 +122,7 @@ $out"
 
 # Values the fields cannot take: listed as stored, marked, never opened.
 sql "INSERT INTO \"TINY\" (record_id, \"NAME\", \"QTY\") VALUES (14, 'ELEVEN CHARS', 99999), (15, 'Euro €', NULL)"
-out=$("$dvk" records TINY.DVK TINY --db "$url" --csv 2>/dev/null | tr -d '\r' | sed -n '2,3p' | cut -d, -f1,4,5)
+out=$("$dvk" records TINY.DVK TINY --db "$url" --csv 2>/dev/null | tr -d '\r' | sed -n '2,3p' | cut -d, -f1,6,7)
 [ "$out" = "$(printf '15,!Euro €,\n14,!ELEVEN CHARS,!99999')" ] || fail "values the fields cannot take list as: $out"
 refused 'record 14 of TINY holds what its fields cannot take: NAME holds "ELEVEN CHARS" (longer than the field'"'"'s 10 characters); QTY holds "99999" (beyond what the field'"'"'s type holds); it is not opened, so nothing is saved over them' \
   run TINY.DVK TINY --headless --script bang.txt --db "$url" --record 14
@@ -132,7 +132,7 @@ sql 'DELETE FROM "TINY" WHERE record_id >= 14'
 # A database that gives blobs out as escapes: records read and save whole.
 sql "ALTER DATABASE postgres SET bytea_output = 'escape'"
 [ "$(sql 'SHOW bytea_output')" = escape ] || fail "bytea_output is not escape"
-out=$("$dvk" records TINY.DVK TINY --db "$url" --csv --record 1 | tr -d '\r' | tail -n 1 | cut -d, -f1,4-)
+out=$("$dvk" records TINY.DVK TINY --db "$url" --csv --record 1 | tr -d '\r' | tail -n 1 | cut -d, -f1,6-)
 [ "$out" = "1,Ann,12,01-05-1985" ] || fail "with bytea_output = escape record 1 lists as '$out'"
 "$dvk" run TINY.DVK TINY --headless --script bang.txt --db "$url" --record 1 >/dev/null || fail "saving with escape output"
 [ "$(sql 'SELECT "NAME", "QTY", "WHEN" FROM "TINY" WHERE record_id = 1')" = "Ann!|12|1985-01-05" ] ||
@@ -147,7 +147,7 @@ printf 'type "Ann"\nkey Escape\n' > ann.txt
 "$dvk" run LOANS.DVK LOAN LOAN2 --headless --script ann.txt --values ann.json --db "$url" >/dev/null || fail "saving a loan"
 [ "$(sql 'SELECT "BORROWER", "AMOUNT", "TERM", "REPAID", "MEMO" FROM "LOAN"' | tr '\n' ' ')" = "Ann|1234.5|36|t|first second " ] ||
   fail "the loan's two pages were stored as $(sql 'SELECT * FROM "LOAN"')"
-out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db "$url" --csv --raw | tr -d '\r' | cut -d, -f1,4-)
+out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db "$url" --csv --raw | tr -d '\r' | cut -d, -f1,6-)
 [ "$out" = "$(printf 'id,BORROWER,AMOUNT,BORROWED,TERM,REPAID,MEMO\n1,Ann,1234.5,2025-01-05,36,true,"first\nsecond"')" ] ||
   fail "both pages list as: $out"
 sql "INSERT INTO \"LOAN\" (record_id, \"BORROWER\", \"AMOUNT\") VALUES (2, 'Nan', 'NaN')"
@@ -164,7 +164,7 @@ copy="postgresql:///copy?host=$pg&user=dvx"
 cmp -s loans.json back.json || fail "the import on the server differs: $(diff loans.json back.json)"
 printf 'BORROWER\r\nNew\r\n' > new.csv
 "$dvk" records LOANS.DVK LOAN LOAN2 --db "$copy" --import new.csv >/dev/null || fail "importing without ids"
-[ "$("$dvk" records LOANS.DVK LOAN LOAN2 --db "$copy" --csv | tr -d '\r' | sed -n 2p | cut -d, -f1,4)" = "2,New" ] ||
+[ "$("$dvk" records LOANS.DVK LOAN LOAN2 --db "$copy" --csv | tr -d '\r' | sed -n 2p | cut -d, -f1,6)" = "2,New" ] ||
   fail "a new id after an import on the server"
 printf '[{"fields": {"BORROWER": "Ok"}},\n {"fields": {"BORROWED": "02-30-2020"}}]' > bad.json
 refused 'bad.json:2: BORROWED: 02-30-2020 is no date; nothing was imported' \
