@@ -121,4 +121,15 @@ wait $pid && fail "a save over bob's change succeeded: $(cat late.out)"
 grep -qF "record 1 of TINY was changed by bob at 2026-07-04 10:15:02 since it was opened" late.err ||
   fail "the refused save said: $(cat late.err)"
 [ "$(sqlite3 run.db 'SELECT "NAME", changed_by FROM "TINY"')" = "Bea|bob" ] || fail "bob's record was saved over"
+
+# A table made before records kept their users lists as it is, and gets
+# the two columns when a record is saved to it.
+sqlite3 old.db 'CREATE TABLE "TINY" (record_id INTEGER PRIMARY KEY AUTOINCREMENT, record_bytes BLOB, other_texts BLOB,
+  record_layout TEXT, created_at TIMESTAMP, changed_at TIMESTAMP, "NAME" TEXT, "QTY" INTEGER, "WHEN" DATE);
+  INSERT INTO "TINY" (record_id, "NAME") VALUES (1, '"'Old'"')'
+out=$("$dvk" records TINY.DVK TINY --db old.db --csv | tr -d '\r' | tail -n 1)
+[ "$out" = "1,,,,,Old,," ] || fail "an older table lists as '$out'"
+"$dvk" run TINY.DVK TINY --headless --script typed.txt --db old.db >/dev/null || fail "saving to an older table"
+[ "$(sqlite3 old.db 'SELECT record_id, created_by, changed_by FROM "TINY"' | tr '\n' ' ')" = "1|| 2|$me|$me " ] ||
+  fail "the older table holds $(sqlite3 old.db 'SELECT * FROM "TINY"')"
 exit $failed

@@ -44,19 +44,19 @@ column_type() { sql "SELECT data_type FROM information_schema.columns WHERE tabl
 [ "$(column_type WHEN)" = date ] || fail "WHEN is no date column: $(column_type WHEN)"
 
 # NAME "Ann" and "Bob", QTY 12 and blank (-32767), WHEN 01-05-1985 (day
-# 1832) and blank.
-sql "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, \"NAME\", \"QTY\", \"WHEN\")
-  VALUES ('\\x416E6E202020202020200C002807', '\\x', '2026-01-02 03:04:05', '2026-01-02 03:04:05', 'Ann', 12, '1985-01-05'),
-         ('\\x426F622020202020202001800180', '\\x', '2026-02-03 04:05:06.25', '2026-02-03 04:05:06.25', 'Bob', NULL, NULL)" ||
+# 1832) and blank; Bob made by ann and changed by bob, Ann by nobody known.
+sql "INSERT INTO \"TINY\" (record_bytes, other_texts, created_at, changed_at, created_by, changed_by, \"NAME\", \"QTY\", \"WHEN\")
+  VALUES ('\\x416E6E202020202020200C002807', '\\x', '2026-01-02 03:04:05', '2026-01-02 03:04:05', NULL, NULL, 'Ann', 12, '1985-01-05'),
+         ('\\x426F622020202020202001800180', '\\x', '2026-02-03 04:05:06.25', '2026-02-03 04:05:06.25', 'ann', 'bob', 'Bob', NULL, NULL)" ||
   fail "inserting with psql"
-expected="id  created              changed              NAME  QTY  WHEN
-2   2026-02-03 04:05:06  2026-02-03 04:05:06  Bob
-1   2026-01-02 03:04:05  2026-01-02 03:04:05  Ann   12   01-05-1985"
+expected="id  created              created_by  changed              changed_by  NAME  QTY  WHEN
+2   2026-02-03 04:05:06  ann         2026-02-03 04:05:06  bob         Bob
+1   2026-01-02 03:04:05              2026-01-02 03:04:05              Ann   12   01-05-1985"
 out=$("$dvk" records TINY.DVK TINY --db "$url")
 [ "$out" = "$expected" ] || fail "table listing:
 $out"
 out=$("$dvk" records TINY.DVK TINY --db "$url" --json | tr -d ' \n')
-[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","changed":"2026-02-0304:05:06","fields":{"NAME":"Bob","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-0203:04:05","changed":"2026-01-0203:04:05","fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]' ] ||
+[ "$out" = '[{"id":2,"created":"2026-02-0304:05:06","created_by":"ann","changed":"2026-02-0304:05:06","changed_by":"bob","fields":{"NAME":"Bob","QTY":null,"WHEN":null}},{"id":1,"created":"2026-01-0203:04:05","created_by":null,"changed":"2026-01-0203:04:05","changed_by":null,"fields":{"NAME":"Ann","QTY":12,"WHEN":"1985-01-05"}}]' ] ||
   fail "JSON listing: $out"
 
 "$dvk" records TINY.DVK TINY --db "$url" --delete 2 || fail "deleting record 2"
@@ -147,6 +147,9 @@ printf 'type "Ann"\nkey Escape\n' > ann.txt
 "$dvk" run LOANS.DVK LOAN LOAN2 --headless --script ann.txt --values ann.json --db "$url" >/dev/null || fail "saving a loan"
 [ "$(sql 'SELECT "BORROWER", "AMOUNT", "TERM", "REPAID", "MEMO" FROM "LOAN"' | tr '\n' ' ')" = "Ann|1234.5|36|t|first second " ] ||
   fail "the loan's two pages were stored as $(sql 'SELECT * FROM "LOAN"')"
+me=$(id -un)
+[ "$(sql 'SELECT created_by, changed_by FROM "LOAN"')" = "$me|$me" ] ||
+  fail "dvk run did not save as $me: $(sql 'SELECT created_by, changed_by FROM "LOAN"')"
 out=$("$dvk" records LOANS.DVK LOAN LOAN2 --db "$url" --csv --raw | tr -d '\r' | cut -d, -f1,6-)
 [ "$out" = "$(printf 'id,BORROWER,AMOUNT,BORROWED,TERM,REPAID,MEMO\n1,Ann,1234.5,2025-01-05,36,true,"first\nsecond"')" ] ||
   fail "both pages list as: $out"
