@@ -98,10 +98,11 @@ void Cells(const dvx::RecordForm& form, const dvx::FieldDefs& fields, const dvx:
            const dvx::FormValues& record, ListingFormat format, std::vector<std::string>& row) {
   row.clear();
   row.push_back(std::to_string(info.id));
+  // Users another program wrote may hold anything: escaped as names are.
   row.push_back(When(info.created));
-  row.push_back(info.createdBy);
+  row.push_back(PrintableText(info.createdBy));
   row.push_back(When(info.changed));
-  row.push_back(info.changedBy);
+  row.push_back(PrintableText(info.changedBy));
   const std::string_view lineBreak = format == ListingFormat::Table ? " " : "\n";
   for (size_t i = 0; i < form.columns.size(); ++i) {
     const dvx::RecordColumn& c = form.columns[i];

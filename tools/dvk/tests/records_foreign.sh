@@ -31,6 +31,11 @@ expected="id  created  created_by  changed  changed_by  NAME      QTY  WHEN
 out=$("$dvk" records TINY.DVK TINY --db h.db)
 [ "$out" = "$expected" ] || fail "rows written by hand list as:
 $out"
+# A user another program wrote with a control character lists escaped.
+sqlite3 h.db "UPDATE \"TINY\" SET changed_by = 'ev' || char(27) || '[2J' WHERE record_id = 4"
+"$dvk" records TINY.DVK TINY --db h.db --csv | grep -qF ',ev\x1B[2J,Other,' ||
+  fail "a user with a control character lists as: $("$dvk" records TINY.DVK TINY --db h.db --csv | sed -n 2p)"
+sqlite3 h.db 'UPDATE "TINY" SET changed_by = NULL'
 cp h.db before.db
 for f in "" --csv --json; do
   "$dvk" records TINY.DVK TINY --db h.db $f >/dev/null || fail "listing $f"
