@@ -1,0 +1,87 @@
+"""Two dvk serve processes on one PostgreSQL, the database their one shared
+state: a record saved through either is listed by both, and when two
+clerks change the same record, one through each server, the later save is
+refused, naming who changed it, and the form goes on.
+
+usage: two_servers_test.py DVK LIBRARY
+"""
+import json
+import os
+import sys
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serve_support  # noqa: E402
+from ws_client import FormClient  # noqa: E402
+
+dvk, library = sys.argv[1:3]
+failures = []
+ESCAPE = (27, 1)
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def open_form(url, record=0):
+    """A session of the order form, read up to the pointer that ends its first screen."""
+    client = FormClient(url, "/ws/forms/ORDER" + ("?record=%d" % record if record else ""))
+    while True:
+        opcode, payload = client.receive()
+        if opcode == 2 and payload[0] == 3:
+            return client
+
+
+def typed(client, text):
+    """Each character typed, and the rows it changed come back."""
+    for c in text.encode():
+        client.key(c, 0)
+        while True:
+            opcode, payload = client.receive()
+            if opcode == 2 and payload[0] == 2:
+                break
+
+
+def said(client, kind):
+    """The text of the next JSON message of that type."""
+    while True:
+        opcode, payload = client.receive()
+        if opcode == 1 and json.loads(payload)["type"] == kind:
+            return json.loads(payload)["text"]
+
+
+def listed(url):
+    with urllib.request.urlopen(url + "forms/ORDER/records?format=json") as answer:
+        return {r["id"]: r["fields"]["CUSTOMER"] for r in json.load(answer)}
+
+
+def main():
+    with serve_support.postgres_server() as (pg, _):
+        with serve_support.dvk_serve(dvk, library, "--db", pg) as (_, one), \
+                serve_support.dvk_serve(dvk, library, "--db", pg) as (_, two):
+            first = open_form(one)
+            typed(first, "Alpha")
+            first.key(*ESCAPE)
+            check(said(first, "end") == "Saved as record 1", "saving through the first server")
+            check(listed(one) == {1: "Alpha"} and listed(two) == {1: "Alpha"},
+                  "the record as the servers list it: %r, %r" % (listed(one), listed(two)))
+
+            # Record 1 open on both servers; the one saved first wins.
+            a, b = open_form(one, 1), open_form(two, 1)
+            typed(a, "B")
+            typed(b, "C")
+            a.key(*ESCAPE)
+            check(said(a, "end") == "Saved as record 1", "the first save of record 1")
+            b.key(*ESCAPE)
+            refusal = said(b, "status")
+            check(refusal.startswith("Not saved: ") and "was changed by " in refusal and "since it was opened" in refusal,
+                  "the later save: %r" % refusal)
+            typed(b, "D")  # the form goes on with what was typed
+            check(listed(two) == {1: "Blpha"}, "after the refused save: %r" % listed(two))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
