@@ -11,7 +11,7 @@
 
 namespace dvx {
 
-bool FormSession::Open(const SessionSettings& settings, int64_t record, std::string& error) {
+bool FormSession::Start(const SessionSettings& settings, int64_t record, int64_t draft, std::string& error) {
   std::string today = settings.today;
   if (!SetToday(*ctx_, today, error)) return false;
   SetUpAdapter(*ctx_, settings.adapter);
@@ -27,6 +27,7 @@ bool FormSession::Open(const SessionSettings& settings, int64_t record, std::str
   if (!db_.empty() && OpenRecordSession(db_, dvk::FormMemberName(settings.members.front()), form_.fields,
                                         record, form_.values, record_, error) != record_status::Done)
     return false;
+  if (draft != 0 && !ResumeDraft(draft, error)) return false;
   remote_ = ConnectRemote(*ctx_);
   int16_t present = 0;
   MouseReset(*ctx_, present);
@@ -36,9 +37,36 @@ bool FormSession::Open(const SessionSettings& settings, int64_t record, std::str
   return true;
 }
 
+bool FormSession::ResumeDraft(int64_t id, std::string& error) {
+  if (db_.empty()) {
+    error = "This server keeps no records, nor drafts of them.";
+    return false;
+  }
+  if (LoadDraft(record_.store, record_.form, record_.user, id, form_.values, form_.fields, draft_, error) !=
+      record_status::Done)
+    return false;
+  // The record the draft edits is loaded only for what a save checks
+  // against (when it was last changed); its values are the draft's.
+  FormValues stored = form_.values;
+  if (draft_.record != 0 && LoadRecord(record_.store, record_.form, draft_.record, stored, form_.fields,
+                                       record_.record, error) != record_status::Done)
+    return false;
+  resumed_ = true;
+  return true;
+}
+
+// A draft that cannot be written leaves the form going: the record is
+// still saved when the form ends.
+void FormSession::KeepDraft() {
+  std::string ignored;
+  draft_.record = record_.record.id;
+  WriteDraft(record_.store, record_.form, record_.user, form_.values, form_.fields, draft_, ignored);
+}
+
 bool FormSession::Pump() {
   while (!ended_) {
     EditForm(*ctx_, form_.values, form_.fields, state_, action_);
+    if (!db_.empty() && state_.PrevField != state_.CurField && state_.FormChanged == -1) KeepDraft();
     if (state_.KeyCode == key_code::Escape) ended_ = true;
     if (ended_ || !FoundNoInput(*ctx_, state_, action_)) continue;
     if (ctx_->stopRequested) ended_ = true;
@@ -59,6 +87,7 @@ bool FormSession::Finish(std::string& message, int64_t& saved) {
               " was refused; it keeps its earlier value. ";
   }
   std::string error;
+  if (resumed_) state_.FormChanged = -1;
   if (db_.empty()) {
     message += "This server keeps no records.";
   } else if (LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error) !=
@@ -70,6 +99,8 @@ bool FormSession::Finish(std::string& message, int64_t& saved) {
     return false;
   } else {
     message += saved == 0 ? "Nothing was changed." : "Saved as record " + std::to_string(saved);
+    if (draft_.id != 0 && DeleteDraft(record_.store, draft_.id, error) != record_status::Done)
+      message += " (its draft is left: " + error + ")";
   }
   finished_ = true;
   ended_ = true;

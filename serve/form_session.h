@@ -10,6 +10,7 @@
 #include "darvex/context.h"
 #include "device/remote/remote_backend.h"
 #include "host/form_screen.h"
+#include "records/record_drafts.h"
 #include "records/record_session.h"
 
 namespace dvx {
@@ -33,19 +34,30 @@ class FormSession {
  public:
   // Loads the form and shows its picture, then opens record `record` (0: a
   // new one). False with `error` saying why.
-  bool Open(const SessionSettings& settings, int64_t record, std::string& error);
+  bool Open(const SessionSettings& settings, int64_t record, std::string& error) {
+    return Start(settings, record, 0, error);
+  }
+  // Opens as Open does, on draft `draft` of the user (the record it edits,
+  // with what was typed into it): saving it then saves what the draft
+  // holds, whether or not it is changed again.
+  bool Resume(const SessionSettings& settings, int64_t draft, std::string& error) {
+    return Start(settings, 0, draft, error);
+  }
 
   // Queues input from the page; false when the queue is full.
   bool Push(const RemoteInput& input) { return remote_->Push(input); }
   // Runs EditForm until it has acted on every input that waits and found
-  // nothing left to do. True once the form has ended (Escape, the form's
-  // close button, the page closing, or Stop).
+  // nothing left to do; each field left with the form changed writes the
+  // session's draft, so a server that stops loses at most the field being
+  // typed. True once the form has ended (Escape, the form's close button,
+  // the page closing, or Stop).
   bool Pump();
   // Ends the form as leaving it would: the field with the focus is stored,
   // and a changed record saved. `message` is for the page: "Saved as record
   // N", "Nothing was changed", or why it was not saved; `saved` the
   // record's id, or 0. A save that fails keeps the form going with every
-  // value, so the clerk can try again: false then.
+  // value, so the clerk can try again: false then. A saved record's draft
+  // is deleted.
   bool Finish(std::string& message, int64_t& saved);
   bool Ended() const { return ended_; }
   bool Finished() const { return finished_; }
@@ -55,6 +67,10 @@ class FormSession {
   Context& Machine() { return *ctx_; }
 
  private:
+  bool Start(const SessionSettings& settings, int64_t record, int64_t draft, std::string& error);
+  bool ResumeDraft(int64_t id, std::string& error);
+  void KeepDraft();
+
   std::unique_ptr<Context> ctx_ = std::make_unique<Context>();
   std::shared_ptr<RemoteBackend> remote_;
   dvk::LoadedForm form_;
@@ -62,6 +78,8 @@ class FormSession {
   int16_t action_ = 1;
   std::string db_;
   RecordSession record_;
+  RecordDraft draft_;     // id 0 until the first is written
+  bool resumed_ = false;  // a draft's values are in the form, to be saved
   bool ended_ = false;
   bool finished_ = false;
 };

@@ -88,6 +88,77 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
   EXPECT_EQ(Text(b, "CUSTOMER"), "YZme");
 }
 
+// The drafts of `user` on the ORDER form of `session`, read through a
+// store of their own, as a server started again would read them.
+std::vector<RecordDraft> DraftsOf(const FormSession& session, const std::string& db, std::string_view user) {
+  RecordStore store;
+  RecordForm form;
+  std::string message;
+  std::vector<RecordDraft> drafts;
+  EXPECT_EQ(OpenRecordStore(db, store, message), record_status::Done) << message;
+  EXPECT_EQ(OpenRecordForm(store, "ORDER", session.Form().fields, form, message), record_status::Done)
+      << message;
+  EXPECT_EQ(ListDrafts(store, form, user, drafts, message), record_status::Done) << message;
+  return drafts;
+}
+
+TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {
+  test::TempDir dir;
+  const std::string db = dir / "orders.db";
+  SessionSettings settings = test::ExampleSettings("ORDER", db);
+  settings.user = "ann";
+  std::string error, message;
+  int64_t saved = 0;
+  // Record 1 is there, so that the draft edits it.
+  {
+    FormSession first;
+    ASSERT_TRUE(first.Open(settings, 0, error)) << error;
+    first.Pump();
+    Type(first, "Acme");
+    Keys(first, {"Escape"});
+    ASSERT_TRUE(first.Finish(message, saved)) << message;
+    ASSERT_EQ(saved, 1);
+  }
+  for (const int64_t record : {int64_t{0}, int64_t{1}}) {
+    SCOPED_TRACE("record " + std::to_string(record));
+    int64_t draftId = 0;
+    {
+      // The session stops without ending, as a server killed would.
+      FormSession typing;
+      ASSERT_TRUE(typing.Open(settings, record, error)) << error;
+      typing.Pump();
+      Keys(typing, {"Tab", "Shift+Tab"});
+      EXPECT_TRUE(DraftsOf(typing, db, "ann").empty()) << "leaving a field unchanged writes no draft";
+      Type(typing, "Bolt");
+      EXPECT_TRUE(DraftsOf(typing, db, "ann").empty()) << "the field being typed is not left yet";
+      Keys(typing, {"Tab"});
+      const std::vector<RecordDraft> drafts = DraftsOf(typing, db, "ann");
+      ASSERT_EQ(drafts.size(), 1u);
+      EXPECT_EQ(drafts[0].record, record);
+      Type(typing, "7");
+      Keys(typing, {"Tab"});
+      ASSERT_EQ(DraftsOf(typing, db, "ann").size(), 1u) << "one draft a session, written over";
+      EXPECT_TRUE(DraftsOf(typing, db, "bob").empty());
+      draftId = drafts[0].id;
+    }
+    SessionSettings bob = settings;
+    bob.user = "bob";
+    FormSession other;
+    EXPECT_FALSE(other.Resume(bob, draftId, error));
+    EXPECT_NE(error.find("no draft " + std::to_string(draftId)), std::string::npos) << error;
+
+    FormSession resumed;
+    ASSERT_TRUE(resumed.Resume(settings, draftId, error)) << error;
+    EXPECT_EQ(Text(resumed, "CUSTOMER"), "Bolt") << "what was typed before the stop";
+    EXPECT_EQ(Text(resumed, "ORDERNO"), "       7");  // numbers are right-aligned
+    resumed.Pump();
+    Keys(resumed, {"Escape"});
+    ASSERT_TRUE(resumed.Finish(message, saved)) << message;
+    EXPECT_EQ(saved, record == 0 ? 2 : 1) << "saved unchanged since resuming, over the record it edits";
+    EXPECT_TRUE(DraftsOf(resumed, db, "ann").empty()) << "saving removes the draft";
+  }
+}
+
 TEST(FormSession, TheFirstLookIsTheWholeScreenThenOnlyWhatTypingChanged) {
   test::TempDir dir;
   FormSession session;

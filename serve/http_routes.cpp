@@ -6,6 +6,7 @@
 #include "device/cp437.h"
 #include "host/library_text.h"
 #include "host/records_listing.h"
+#include "records/record_drafts.h"
 #include "records/record_store.h"
 #include "records/record_time.h"
 #include "serve/embedded_files.h"
@@ -89,7 +90,7 @@ SessionSettings HttpRoutes::SettingsFor(const CatalogueForm& form) const {
   return settings;
 }
 
-HttpAnswer HttpRoutes::Answer(std::string_view method, std::string_view target) const {
+HttpAnswer HttpRoutes::Answer(std::string_view method, std::string_view target, std::string_view user) const {
   if (method != "GET" && method != "HEAD")
     return {405, "text/html; charset=utf-8", HtmlPage("Not allowed", "<p>Only GET is served.</p>\n")};
   Target t;
@@ -102,43 +103,72 @@ HttpAnswer HttpRoutes::Answer(std::string_view method, std::string_view target) 
   if (s[0] != "forms" || s.size() < 2) return NotFound("no such page");
   const CatalogueForm* form = FindForm(forms_, s[1]);
   if (form == nullptr) return NotFound("no form " + s[1]);
-  if (s.size() == 2) return {200, "text/html; charset=utf-8", FormPage(*form, 0)};
+  if (s.size() == 2) {
+    const std::string draft = QueryValue(t.query, "draft");
+    if (draft.empty()) return {200, "text/html; charset=utf-8", FormPage(*form, 0, 0, Drafts(*form, user))};
+    const int64_t id = RecordId(draft);
+    if (id == 0) return NotFound("no draft " + draft);
+    return {200, "text/html; charset=utf-8", FormPage(*form, 0, id, {})};
+  }
   if (s[2] != "records") return NotFound("no such page");
   if (s.size() == 3) return Records(*form, QueryValue(t.query, "format"));
   if (s.size() == 4) {
     const int64_t id = RecordId(s[3]);
     if (id == 0) return NotFound("no record " + s[3]);
-    return {200, "text/html; charset=utf-8", FormPage(*form, id)};
+    return {200, "text/html; charset=utf-8", FormPage(*form, id, 0, {})};
   }
   return NotFound("no such page");
 }
 
-bool HttpRoutes::SocketTarget(std::string_view target, const CatalogueForm*& form, int64_t& record) const {
+bool HttpRoutes::SocketTarget(std::string_view target, const CatalogueForm*& form, int64_t& record,
+                              int64_t& draft) const {
   Target t;
   if (!ParseTarget(target, t) || t.segments.size() != 3 || t.segments[0] != "ws" || t.segments[1] != "forms")
     return false;
   form = FindForm(forms_, t.segments[2]);
   const std::string id = QueryValue(t.query, "record");
   record = id.empty() ? 0 : RecordId(id);
-  return form != nullptr && (id.empty() || record != 0);
+  const std::string draftId = QueryValue(t.query, "draft");
+  draft = draftId.empty() ? 0 : RecordId(draftId);
+  // A draft knows the record it edits: the two are never asked for at once.
+  return form != nullptr && (id.empty() || record != 0) && (draftId.empty() || draft != 0) &&
+         (id.empty() || draftId.empty());
+}
+
+bool HttpRoutes::OpenListing(const CatalogueForm& form, dvk::LoadedForm& loaded, RecordStore& store,
+                             RecordForm& table, std::string& message) const {
+  // The form's fields, loaded as a session loads them, name the columns.
+  auto ctx = std::make_unique<Context>();
+  if (message = dvk::LoadForms(*ctx, settings_.library, form.pages, loaded); !message.empty()) return false;
+  // Listing changes nothing in the database, as dvk records does not.
+  return OpenRecordStore(settings_.db, store, message, SqlAccess::Read) == record_status::Done &&
+         OpenRecordForm(store, dvk::FormMemberName(form.pages.front()), loaded.fields, table, message) ==
+             record_status::Done;
+}
+
+// A store that cannot be read (none written yet included) has no drafts
+// to offer; the form's page is shown all the same.
+std::vector<RecordDraft> HttpRoutes::Drafts(const CatalogueForm& form, std::string_view user) const {
+  std::vector<RecordDraft> drafts;
+  dvk::LoadedForm loaded;
+  RecordStore store;
+  RecordForm table;
+  std::string message;
+  if (settings_.db.empty() || !OpenListing(form, loaded, store, table, message) ||
+      ListDrafts(store, table, user, drafts, message) != record_status::Done)
+    drafts.clear();
+  return drafts;
 }
 
 HttpAnswer HttpRoutes::Records(const CatalogueForm& form, std::string_view format) const {
   if (settings_.db.empty()) return NotFound("this server keeps no records (start it with --db)");
   if (!format.empty() && format != "json" && format != "csv")
     return NotFound("no format " + std::string(format));
-  // The form's fields, loaded as a session loads them, name the columns.
-  auto ctx = std::make_unique<Context>();
   dvk::LoadedForm loaded;
-  if (std::string error = dvk::LoadForms(*ctx, settings_.library, form.pages, loaded); !error.empty())
-    return {500, "text/plain; charset=utf-8", error + "\n"};
-  // Listing changes nothing in the database, as dvk records does not.
   RecordStore store;
   RecordForm table;
   std::string message;
-  if (OpenRecordStore(settings_.db, store, message, SqlAccess::Read) != record_status::Done ||
-      OpenRecordForm(store, dvk::FormMemberName(form.pages.front()), loaded.fields, table, message) !=
-          record_status::Done)
+  if (!OpenListing(form, loaded, store, table, message))
     return {500, "text/plain; charset=utf-8", message + "\n"};
   if (!format.empty()) {
     // What dvk records --json or --csv prints.

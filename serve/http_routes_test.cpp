@@ -63,21 +63,27 @@ TEST(HttpRoutes, SocketTargetsNameAFormAndARecord) {
     bool good;
     std::string_view form;
     int64_t record;
+    int64_t draft;
   } cases[] = {
-      {"/ws/forms/ORDER", true, "ORDER", 0},
-      {"/ws/forms/contact?record=12", true, "CONTACT", 12},
-      {"/ws/forms/ORDER?record=abc", false, "", 0},
-      {"/ws/forms/NOSUCH", false, "", 0},
-      {"/ws/forms", false, "", 0},
-      {"/forms/ORDER", false, "", 0},
+      {"/ws/forms/ORDER", true, "ORDER", 0, 0},
+      {"/ws/forms/contact?record=12", true, "CONTACT", 12, 0},
+      {"/ws/forms/ORDER?draft=3", true, "ORDER", 0, 3},
+      {"/ws/forms/ORDER?record=abc", false, "", 0, 0},
+      {"/ws/forms/ORDER?draft=0", false, "", 0, 0},
+      {"/ws/forms/ORDER?draft=x", false, "", 0, 0},
+      {"/ws/forms/ORDER?record=1&draft=3", false, "", 0, 0},
+      {"/ws/forms/NOSUCH", false, "", 0, 0},
+      {"/ws/forms", false, "", 0, 0},
+      {"/forms/ORDER", false, "", 0, 0},
   };
   for (const auto& c : cases) {
     const CatalogueForm* form = nullptr;
-    int64_t record = -1;
-    EXPECT_EQ(routes.SocketTarget(c.target, form, record), c.good) << c.target;
+    int64_t record = -1, draft = -1;
+    EXPECT_EQ(routes.SocketTarget(c.target, form, record, draft), c.good) << c.target;
     if (!c.good) continue;
     EXPECT_EQ(form->name, c.form);
     EXPECT_EQ(record, c.record);
+    EXPECT_EQ(draft, c.draft);
   }
 }
 

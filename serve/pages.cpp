@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "records/record_time.h"
 #include "serve/embedded_files.h"
 
 namespace dvx {
@@ -76,11 +77,25 @@ std::string FormListPage(const std::string& library, const std::vector<Catalogue
   return HtmlPage(library, body + "</ul>\n");
 }
 
-std::string FormPage(const CatalogueForm& form, int64_t record) {
+std::string FormPage(const CatalogueForm& form, int64_t record, int64_t draft,
+                     const std::vector<RecordDraft>& drafts) {
   std::string page(EmbeddedFile("form.html"));
-  std::string socket = "/ws/forms/" + UrlSegment(form.name);
+  const std::string path = "/forms/" + UrlSegment(form.name);
+  std::string socket = "/ws" + path;
   if (record != 0) socket += "?record=" + std::to_string(record);
-  ReplaceAll(page, "@TITLE@", HtmlEscape(record != 0 ? form.name + " " + std::to_string(record) : form.name));
+  if (draft != 0) socket += "?draft=" + std::to_string(draft);
+  ReplaceAll(page, "@TITLE@",
+             HtmlEscape(record != 0  ? form.name + " " + std::to_string(record)
+                        : draft != 0 ? form.name + " draft " + std::to_string(draft)
+                                     : form.name));
+  std::string resume;
+  for (const RecordDraft& d : drafts)
+    resume += std::string(resume.empty() ? "" : " · ") + "<a href=\"" + path +
+              "?draft=" + std::to_string(d.id) + "\">" +
+              (d.record == 0 ? "a new record" : "record " + std::to_string(d.record)) + ", " +
+              TimestampText(d.written).substr(0, 16) + " UTC</a>";
+  ReplaceAll(page, "@DRAFTS@",
+             resume.empty() ? "" : "<p id=\"drafts\">Not saved yet, to resume: " + resume + "</p>\n");
   ReplaceAll(page, "@SOCKET@", HtmlEscape(socket));
   ReplaceAll(page, "@FORM@", HtmlEscape(form.name));
   return page;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/record_drafts.h"
 #include "serve/form_catalogue.h"
 
 namespace dvx {
@@ -19,8 +20,11 @@ std::string HtmlPage(std::string_view title, std::string_view body);
 // The library's forms, each with links to a new record and to its records.
 std::string FormListPage(const std::string& library, const std::vector<CatalogueForm>& forms);
 
-// The page that runs `form` (record 0: a new one) on a canvas.
-std::string FormPage(const CatalogueForm& form, int64_t record);
+// The page that runs `form` on a canvas: record `record` (0: a new one),
+// or draft `draft` (0: none) resumed; with a line of links resuming each
+// of `drafts`.
+std::string FormPage(const CatalogueForm& form, int64_t record, int64_t draft,
+                     const std::vector<RecordDraft>& drafts);
 
 // The records of a form as a table: a header row of names, then one row of
 // cells a record, its id linking to the record's page.

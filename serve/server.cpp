@@ -93,8 +93,9 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
         login_(std::move(login)),
         token_(RandomToken()) {}
 
+  // Opens record `record` (0: a new one), or the user's draft `draft`.
   void Start(tcp::socket socket, http::request<http::string_body> request, const CatalogueForm& form,
-             int64_t record);
+             int64_t record, int64_t draft);
   // The page is back on a new connection: it is sent the whole screen.
   void Resume(tcp::socket socket, http::request<http::string_body> request);
   // The server is stopping: the form is finished as leaving it would.
@@ -108,7 +109,7 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
  private:
   void Accept(tcp::socket socket, http::request<http::string_body> request,
               std::function<void(FormSocket&)> then);
-  void Opened(const CatalogueForm& form, int64_t record);
+  void Opened(const CatalogueForm& form, int64_t record, int64_t draft);
   void Greet();
   void Read();
   void OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code ec);
@@ -294,7 +295,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       user = *known;
     }
     if (websocket::is_upgrade(request_)) return Upgrade(query, user, login);
-    Respond(server_.Routes().Answer(View(request_.method_string()), target), {});
+    Respond(server_.Routes().Answer(View(request_.method_string()), target, user), {});
   }
 
   void Upgrade(const std::string& query, const std::string& user, const std::string& login) {
@@ -319,12 +320,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       return;
     }
     const CatalogueForm* form = nullptr;
-    int64_t record = 0;
-    if (!server_.Routes().SocketTarget(View(request_.target()), form, record))
+    int64_t record = 0, draft = 0;
+    if (!server_.Routes().SocketTarget(View(request_.target()), form, record, draft))
       return Respond({404, "text/plain; charset=utf-8", "No such form\n"}, {});
     stream_.expires_never();
     auto socket = std::make_shared<FormSocket>(stream_.get_executor(), server_, user, login);
-    socket->Start(stream_.release_socket(), std::move(request_), *form, record);
+    socket->Start(stream_.release_socket(), std::move(request_), *form, record, draft);
   }
 
   // A socket accepted only to tell the page why it cannot go on, so that
@@ -433,10 +434,10 @@ void FormSocket::Accept(tcp::socket socket, http::request<http::string_body> req
 }
 
 void FormSocket::Start(tcp::socket socket, http::request<http::string_body> request,
-                       const CatalogueForm& form, int64_t record) {
+                       const CatalogueForm& form, int64_t record, int64_t draft) {
   form_ = form.name;
   Accept(std::move(socket), std::move(request),
-         [&form, record](FormSocket& self) { self.Opened(form, record); });
+         [&form, record, draft](FormSocket& self) { self.Opened(form, record, draft); });
 }
 
 void FormSocket::Resume(tcp::socket socket, http::request<http::string_body> request) {
@@ -448,7 +449,7 @@ void FormSocket::Resume(tcp::socket socket, http::request<http::string_body> req
   });
 }
 
-void FormSocket::Opened(const CatalogueForm& form, int64_t record) {
+void FormSocket::Opened(const CatalogueForm& form, int64_t record, int64_t draft) {
   if (!server_.Admit(shared_from_this())) {
     Close("The server has as many sessions open as it may; try again later.");
     return;
@@ -456,7 +457,7 @@ void FormSocket::Opened(const CatalogueForm& form, int64_t record) {
   SessionSettings settings = server_.Routes().SettingsFor(form);
   settings.user = user_;
   std::string error;
-  if (!session_.Open(settings, record, error)) {
+  if (!(draft != 0 ? session_.Resume(settings, draft, error) : session_.Open(settings, record, error))) {
     Close(error);
     return;
   }
