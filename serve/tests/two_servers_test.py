@@ -25,9 +25,11 @@ def check(condition, what):
         print("FAIL: " + what)
 
 
-def open_form(url, record=0):
-    """A session of the order form, read up to the pointer that ends its first screen."""
-    client = FormClient(url, "/ws/forms/ORDER" + ("?record=%d" % record if record else ""))
+def open_form(url, record=0, draft=0):
+    """A session of the order form (on a record or a draft), read up to the
+    pointer that ends its first screen."""
+    client = FormClient(url, "/ws/forms/ORDER" + ("?record=%d" % record if record else "")
+                        + ("?draft=%d" % draft if draft else ""))
     while True:
         opcode, payload = client.receive()
         if opcode == 2 and payload[0] == 3:
