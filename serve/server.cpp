@@ -9,10 +9,12 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
 #include <iostream>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <variant>
 
 #include "device/cp437.h"
 #include "device/keys.h"
@@ -41,6 +44,7 @@ std::string_view View(boost::beast::string_view text) { return {text.data(), tex
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
@@ -78,7 +82,58 @@ std::string HelloMessage(const std::string& form, const std::string& resume) {
 
 class Server;
 
-using WsStream = websocket::stream<beast::tcp_stream>;
+// A connection's bytes: plain TCP, or TLS over it when the server has a
+// certificate. The handlers above it are the same for both.
+class ServeStream {
+ public:
+  using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+  using executor_type = beast::tcp_stream::executor_type;
+  using next_layer_type = beast::tcp_stream;
+
+  ServeStream(tcp::socket socket, ssl::context* tls)
+      : layers_(tls == nullptr ? Layers(std::in_place_type<beast::tcp_stream>, std::move(socket))
+                               : Layers(std::in_place_type<TlsStream>, std::move(socket), *tls)) {}
+
+  executor_type get_executor() { return next_layer().get_executor(); }
+  beast::tcp_stream& next_layer() {
+    return std::visit([](auto& s) -> beast::tcp_stream& { return beast::get_lowest_layer(s); }, layers_);
+  }
+  TlsStream* Tls() { return std::get_if<TlsStream>(&layers_); }
+
+  template <class Buffers, class Handler>
+  void async_read_some(const Buffers& buffers, Handler&& handler) {
+    std::visit([&](auto& s) { s.async_read_some(buffers, std::forward<Handler>(handler)); }, layers_);
+  }
+  template <class Buffers, class Handler>
+  void async_write_some(const Buffers& buffers, Handler&& handler) {
+    std::visit([&](auto& s) { s.async_write_some(buffers, std::forward<Handler>(handler)); }, layers_);
+  }
+
+  // How a WebSocket closes its connection: the layer's own way.
+  friend void teardown(beast::role_type role, ServeStream& stream, beast::error_code& ec) {
+    std::visit(
+        [&](auto& s) {
+          using beast::websocket::teardown;
+          teardown(role, s, ec);
+        },
+        stream.layers_);
+  }
+  template <class Handler>
+  friend void async_teardown(beast::role_type role, ServeStream& stream, Handler&& handler) {
+    std::visit(
+        [&](auto& s) {
+          using beast::websocket::async_teardown;
+          async_teardown(role, s, std::forward<Handler>(handler));
+        },
+        stream.layers_);
+  }
+
+ private:
+  using Layers = std::variant<beast::tcp_stream, TlsStream>;
+  Layers layers_;
+};
+
+using WsStream = websocket::stream<ServeStream>;
 
 // One clerk's form session and the WebSocket of its page. A page that
 // loses its connection may come back on a new one with the session's
@@ -94,10 +149,10 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
         token_(RandomToken()) {}
 
   // Opens record `record` (0: a new one), or the user's draft `draft`.
-  void Start(tcp::socket socket, http::request<http::string_body> request, const CatalogueForm& form,
+  void Start(ServeStream stream, http::request<http::string_body> request, const CatalogueForm& form,
              int64_t record, int64_t draft);
   // The page is back on a new connection: it is sent the whole screen.
-  void Resume(tcp::socket socket, http::request<http::string_body> request);
+  void Resume(ServeStream stream, http::request<http::string_body> request);
   // The server is stopping: the form is finished as leaving it would.
   void Stop();
 
@@ -107,7 +162,7 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   const std::string& FormName() const { return form_; }
 
  private:
-  void Accept(tcp::socket socket, http::request<http::string_body> request,
+  void Accept(ServeStream stream, http::request<http::string_body> request,
               std::function<void(FormSocket&)> then);
   void Opened(const CatalogueForm& form, int64_t record, int64_t draft);
   void Greet();
@@ -145,19 +200,24 @@ class Server {
   Server(const ServeOptions& options, HttpRoutes routes)
       : options_(options),
         routes_(std::move(routes)),
-        loops_(MakeLoops(options.threads)),
+        // A TLS connection cannot move to another loop, as a resumed
+        // session's must: with TLS the server runs one.
+        loops_(MakeLoops(options.tlsCert.empty() ? options.threads : 1)),
         acceptor_(*loops_.front()),
         signals_(*loops_.front(), SIGINT, SIGTERM),
         users_(options.usersFile),
         logins_(options.loginIdle),
         decoyHash_(options.usersFile.empty() ? "" : HashPassword(RandomToken())) {}
 
+  bool LoadCertificate(std::string& error);
   bool Listen(std::string& error);
   int Run();
 
   const ServeOptions& Options() const { return options_; }
   const HttpRoutes& Routes() const { return routes_; }
   bool LoginsOn() const { return !options_.usersFile.empty(); }
+  // The certificate's context, or null when serving plain HTTP.
+  ssl::context* Tls() { return tls_ ? &*tls_ : nullptr; }
   // Hashing takes tens of milliseconds: it runs beside the event loops.
   asio::thread_pool& Hashing() { return hashing_; }
   // A hash to check unknown users' passwords against, so that a name the
@@ -231,6 +291,7 @@ class Server {
   size_t nextLoop_ = 0;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
+  std::optional<ssl::context> tls_;
   std::mutex shared_;
   std::map<std::string, std::shared_ptr<FormSocket>> sockets_;  // by resume token
   UserDirectory users_;
@@ -247,15 +308,24 @@ class Server {
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   HttpConnection(tcp::socket socket, Server& server)
-      : stream_(std::move(socket)), server_(server), loginWait_(stream_.get_executor()) {}
+      : stream_(std::move(socket), server.Tls()), server_(server), loginWait_(stream_.get_executor()) {}
 
   asio::any_io_executor Executor() { return stream_.get_executor(); }
+
+  void Start() {
+    ServeStream::TlsStream* tls = stream_.Tls();
+    if (tls == nullptr) return Read();
+    stream_.next_layer().expires_after(kRequestTimeout);
+    tls->async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->Read();
+    });
+  }
 
   void Read() {
     parser_.emplace();
     parser_->header_limit(kHeaderLimit);
     parser_->body_limit(kBodyLimit);
-    stream_.expires_after(kRequestTimeout);
+    stream_.next_layer().expires_after(kRequestTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
   }
@@ -265,7 +335,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
   void OnRead(beast::error_code ec) {
     if (ec) {
-      stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+      stream_.next_layer().socket().shutdown(tcp::socket::shutdown_send, ec);
       return;
     }
     request_ = parser_->release();
@@ -281,9 +351,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       login = CookieValue(View(request_[http::field::cookie]), kSessionCookie);
       if (path == "/logout") {
         server_.EndLogin(login);
-        return Respond(
-            {303, "text/plain; charset=utf-8", "Logged out\n"},
-            {{http::field::location, "/login"}, {http::field::set_cookie, SessionCookieHeader("", false)}});
+        return Respond({303, "text/plain; charset=utf-8", "Logged out\n"},
+                       {{http::field::location, "/login"},
+                        {http::field::set_cookie, SessionCookieHeader("", server_.Tls() != nullptr)}});
       }
       const std::optional<std::string> known = server_.LoginUser(login);
       if (!known) {
@@ -307,15 +377,23 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       std::shared_ptr<FormSocket> socket = server_.Resumable(resume);
       if (socket == nullptr || socket->User() != user)
         return EndSocket("This session has ended (the server restarted, or waited for the page too long).");
+      if (stream_.Tls() != nullptr) {
+        // One loop under TLS: the session is already on this one.
+        asio::post(socket->Executor(),
+                   [socket, stream = TakeStream(), request = std::move(request_)]() mutable {
+                     socket->Resume(std::move(stream), std::move(request));
+                   });
+        return;
+      }
       // The session stays on its own loop: the connection moves to it.
-      stream_.expires_never();
-      tcp::socket moving = stream_.release_socket();
+      tcp::socket moving = TakeStream().next_layer().release_socket();
       beast::error_code ec;
       const tcp protocol = moving.local_endpoint(ec).protocol();
       const tcp::socket::native_handle_type handle = moving.release(ec);
       if (ec) return;
       asio::post(socket->Executor(), [socket, protocol, handle, request = std::move(request_)]() mutable {
-        socket->Resume(tcp::socket(socket->Executor(), protocol, handle), std::move(request));
+        socket->Resume(ServeStream(tcp::socket(socket->Executor(), protocol, handle), nullptr),
+                       std::move(request));
       });
       return;
     }
@@ -323,16 +401,21 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     int64_t record = 0, draft = 0;
     if (!server_.Routes().SocketTarget(View(request_.target()), form, record, draft))
       return Respond({404, "text/plain; charset=utf-8", "No such form\n"}, {});
-    stream_.expires_never();
     auto socket = std::make_shared<FormSocket>(stream_.get_executor(), server_, user, login);
-    socket->Start(stream_.release_socket(), std::move(request_), *form, record, draft);
+    socket->Start(TakeStream(), std::move(request_), *form, record, draft);
+  }
+
+  // The connection's stream, for a WebSocket to own from here on.
+  ServeStream TakeStream() {
+    stream_.next_layer().expires_never();
+    if (stream_.Tls() != nullptr) return std::move(stream_);
+    return ServeStream(stream_.next_layer().release_socket(), nullptr);
   }
 
   // A socket accepted only to tell the page why it cannot go on, so that
   // it stops reconnecting.
   void EndSocket(const std::string& text) {
-    stream_.expires_never();
-    auto ws = std::make_shared<WsStream>(stream_.release_socket());
+    auto ws = std::make_shared<WsStream>(TakeStream());
     auto message = std::make_shared<std::string>(nlohmann::json{{"type", "end"}, {"text", text}}.dump());
     ws->async_accept(request_, [ws, message](beast::error_code ec) {
       if (ec) return;
@@ -349,7 +432,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     name_ = FormField(request_.body(), "name");
     password_ = FormField(request_.body(), "password");
     beast::error_code ec;
-    address_ = stream_.socket().remote_endpoint(ec).address().to_string();
+    address_ = stream_.next_layer().socket().remote_endpoint(ec).address().to_string();
     loginWait_.expires_after(server_.LoginWait(name_, address_));
     loginWait_.async_wait([self = shared_from_this()](beast::error_code) { self->CheckPassword(); });
   }
@@ -376,7 +459,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     Log(name_ + " logged in from " + address_);
     const std::string token = server_.StartLogin(name_);
     Respond({303, "text/plain; charset=utf-8", "Logged in\n"},
-            {{http::field::location, next}, {http::field::set_cookie, SessionCookieHeader(token, false)}});
+            {{http::field::location, next},
+             {http::field::set_cookie, SessionCookieHeader(token, server_.Tls() != nullptr)}});
   }
 
   void Respond(HttpAnswer answer, const Headers& headers) {
@@ -393,14 +477,14 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code ec, size_t) {
                         if (ec || !response->keep_alive()) {
-                          self->stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+                          self->stream_.next_layer().socket().shutdown(tcp::socket::shutdown_send, ec);
                           return;
                         }
                         self->Read();
                       });
   }
 
-  beast::tcp_stream stream_;
+  ServeStream stream_;
   Server& server_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -409,11 +493,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   std::string name_, password_, address_;
 };
 
-void FormSocket::Accept(tcp::socket socket, http::request<http::string_body> request,
+void FormSocket::Accept(ServeStream connection, http::request<http::string_body> request,
                         std::function<void(FormSocket&)> then) {
   beast::error_code ignored;
-  socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
-  auto ws = std::make_shared<WsStream>(std::move(socket));
+  connection.next_layer().socket().set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer),
+                                              ignored);
+  auto ws = std::make_shared<WsStream>(std::move(connection));
   ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws->read_message_max(kMaxClientMessage);
   WsStream& stream = *ws;
@@ -433,15 +518,15 @@ void FormSocket::Accept(tcp::socket socket, http::request<http::string_body> req
       });
 }
 
-void FormSocket::Start(tcp::socket socket, http::request<http::string_body> request,
+void FormSocket::Start(ServeStream stream, http::request<http::string_body> request,
                        const CatalogueForm& form, int64_t record, int64_t draft) {
   form_ = form.name;
-  Accept(std::move(socket), std::move(request),
+  Accept(std::move(stream), std::move(request),
          [&form, record, draft](FormSocket& self) { self.Opened(form, record, draft); });
 }
 
-void FormSocket::Resume(tcp::socket socket, http::request<http::string_body> request) {
-  Accept(std::move(socket), std::move(request), [](FormSocket& self) {
+void FormSocket::Resume(ServeStream stream, http::request<http::string_body> request) {
+  Accept(std::move(stream), std::move(request), [](FormSocket& self) {
     self.resumeWait_.cancel();
     Log(self.form_ + ": the page came back");
     self.session_.Remote().Forget();
@@ -630,6 +715,27 @@ void FormSocket::Write() {
                    });
 }
 
+// The certificate and its key, each refused naming its file.
+bool Server::LoadCertificate(std::string& error) {
+  if (options_.tlsCert.empty()) return true;
+  tls_.emplace(ssl::context::tls_server);
+  tls_->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                    ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+  beast::error_code ec;
+  tls_->use_certificate_chain_file(options_.tlsCert, ec);
+  if (ec) {
+    error = "--tls-cert " + options_.tlsCert + ": not a readable PEM certificate (" + ec.message() + ")";
+    return false;
+  }
+  tls_->use_private_key_file(options_.tlsKey, ssl::context::pem, ec);
+  if (ec || SSL_CTX_check_private_key(tls_->native_handle()) != 1) {
+    error =
+        "--tls-key " + options_.tlsKey + ": not a readable PEM key for the certificate " + options_.tlsCert;
+    return false;
+  }
+  return true;
+}
+
 bool Server::Listen(std::string& error) {
   beast::error_code ec;
   const asio::ip::address address = asio::ip::make_address(options_.host, ec);
@@ -669,7 +775,7 @@ void Server::Accept() {
     // Each screen change is a small message the page waits for: no Nagle delay.
     socket.set_option(tcp::no_delay(true), ec);
     auto connection = std::make_shared<HttpConnection>(std::move(socket), *this);
-    asio::post(connection->Executor(), [connection] { connection->Read(); });
+    asio::post(connection->Executor(), [connection] { connection->Start(); });
     Accept();
   });
 }
@@ -694,7 +800,7 @@ int Server::Run() {
   const tcp::endpoint bound = acceptor_.local_endpoint();
   const std::string host =
       bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string();
-  Log("http://" + host + ":" + std::to_string(bound.port()) + "/");
+  Log((tls_ ? "https://" : "http://") + host + ":" + std::to_string(bound.port()) + "/");
   std::vector<std::thread> threads;
   for (size_t i = 1; i < loops_.size(); ++i)
     threads.emplace_back([&loop = *loops_[i]] {
@@ -724,7 +830,7 @@ int RunServer(const ServeOptions& options, std::string& error) {
   if (!ReadCatalogue(*ctx, options.session.library, forms, error)) return 1;
   Server server(options, HttpRoutes(options.session, std::move(forms)));
   if (server.LoginsOn() && !server.ReadUsers(error)) return 1;
-  if (!server.Listen(error)) return 1;
+  if (!server.LoadCertificate(error) || !server.Listen(error)) return 1;
   return server.Run();
 }
 

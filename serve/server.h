@@ -26,13 +26,15 @@ struct ServeOptions {
   std::chrono::minutes resume{5};
   // Event loops, each on its own thread.
   unsigned threads = 1;
+  // PEM files; with them only https:// and wss:// are served.
+  std::string tlsCert, tlsKey;
 };
 
 // How many sessions the machine's memory holds, keeping half of it free.
 size_t DefaultMaxSessions();
 
 // Runs the server until SIGINT or SIGTERM, printing "dvk serve:
-// http://HOST:PORT/" on standard error once it listens. On the signal the
+// http://HOST:PORT/" (https with a certificate) on standard error once it listens. On the signal the
 // open sessions are finished (their records saved) before it returns 0.
 // Returns 1 with `error` when it cannot start.
 int RunServer(const ServeOptions& options, std::string& error);

@@ -20,7 +20,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve_support  # noqa: E402
-from ws_client import FormClient  # noqa: E402
+from ws_client import FormClient, read_until_screen  # noqa: E402
 
 dvk, library = sys.argv[1:3]
 failures = []
@@ -53,23 +53,6 @@ def open_session(url, headers=None):
     client = FormClient(url, "/ws/forms/ORDER", headers)
     messages = read_until_screen(client)
     return client, messages
-
-
-def rows_of(payload):
-    """How many rows a rows message carries."""
-    runs = int.from_bytes(payload[1:3], "little")
-    return sum(int.from_bytes(payload[5 + 4 * r:7 + 4 * r], "little") for r in range(runs))
-
-
-def read_until_screen(client):
-    messages = []
-    rows = 0
-    while rows < 350:
-        opcode, payload = client.receive()
-        messages.append((opcode, payload))
-        if opcode == 2 and payload[0] == 2:
-            rows += rows_of(payload)
-    return messages
 
 
 def text_messages(messages):
@@ -165,7 +148,8 @@ def logins(folder):
         status, headers = post(url, {"name": "clerk", "password": "s3cret", "next": "/forms/ORDER"})
         check(status == 303 and headers["Location"] == "/forms/ORDER", "a right password: %s" % status)
         cookie = headers["Set-Cookie"] or ""
-        check("HttpOnly" in cookie and "SameSite=Strict" in cookie, "the cookie: %s" % cookie)
+        check("HttpOnly" in cookie and "SameSite=Strict" in cookie and "Secure" not in cookie,
+              "the cookie: %s" % cookie)
         token = cookie.split(";")[0]
         client, messages = open_session(url, {"Cookie": token})
         check(key_answered(client), "a logged-in session does not answer")

@@ -27,7 +27,7 @@ def dvk_serve(dvk, library, *options):
     try:
         url = None
         for line in process.stderr:
-            m = re.match(r"dvk serve: (http://\S+/)$", line.strip())
+            m = re.match(r"dvk serve: (https?://\S+/)$", line.strip())
             if m:
                 url = m.group(1)
                 break

@@ -1,10 +1,12 @@
 """A bare WebSocket client of the form protocol (docs/protocol.md), for the
 benchmarks and load tests that open more sessions than a browser would:
-the handshake, masked binary frames out, frames in."""
+the handshake, masked binary frames out, frames in; over TLS for an
+https:// URL."""
 import base64
 import hashlib
 import os
 import socket
+import ssl
 import struct
 import urllib.parse
 
@@ -12,7 +14,8 @@ GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
 
 class FormClient:
-    def __init__(self, url, path, headers=None, receive_buffer=None):
+    def __init__(self, url, path, headers=None, receive_buffer=None, tls=None):
+        """`tls`, an ssl.SSLContext, is what an https:// URL is checked with."""
         parts = urllib.parse.urlsplit(url)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         if receive_buffer:
@@ -20,8 +23,10 @@ class FormClient:
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
         self.sock.connect((parts.hostname, parts.port))
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if parts.scheme == "https":
+            self.sock = (tls or ssl.create_default_context()).wrap_socket(self.sock, server_hostname=parts.hostname)
         key = base64.b64encode(os.urandom(16)).decode()
-        headers = {"Origin": "http://%s:%d" % (parts.hostname, parts.port), **(headers or {})}
+        headers = {"Origin": "%s://%s:%d" % (parts.scheme, parts.hostname, parts.port), **(headers or {})}
         extra = "".join("%s: %s\r\n" % h for h in headers.items())
         request = ("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                    "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n%s\r\n"
@@ -89,3 +94,21 @@ class FormClient:
             self.sock.close()
         except OSError:
             pass
+
+
+def rows_of(payload):
+    """How many rows a rows message carries."""
+    runs = int.from_bytes(payload[1:3], "little")
+    return sum(int.from_bytes(payload[5 + 4 * r:7 + 4 * r], "little") for r in range(runs))
+
+
+def read_until_screen(client):
+    """The messages up to the first whole screen's rows."""
+    messages = []
+    rows = 0
+    while rows < 350:
+        opcode, payload = client.receive()
+        messages.append((opcode, payload))
+        if opcode == 2 and payload[0] == 2:
+            rows += rows_of(payload)
+    return messages

@@ -32,6 +32,7 @@ struct ServeCommandOptions {
   unsigned resumeMinutes = 5;
   unsigned idleMinutes = 60;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::string tlsCert, tlsKey;
 };
 
 // Without logins anyone who reaches the port types into the forms: only
@@ -85,6 +86,9 @@ int Serve(const ServeCommandOptions& command) {
   options.resume = std::chrono::minutes(command.resumeMinutes);
   options.loginIdle = std::chrono::minutes(command.idleMinutes);
   options.threads = command.threads;
+  if (command.tlsCert.empty() != command.tlsKey.empty()) return Fail("--tls-cert and --tls-key go together");
+  options.tlsCert = command.tlsCert;
+  options.tlsKey = command.tlsKey;
   options.session.library = command.library;
   options.session.adapter = command.adapter;
   options.session.db = command.db;
@@ -127,6 +131,8 @@ void AddServeCommand(CLI::App& app, Runner& run) {
       ->check(CLI::PositiveNumber);
   command->add_option("--threads", options->threads, "event loops, each on a thread of its own (one a core)")
       ->check(CLI::Range(1, 256));
+  command->add_option("--tls-cert", options->tlsCert, "serve https:// with this PEM certificate (chain)");
+  command->add_option("--tls-key", options->tlsKey, "the PEM private key of --tls-cert");
   AddAdapterOption(*command, options->adapter);
   command->callback([&run, options] { run = [options] { return Serve(*options); }; });
 }
