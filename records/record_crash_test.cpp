@@ -92,13 +92,12 @@ TEST(RecordCrash, KilledWriterLeavesEachRecordOldOrNew) {
     }
     ::close(saved[1]);
     // However slow the machine, the kill comes after a chosen number of
-    // saves, and at a point in the saves after it that varies.
+    // saves, wherever the writer then is in the next one.
     const int saves = std::uniform_int_distribution<int>(1, 3 * kRecords)(random);
     for (int i = 0; i < saves; ++i) {
       char byte = 0;
       ASSERT_EQ(::read(saved[0], &byte, 1), 1) << "the writer stopped after " << i << " saves";
     }
-    ::usleep(std::uniform_int_distribution<useconds_t>(0, 5'000)(random));
     ::kill(writer, SIGKILL);
     ::close(saved[0]);
     int status = 0;

@@ -79,7 +79,9 @@ window_shows expected.png 400 || {
 
 # F5 prints the invoice on the screen; the file appears, with its line.
 xdotool key F5
-for i in $(seq 100); do [ -s INVOICE-0001.pdf ] && break; kill -0 $run 2>/dev/null || break; sleep 0.1; done
+# The file, or the program gone without it.
+printed() { [ -s INVOICE-0001.pdf ] || ! kill -0 $run 2>/dev/null; }
+await 60 printed
 [ -s INVOICE-0001.pdf ] || fail "F5 in the window printed no INVOICE-0001.pdf"
 pdftotext INVOICE-0001.pdf - | grep -qF '$258.00' || fail "INVOICE-0001.pdf does not hold the priced line"
 

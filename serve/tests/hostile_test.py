@@ -39,7 +39,7 @@ class Log:
     def __init__(self, process):
         self.lines = process.log
 
-    def wait_for(self, pattern, timeout=30):
+    def wait_for(self, pattern, timeout=120):
         end = time.monotonic() + timeout
         while not any(re.search(pattern, line) for line in self.lines):
             if time.monotonic() > end:

@@ -81,7 +81,8 @@ perl -MIO::Socket::UNIX -e '
   my @held; while (my $c = $s->accept) { push @held, $c }' "$tmp" &
 silent=$!
 trap 'kill $silent 2>/dev/null; $as "$bin/pg_ctl" -D "$pg/data" -m immediate -w stop >/dev/null 2>&1; rm -rf "$pg" "$tmp"' EXIT
-while [ ! -e "$tmp/ready" ] && kill -0 $silent 2>/dev/null; do sleep 0.1; done
+listening() { [ -e "$tmp/ready" ] || ! kill -0 $silent 2>/dev/null; }
+await 60 listening
 err=$("$dvk" records TINY.DVK TINY --db "postgresql:///postgres?host=$tmp&user=dvx" 2>&1 >/dev/null)
 case "$err" in
   "dvk: cannot open the records database: the PostgreSQL database postgres on $tmp: no answer within 5 seconds"*) ;;

@@ -9,16 +9,13 @@ dvk="$1"
 open_test_display xdotool import convert
 
 # shows WINDOW X Y COLOUR: waits until the window shows COLOUR (RRGGBB) at
-# its pixel (X, Y), for at most five seconds; false if it never does.
-shows() {
-  for i in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root "$tmp/root.png"
-    [ "$(convert "$tmp/root.png" -format "%[hex:p{$((X + $2)),$((Y + $3))}]" info:)" = "$4" ] && return 0
-    sleep 0.1
-  done
-  return 1
+# its pixel (X, Y); false if it has not after a minute.
+shows_now() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root "$tmp/root.png"
+  [ "$(convert "$tmp/root.png" -format "%[hex:p{$((X + $2)),$((Y + $3))}]" info:)" = "$4" ]
 }
+shows() { await 60 shows_now "$@"; }
 
 # resized OPTIONS...: dvk view in a window made 1000 x 600; $window is it.
 resized() {

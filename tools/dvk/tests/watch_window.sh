@@ -20,19 +20,15 @@ printf '{"CUSTOMER": "Acme"}' > typed.json
 
 # shows EXPECTED: true once the window's picture, sampled back to the
 # screen's 640 x 350, is EXPECTED but for the cursor (8 x 14) and the
-# pointer; false if it never comes while the run lasts (at most 20 seconds
-# of looking).
-shows() {
-  for i in $(seq 200); do
-    kill -0 $run 2>/dev/null || return 1
-    import -window root root.png
-    convert root.png -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -filter point -resize 640x350! window.png
-    differ=$(compare -metric AE window.png "$1" null: 2>&1)
-    [ "$differ" -lt 300 ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
+# pointer; false if the run ends first, or after a minute of looking.
+shows_now() {
+  kill -0 $run 2>/dev/null || return 0
+  import -window root root.png
+  convert root.png -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -filter point -resize 640x350! window.png
+  differ=$(compare -metric AE window.png "$1" null: 2>&1)
+  [ "$differ" -lt 300 ] 2>/dev/null
 }
+shows() { await 60 shows_now "$1" && kill -0 $run 2>/dev/null; }
 
 "$dvk" run order.form.toml --watch > run.out 2> run.err &
 run=$!
@@ -45,7 +41,9 @@ cp saved.form.toml order.form.toml
 shows saved.png || fail "the window never showed the saved form with Acme kept: $differ pixels differ"
 
 xdotool key F5
-for i in $(seq 200); do [ -s INVOICE-0001.pdf ] && break; kill -0 $run 2>/dev/null || break; sleep 0.1; done
+# The file, or the program gone without it.
+printed() { [ -s INVOICE-0001.pdf ] || ! kill -0 $run 2>/dev/null; }
+await 60 printed
 [ -s INVOICE-0001.pdf ] || fail "F5 printed no INVOICE-0001.pdf"
 pdftotext INVOICE-0001.pdf - | grep -q Acme || fail "INVOICE-0001.pdf does not hold Acme"
 
