@@ -8,14 +8,14 @@
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "device/temp_dir_test_support.h"
-#include "records/postgres_server_test_support.h"
+#include "records/store_backend_test_support.h"
 
 namespace dvx {
 namespace {
 
 using test::TestForm;
 
-enum class Backend { Sqlite, Postgres };
+using test::Backend;
 
 TestForm SmallForm() {
   return TestForm({
@@ -34,18 +34,11 @@ void Enter(TestForm& form, int field, std::string_view text) {
   StoreFieldValue(field, form.values, form.fields);
 }
 
-class DraftTest : public ::testing::TestWithParam<Backend> {
+class DraftTest : public test::StoreBackendTest {
  protected:
   void SetUp() override {
-    if (GetParam() == Backend::Postgres) {
-      server_ = std::make_unique<test::PostgresServer>();
-      if (!server_->failure().empty())
-        GTEST_SKIP() << "no PostgreSQL server for this test: " << server_->failure();
-      url_ = server_->url();
-    } else {
-      url_ = dir_ / "records.db";
-    }
-    ASSERT_EQ(OpenRecordStore(url_, store_, message_), record_status::Done) << message_;
+    StoreBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Bind(order_, "ORDER", form_);
   }
 
@@ -67,11 +60,6 @@ class DraftTest : public ::testing::TestWithParam<Backend> {
     return draft;
   }
 
-  test::TempDir dir_;
-  std::unique_ptr<test::PostgresServer> server_;
-  std::string url_;
-  RecordStore store_;
-  std::string message_;
   TestForm form_ = SmallForm();
   RecordForm order_;
 };
@@ -166,9 +154,7 @@ TEST_P(DraftTest, DraftOfAnEarlierLayoutIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DraftTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) {
-                           return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
-                         });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace dvx

@@ -12,8 +12,8 @@
 #include "calc/text_helpers.h"
 #include "calc/values.h"
 #include "device/temp_dir_test_support.h"
-#include "records/postgres_server_test_support.h"
 #include "records/record_session.h"
+#include "records/store_backend_test_support.h"
 
 namespace dvx {
 namespace {
@@ -22,7 +22,7 @@ using test::FieldLayout;
 using test::TempDir;
 using test::TestForm;
 
-enum class Backend { Sqlite, Postgres };
+using test::Backend;
 
 // The order form of the tests: every kind of column, a notes field, a push
 // button that stores nothing and an unnamed field.
@@ -61,20 +61,8 @@ void Enter(TestForm& form, std::initializer_list<std::pair<int, std::string_view
   }
 }
 
-class StoreTest : public ::testing::TestWithParam<Backend> {
+class StoreTest : public test::StoreBackendTest {
  protected:
-  void SetUp() override {
-    if (GetParam() == Backend::Postgres) {
-      server_ = std::make_unique<test::PostgresServer>();
-      if (!server_->failure().empty())
-        GTEST_SKIP() << "no PostgreSQL server for this test: " << server_->failure();
-      url_ = server_->url();
-    } else {
-      url_ = dir_ / "records.db";
-    }
-    ASSERT_EQ(OpenRecordStore(url_, store_, message_), record_status::Done) << message_;
-  }
-
   void Open(RecordStore& store, RecordForm& bound, const TestForm& form, std::string_view name = "ORDER") {
     ASSERT_EQ(OpenRecordForm(store, name, form.fields, bound, message_), record_status::Done) << message_;
   }
@@ -97,12 +85,6 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
   }
 
   std::string True() const { return GetParam() == Backend::Postgres ? "t" : "1"; }
-
-  TempDir dir_;
-  std::unique_ptr<test::PostgresServer> server_;
-  std::string url_;
-  RecordStore store_;
-  std::string message_;
 };
 
 TEST_P(StoreTest, SavedRecordLoadsBackWithItsTypedColumns) {
@@ -557,9 +539,7 @@ TEST_P(StoreTest, TwoClientsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) {
-                           return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
-                         });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace dvx
