@@ -1,6 +1,6 @@
 // The form protocol's messages as a hostile page or a broken server could
 // send them. A page's message is either refused with a reason or decoded to
-// an input that encodes back to the same bytes; a server's message is
+// what it asks, which encodes back to the same bytes; a server's message is
 // either refused or applied without reaching past the page's screen, which
 // keeps its size's pixels.
 #include "fuzz/fuzz_support.h"
@@ -11,7 +11,7 @@ using dvx::fuzz::Check;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> message(data, size);
   std::string error;
-  if (std::optional<dvx::RemoteInput> input = dvx::DecodeClientMessage(message, error)) {
+  if (std::optional<dvx::PageMessage> input = dvx::DecodeClientMessage(message, error)) {
     const std::string again = dvx::EncodeClientMessage(*input);
     Check(std::string_view(reinterpret_cast<const char*>(data), size) == again,
           "a decoded page message does not encode back to its bytes");

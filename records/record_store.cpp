@@ -244,12 +244,12 @@ int16_t WhyNotSaved(SqlConnection& c, const RecordForm& form, int64_t id, std::s
           changes, message))
     return record_status::Failed;
   if (!exists) {
-    message = RecordName(form, id) + " no longer exists; not saved";
+    message = RecordName(form, id) + " no longer exists";
     return record_status::NotFound;
   }
   message = RecordName(form, id) + " was changed by " + (by.empty() ? "someone else" : by) +
             (when == kNoTime ? "" : " at " + TimestampText(when).substr(0, 19)) +
-            " since it was opened; not saved";
+            " since it was opened";
   return record_status::Conflict;
 }
 

@@ -51,7 +51,7 @@ bool FormSession::ResumeDraft(int64_t id, std::string& error) {
   if (draft_.record != 0 && LoadRecord(record_.store, record_.form, draft_.record, stored, form_.fields,
                                        record_.record, error) != record_status::Done)
     return false;
-  resumed_ = true;
+  saveUnchanged_ = true;
   return true;
 }
 
@@ -87,12 +87,14 @@ bool FormSession::Finish(std::string& message, int64_t& saved) {
               " was refused; it keeps its earlier value. ";
   }
   std::string error;
-  if (resumed_) state_.FormChanged = -1;
+  if (saveUnchanged_) state_.FormChanged = -1;
   if (db_.empty()) {
     message += "This server keeps no records.";
-  } else if (LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error) !=
-             record_status::Done) {
-    message += "Not saved: " + error;
+  } else if (const int16_t status =
+                 LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error);
+             status != record_status::Done) {
+    takenAway_ = status == record_status::Conflict || status == record_status::NotFound;
+    message += "Not saved: " + error + (error.ends_with('.') ? "" : ".");
     ended_ = false;
     ctx_->stopRequested = false;
     state_.KeyCode = 0;
@@ -106,6 +108,17 @@ bool FormSession::Finish(std::string& message, int64_t& saved) {
   ended_ = true;
   RemoveKeyHook(*ctx_);
   return true;
+}
+
+bool FormSession::SaveAsNew(std::string& message, int64_t& saved) {
+  if (!finished_ && !db_.empty()) {
+    // A new record: nothing to check against, and saved even when no value
+    // differs from the record it was opened on.
+    record_.record = RecordInfo{};
+    draft_.record = 0;
+    saveUnchanged_ = true;
+  }
+  return Finish(message, saved);
 }
 
 }  // namespace dvx

@@ -59,6 +59,13 @@ class FormSession {
   // value, so the clerk can try again: false then. A saved record's draft
   // is deleted.
   bool Finish(std::string& message, int64_t& saved);
+  // True after a save refused because someone else changed or removed the
+  // record since it was opened: trying again is refused again, but the
+  // values can be kept as a new record.
+  bool TakenAway() const { return takenAway_; }
+  // Finishes as Finish does, saving the values as a new record and leaving
+  // the one opened as the other clerk left it.
+  bool SaveAsNew(std::string& message, int64_t& saved);
   bool Ended() const { return ended_; }
   bool Finished() const { return finished_; }
 
@@ -78,8 +85,11 @@ class FormSession {
   int16_t action_ = 1;
   std::string db_;
   RecordSession record_;
-  RecordDraft draft_;     // id 0 until the first is written
-  bool resumed_ = false;  // a draft's values are in the form, to be saved
+  RecordDraft draft_;  // id 0 until the first is written
+  // Saved even if not changed again: a draft's values, or a record's
+  // that someone else took away.
+  bool saveUnchanged_ = false;
+  bool takenAway_ = false;
   bool ended_ = false;
   bool finished_ = false;
 };

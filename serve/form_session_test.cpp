@@ -49,7 +49,21 @@ TEST(FormSession, WhatIsTypedIsSavedWhenTheFormEndsAndOpensAgain) {
   EXPECT_NE(saved, 2) << "the record opened is never saved as a new one";
 }
 
-TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
+// The drafts of `user` on the ORDER form of `session`, read through a
+// store of their own, as a server started again would read them.
+std::vector<RecordDraft> DraftsOf(const FormSession& session, const std::string& db, std::string_view user) {
+  RecordStore store;
+  RecordForm form;
+  std::string message;
+  std::vector<RecordDraft> drafts;
+  EXPECT_EQ(OpenRecordStore(db, store, message), record_status::Done) << message;
+  EXPECT_EQ(OpenRecordForm(store, "ORDER", session.Form().fields, form, message), record_status::Done)
+      << message;
+  EXPECT_EQ(ListDrafts(store, form, user, drafts, message), record_status::Done) << message;
+  return drafts;
+}
+
+TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValuesWhichCanBeANewRecord) {
   test::TempDir dir;
   const SessionSettings settings = test::ExampleSettings("ORDER", dir / "orders.db");
   std::string error, message;
@@ -86,20 +100,22 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValues) {
   EXPECT_EQ(Text(b, "CUSTOMER"), "Ycme") << "with what was typed";
   Type(b, "Z");
   EXPECT_EQ(Text(b, "CUSTOMER"), "YZme");
-}
+  ASSERT_TRUE(b.TakenAway());
+  Keys(b, {"Tab"});  // a draft of bob's, which saving removes
+  ASSERT_EQ(DraftsOf(b, settings.db, "bob").size(), 1u);
+  Keys(b, {"Escape"});
+  EXPECT_FALSE(b.Finish(message, saved)) << "trying again is refused again";
 
-// The drafts of `user` on the ORDER form of `session`, read through a
-// store of their own, as a server started again would read them.
-std::vector<RecordDraft> DraftsOf(const FormSession& session, const std::string& db, std::string_view user) {
-  RecordStore store;
-  RecordForm form;
-  std::string message;
-  std::vector<RecordDraft> drafts;
-  EXPECT_EQ(OpenRecordStore(db, store, message), record_status::Done) << message;
-  EXPECT_EQ(OpenRecordForm(store, "ORDER", session.Form().fields, form, message), record_status::Done)
-      << message;
-  EXPECT_EQ(ListDrafts(store, form, user, drafts, message), record_status::Done) << message;
-  return drafts;
+  ASSERT_TRUE(b.SaveAsNew(message, saved)) << message;
+  EXPECT_EQ(message, "Saved as record 2");
+  EXPECT_EQ(saved, 2);
+  EXPECT_TRUE(b.Finished());
+  EXPECT_TRUE(DraftsOf(b, settings.db, "bob").empty());
+  for (const auto& [record, customer] : {std::pair{1, "Xcme"}, std::pair{2, "YZme"}}) {
+    FormSession reread;
+    ASSERT_TRUE(reread.Open(settings, record, error)) << error;
+    EXPECT_EQ(Text(reread, "CUSTOMER"), customer) << "record " << record;
+  }
 }
 
 TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {

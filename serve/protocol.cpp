@@ -61,7 +61,7 @@ std::vector<std::string> EncodeChanges(const ScreenChanges& changes) {
   return out;
 }
 
-std::optional<RemoteInput> DecodeClientMessage(std::span<const uint8_t> m, std::string& error) {
+std::optional<PageMessage> DecodeClientMessage(std::span<const uint8_t> m, std::string& error) {
   using Kind = RemoteInput::Kind;
   auto sized = [&](size_t size, const char* what) {
     if (m.size() == size) return true;
@@ -107,14 +107,19 @@ std::optional<RemoteInput> DecodeClientMessage(std::span<const uint8_t> m, std::
       if (!sized(1, "close")) return std::nullopt;
       input.kind = Kind::Close;
       return input;
+    case client_message::SaveAsNew:
+      if (!sized(1, "save as new")) return std::nullopt;
+      return SaveAsNewRecord{};
     default:
       error = "unknown message type " + std::to_string(m[0]);
       return std::nullopt;
   }
 }
 
-std::string EncodeClientMessage(const RemoteInput& input) {
+std::string EncodeClientMessage(const PageMessage& message) {
   using Kind = RemoteInput::Kind;
+  if (std::holds_alternative<SaveAsNewRecord>(message)) return {static_cast<char>(client_message::SaveAsNew)};
+  const RemoteInput& input = std::get<RemoteInput>(message);
   std::string m;
   switch (input.kind) {
     case Kind::Key:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "device/remote/remote_backend.h"
@@ -24,12 +25,21 @@ inline constexpr uint8_t Bell = 4;     // bells rung
 
 // Page to server.
 namespace client_message {
-inline constexpr uint8_t Key = 1;      // character, scan code, Shift held
-inline constexpr uint8_t Move = 2;     // x, y
-inline constexpr uint8_t Press = 3;    // button, x, y
-inline constexpr uint8_t Release = 4;  // button, x, y
-inline constexpr uint8_t Close = 5;    // the page is going away
+inline constexpr uint8_t Key = 1;        // character, scan code, Shift held
+inline constexpr uint8_t Move = 2;       // x, y
+inline constexpr uint8_t Press = 3;      // button, x, y
+inline constexpr uint8_t Release = 4;    // button, x, y
+inline constexpr uint8_t Close = 5;      // the page is going away
+inline constexpr uint8_t SaveAsNew = 6;  // keep the form's values as a new record
 }  // namespace client_message
+
+// A page's message that is not input for the engine: after a save refused
+// because someone else changed or removed the record, the clerk keeps what
+// she typed as a new record instead.
+struct SaveAsNewRecord {
+  bool operator==(const SaveAsNewRecord&) const = default;
+};
+using PageMessage = std::variant<RemoteInput, SaveAsNewRecord>;
 
 // The largest message a page may send; anything longer closes the connection.
 inline constexpr size_t kMaxClientMessage = 16;
@@ -39,13 +49,13 @@ inline constexpr size_t kMaxClientMessage = 16;
 // bell. Empty when nothing changed.
 std::vector<std::string> EncodeChanges(const ScreenChanges& changes);
 
-// One message from the page as the input it gives, or nothing with
-// `error` saying what is wrong with it.
-std::optional<RemoteInput> DecodeClientMessage(std::span<const uint8_t> message, std::string& error);
+// One message from the page as what it asks, or nothing with `error`
+// saying what is wrong with it.
+std::optional<PageMessage> DecodeClientMessage(std::span<const uint8_t> message, std::string& error);
 
 // The other direction of both, for the tests, the fuzz harness and the load
 // test's clients.
-std::string EncodeClientMessage(const RemoteInput& input);
+std::string EncodeClientMessage(const PageMessage& message);
 // Applies one server message to a page's screen: `pixels` width x height
 // colour indices. False with `error` for a malformed message.
 struct PageScreen {

@@ -29,15 +29,23 @@ TEST(Protocol, EveryClientMessageComesBackAsItsInput) {
     std::string error;
     const std::string m = EncodeClientMessage(in);
     EXPECT_LE(m.size(), kMaxClientMessage);
-    const std::optional<RemoteInput> out = DecodeClientMessage(Bytes(m), error);
-    ASSERT_TRUE(out) << error;
-    EXPECT_EQ(out->kind, in.kind);
-    EXPECT_EQ(out->key, in.key);
-    EXPECT_EQ(out->withShift, in.withShift);
-    EXPECT_EQ(out->x, in.x);
-    EXPECT_EQ(out->y, in.y);
-    EXPECT_EQ(out->button, in.button);
+    const std::optional<PageMessage> decoded = DecodeClientMessage(Bytes(m), error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_TRUE(std::holds_alternative<RemoteInput>(*decoded));
+    const RemoteInput& out = std::get<RemoteInput>(*decoded);
+    EXPECT_EQ(out.kind, in.kind);
+    EXPECT_EQ(out.key, in.key);
+    EXPECT_EQ(out.withShift, in.withShift);
+    EXPECT_EQ(out.x, in.x);
+    EXPECT_EQ(out.y, in.y);
+    EXPECT_EQ(out.button, in.button);
   }
+  std::string error;
+  const std::string m = EncodeClientMessage(SaveAsNewRecord{});
+  EXPECT_EQ(m, "\x06");
+  const std::optional<PageMessage> decoded = DecodeClientMessage(Bytes(m), error);
+  ASSERT_TRUE(decoded) << error;
+  EXPECT_TRUE(std::holds_alternative<SaveAsNewRecord>(*decoded));
 }
 
 TEST(Protocol, MalformedClientMessagesAreRefusedSayingWhy) {
@@ -52,6 +60,7 @@ TEST(Protocol, MalformedClientMessagesAreRefusedSayingWhy) {
       {std::string("\x03\x03\x00\x00\x00\x00", 6), "no mouse button 3"},
       {std::string("\x04\x01\x00\x00\x00\x00\x00", 7), "release message of 7 bytes (6 expected)"},
       {std::string("\x05\x00", 2), "close message of 2 bytes (1 expected)"},
+      {std::string("\x06\x01", 2), "save as new message of 2 bytes (1 expected)"},
       {std::string("\x09", 1), "unknown message type 9"},
   };
   for (const auto& c : cases) {

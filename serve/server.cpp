@@ -173,6 +173,9 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   void ScheduleTick();
   void SendChanges();
   void End();
+  void SaveAsNew();
+  // What the page is told when its form was finished, or could not be.
+  void Finished(bool finished, const std::string& text, int64_t saved);
   void Send(std::string message, bool binary);
   void Write();
   void Close(const std::string& reason);
@@ -571,18 +574,21 @@ void FormSocket::OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code e
   }
   auto data = in_.cdata();
   std::string error;
-  std::optional<RemoteInput> input =
+  std::optional<PageMessage> input =
       DecodeClientMessage({static_cast<const uint8_t*>(data.data()), data.size()}, error);
   in_.consume(in_.size());
   if (!input) {
     Close("malformed message: " + error);
     return;
   }
-  if (!session_.Push(*input)) {
+  if (std::holds_alternative<SaveAsNewRecord>(*input)) {
+    SaveAsNew();
+  } else if (!session_.Push(std::get<RemoteInput>(*input))) {
     Close("the page sends faster than the form can take");
     return;
+  } else {
+    Pump();
   }
-  Pump();
   if (!closing_) Read();
 }
 
@@ -640,13 +646,29 @@ void FormSocket::SendChanges() {
 void FormSocket::End() {
   std::string text;
   int64_t saved = 0;
-  if (!session_.Finish(text, saved)) {
-    // Nothing is lost: the form goes on with what was typed.
-    SendChanges();
-    Send(nlohmann::json{{"type", "status"}, {"text", text + " Press Escape to try again."}}.dump(), false);
+  Finished(session_.Finish(text, saved), text, saved);
+}
+
+void FormSocket::SaveAsNew() {
+  std::string text;
+  int64_t saved = 0;
+  Finished(session_.SaveAsNew(text, saved), text, saved);
+}
+
+void FormSocket::Finished(bool finished, const std::string& text, int64_t saved) {
+  SendChanges();
+  if (!finished) {
+    // Nothing is lost: the form goes on with what was typed. A record
+    // someone else changed would refuse every try; its values can be
+    // kept as a new record instead.
+    nlohmann::json status{{"type", "status"}, {"text", text}};
+    if (session_.TakenAway())
+      status["saveAsNew"] = true;
+    else
+      status["text"] = text + " Press Escape to try again.";
+    Send(status.dump(), false);
     return;
   }
-  SendChanges();
   const std::string path = "/forms/" + form_;
   nlohmann::json links = nlohmann::json::array(
       {nlohmann::json::array({"New record", path}), nlohmann::json::array({"Records", path + "/records"})});

@@ -11,7 +11,7 @@ const context = screen.getContext("2d");
 const pointerContext = pointerLayer.getContext("2d");
 
 const ServerMessage = { Screen: 1, Rows: 2, Pointer: 3, Bell: 4 };
-const ClientMessage = { Key: 1, Move: 2, Press: 3, Release: 4, Close: 5 };
+const ClientMessage = { Key: 1, Move: 2, Press: 3, Release: 4, Close: 5, SaveAsNew: 6 };
 
 let image = null;        // the screen as RGBA
 let colours = [];        // 16 [r, g, b]
@@ -35,6 +35,20 @@ function setStatus(text, links) {
     a.textContent = label;
     statusLine.appendChild(a);
   }
+}
+
+// The record was changed by someone else since it was opened: saving again
+// would be refused again, so the clerk may keep her values as a new record.
+function offerSaveAsNew() {
+  const button = document.createElement("button");
+  button.id = "save-as-new";
+  button.textContent = "Save as a new record";
+  button.addEventListener("click", () => {
+    button.disabled = true;
+    send([ClientMessage.SaveAsNew]);
+    screen.focus();
+  });
+  statusLine.appendChild(button);
 }
 
 // The session's socket. A connection that breaks is opened again with the
@@ -74,7 +88,10 @@ function receive(event) {
   if (typeof event.data === "string") {
     const message = JSON.parse(event.data);
     if (message.type === "hello") hello(message);
-    else if (message.type === "status") setStatus(message.text);
+    else if (message.type === "status") {
+      setStatus(message.text);
+      if (message.saveAsNew) offerSaveAsNew();
+    }
     else if (message.type === "end") {
       ended = true;
       document.body.dataset.ended = "true";

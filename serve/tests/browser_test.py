@@ -2,7 +2,8 @@
 forms, the order form filled in with real key events and the mouse, a
 choice taken from its list by keyboard and by mouse, a box checked,
 Escape, and the record found in the database, on SQLite and on a
-PostgreSQL server of the test's own; logging in, a connection cut and
+PostgreSQL server of the test's own; a save refused because another clerk
+changed the record, kept as a new record from the button the page offers; logging in, a connection cut and
 resumed while typing, logging out. The canvas after the typing equals
 the screen `dvk run` headless draws for the same keys, and the page asks
 nothing of any other server.
@@ -10,6 +11,7 @@ nothing of any other server.
 usage: browser_test.py DVK LIBRARY SOURCE_DIR
 """
 import base64
+import json
 import os
 import sqlite3
 import subprocess
@@ -19,6 +21,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve_support  # noqa: E402
+from ws_client import FormClient, read_until_screen  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -167,6 +170,31 @@ def fill_in_order(driver, url, folder):
     wait(driver, lambda d: "Acme Corp" in d.page_source, "the records list lacks the new record")
 
 
+def conflict_saved_as_new(driver, url):
+    """Record 1 open in the page while another clerk saves it: the page's
+    save is refused naming who changed it, and the button beside the
+    refusal keeps the page's values as a new record."""
+    driver.get(url + "forms/ORDER/records/1")
+    wait(driver, lambda d: applied(d) >= 2 and status(d) == "Connected", "record 1 never showed")
+    other = FormClient(url, "/ws/forms/ORDER?record=1")
+    read_until_screen(other)
+    other.key(ord("B"), 0x30)
+    other.key(27, 1)
+    while True:
+        opcode, payload = other.receive()
+        if opcode == 1 and json.loads(payload)["type"] == "end":
+            break
+    other.close()
+    send(driver, [("type", "Z"), ("key", "Escape")])
+    wait(driver, lambda d: d.find_elements(By.ID, "save-as-new"), "no offer to save as a new record")
+    check(status(driver).startswith("Not saved: record 1 of ORDER was changed by ") and
+          " since it was opened." in status(driver), "the refusal: " + status(driver))
+    driver.find_element(By.ID, "save-as-new").click()
+    wait(driver, lambda d: d.execute_script("return document.body.dataset.ended") == "true",
+         "saving as a new record never ended the form")
+    check(status(driver).startswith("Saved as record 2"), "status after saving as new: " + status(driver))
+
+
 def logged_in_and_resumed(driver, folder):
     """A clerk logs in, types, loses the connection, goes on typing as it
     comes back by itself, and saves; then logs out."""
@@ -202,7 +230,7 @@ def logged_in_and_resumed(driver, folder):
         driver.get(url)
         check(driver.current_url.startswith(url + "login"), "still logged in after logging out")
         check(sum("came back" in line for line in server.log) == 1, "reconnections: %r" % server.log)
-    row = sqlite3.connect(db).execute('SELECT "CUSTOMER", "ORDERNO" FROM "ORDER"').fetchall()
+    row = sqlite3.connect(db).execute('SELECT "CUSTOMER", "ORDERNO" FROM "ORDER" ORDER BY record_id').fetchall()
     check(row == [("Resumed Co", 77)], "the resumed record: %r" % row)
 
 
@@ -215,10 +243,12 @@ def main():
             with serve_support.dvk_serve(dvk, library, "--db", db, "--choices", choices, "--today", TODAY) as (
                     server, url):
                 fill_in_order(driver, url, folder)
+                conflict_saved_as_new(driver, url)
                 check(not any("came back" in line for line in server.log), "the page reconnected unasked")
             row = sqlite3.connect(db).execute(
                 'SELECT "CUSTOMER", "ORDERNO", "QTY1", "PRICE1", "ITEM2", "SHIPVIA", "GIFT" FROM "ORDER"').fetchall()
-            check(row == [("Acme Corp", 1001, 2, 5.5, "Gadget", "Rail", 1)], "the SQLite record: %r" % row)
+            check(row[0] == ("Bcme Corp", 1001, 2, 5.5, "Gadget", "Rail", 1), "the SQLite record: %r" % row)
+            check(row[1] == ("Zcme Corp", 1001, 2, 5.5, "Gadget", "Rail", 1), "the record saved as new: %r" % row)
 
             # SIGTERM finishes the open form: what was typed is saved.
             with serve_support.dvk_serve(dvk, library, "--db", db) as (server, url):
@@ -227,7 +257,7 @@ def main():
                 server.terminate()
                 check(server.wait(timeout=60) == 0, "dvk serve did not stop cleanly on SIGTERM")
             names = [r[0] for r in sqlite3.connect(db).execute('SELECT "CUSTOMER" FROM "ORDER" ORDER BY record_id')]
-            check(names == ["Acme Corp", "Stopped Inc"], "records after SIGTERM: %r" % names)
+            check(names == ["Bcme Corp", "Zcme Corp", "Stopped Inc"], "records after SIGTERM: %r" % names)
 
             logged_in_and_resumed(driver, folder)
 

@@ -1,7 +1,8 @@
 """Two dvk serve processes on one PostgreSQL, the database their one shared
 state: a record saved through either is listed by both, and when two
 clerks change the same record, one through each server, the later save is
-refused, naming who changed it, and the form goes on.
+refused, naming who changed it, and the form goes on, its values then
+saved as a new record.
 
 usage: two_servers_test.py DVK LIBRARY
 """
@@ -82,6 +83,13 @@ def main():
                   "the later save: %r" % refusal)
             typed(b, "D")  # the form goes on with what was typed
             check(listed(two) == {1: "Blpha"}, "after the refused save: %r" % listed(two))
+            # Trying again is refused again; the values are kept as a new record.
+            b.key(*ESCAPE)
+            check(said(b, "status") == refusal, "trying again")
+            b.send(bytes([6]))
+            check(said(b, "end") == "Saved as record 2", "saving as a new record")
+            for url in (one, two):
+                check(listed(url) == {1: "Blpha", 2: "CDpha"}, "saved as a new record: %r" % listed(url))
     return 1 if failures else 0
 
 
