@@ -3,7 +3,9 @@ forms, the order form filled in with real key events and the mouse, a
 choice taken from its list by keyboard and by mouse, a box checked,
 Escape, and the record found in the database, on SQLite and on a
 PostgreSQL server of the test's own; a save refused because another clerk
-changed the record, kept as a new record from the button the page offers; logging in, a connection cut and
+changed the record, kept as a new record from the button the page offers;
+the server killed mid-form and its draft resumed from the page after a
+restart; logging in, a connection cut and
 resumed while typing, logging out. The canvas after the typing equals
 the screen `dvk run` headless draws for the same keys, and the page asks
 nothing of any other server.
@@ -13,6 +15,7 @@ usage: browser_test.py DVK LIBRARY SOURCE_DIR
 import base64
 import json
 import os
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -195,6 +198,45 @@ def conflict_saved_as_new(driver, url):
     check(status(driver).startswith("Saved as record 2"), "status after saving as new: " + status(driver))
 
 
+def draft_after_kill(driver, folder):
+    """The server killed while a clerk types: after a restart the form's
+    page offers her draft, which opens with the fields she had left, and
+    saving it removes it."""
+    db = os.path.join(folder, "drafts.db")
+
+    def drafts():
+        with sqlite3.connect(db) as connection:
+            if not connection.execute("SELECT 1 FROM sqlite_master WHERE name = 'dvx_drafts'").fetchall():
+                return []
+            return [bytes(r[0]) for r in connection.execute("SELECT record_bytes FROM dvx_drafts")]
+
+    with serve_support.dvk_serve(dvk, library, "--db", db) as (server, url):
+        open_order(driver, url)
+        type_and_compare(driver, folder, [("type", "Killed Co"), ("key", "Tab"), ("type", "42")])
+        wait(driver, lambda _: any(b"Killed Co" in d for d in drafts()), "no draft of the field left", 120)
+        os.kill(server.pid, signal.SIGKILL)
+        server.wait()
+    with serve_support.dvk_serve(dvk, library, "--db", db) as (_, url):
+        driver.get(url + "forms/ORDER")
+        offers = driver.find_elements(By.CSS_SELECTOR, "#drafts a")
+        check(len(offers) == 1 and offers[0].text.startswith("a new record, "),
+              "the drafts offered: %r" % [o.text for o in offers])
+        if offers:
+            offers[0].click()
+            wait(driver, lambda d: applied(d) >= 2 and status(d) == "Connected", "the draft never showed")
+            # The field being typed is lost; the one left is there.
+            type_and_compare(driver, folder, [("key", "Tab"), ("type", "43")], [("type", "Killed Co")])
+            send(driver, [("key", "Escape")])
+            wait(driver, lambda d: d.execute_script("return document.body.dataset.ended") == "true",
+                 "the draft's form never ended")
+            check(status(driver).startswith("Saved as record 1"), "saving the draft: " + status(driver))
+        driver.get(url + "forms/ORDER")
+        check(not driver.find_elements(By.ID, "drafts"), "a saved draft is still offered")
+    rows = sqlite3.connect(db).execute('SELECT "CUSTOMER", "ORDERNO" FROM "ORDER"').fetchall()
+    check(rows == [("Killed Co", 43)], "the draft's record: %r" % rows)
+    check(drafts() == [], "the draft is left after saving")
+
+
 def logged_in_and_resumed(driver, folder):
     """A clerk logs in, types, loses the connection, goes on typing as it
     comes back by itself, and saves; then logs out."""
@@ -260,6 +302,7 @@ def main():
             check(names == ["Bcme Corp", "Zcme Corp", "Stopped Inc"], "records after SIGTERM: %r" % names)
 
             logged_in_and_resumed(driver, folder)
+            draft_after_kill(driver, folder)
 
             with serve_support.postgres_server() as (pg, bin_dir):
                 with serve_support.dvk_serve(dvk, library, "--db", pg, "--choices", choices) as (_, url):
