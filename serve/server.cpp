@@ -694,6 +694,7 @@ void FormSocket::Send(std::string message, bool binary) {
 void FormSocket::Write() {
   if (out_.empty()) {
     writing_ = false;
+    if (behind_) Log(form_ + ": the page reads again");
     behind_ = false;
     return;
   }

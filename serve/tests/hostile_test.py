@@ -29,6 +29,7 @@ failures = []
 TAB = (9, 15)
 BACKSPACE = (8, 14)
 NOT_READING = r"ORDER: the page is not reading; it will get the whole screen when it does"
+READS_AGAIN = r"ORDER: the page reads again"
 
 
 def check(condition, what):
@@ -44,7 +45,12 @@ class Log:
         self.lines = process.log
 
     def count(self, pattern):
-        return sum(1 for line in self.lines if re.search(pattern, line))
+        return self.counts(pattern)[0]
+
+    def counts(self, *patterns):
+        """How many lines match each pattern, all in one look at the log."""
+        lines = list(self.lines)
+        return [sum(1 for line in lines if re.search(p, line)) for p in patterns]
 
     def wait_for(self, pattern, timeout=120, times=1):
         """Whether `times` lines match within `timeout` seconds."""
@@ -123,23 +129,26 @@ def type_unread(client, pairs):
         client.key(*BACKSPACE)
 
 
-def flooded(url, log, times):
-    """A session that types without reading until the server has said
-    `times` times in all that a page is not reading: (client, the screen's
-    height). A few hundred keys fill the socket's buffers and the queue;
-    more follow while the server has not said so."""
+def slow_session(url):
+    """A session on a socket with a small receive buffer, read up to its
+    first whole screen: (client, the screen's height)."""
     client = FormClient(url, "/ws/forms/ORDER", receive_buffer=4096)
     client.sock.settimeout(60)
     first = read_until_screen(client)
-    height = next(int.from_bytes(p[3:5], "little") for o, p in first if o == 2 and p[0] == 1)
+    return client, next(int.from_bytes(p[3:5], "little") for o, p in first if o == 2 and p[0] == 1)
+
+
+def typed_unread(client, log, times):
+    """Types without reading until the server has said `times` times in all
+    that a page is not reading. A few hundred keys fill the socket's buffers
+    and the queue; more follow while the server has not said so."""
     pairs = 0
     while True:
         type_unread(client, 500)
         pairs += 500
         if log.wait_for(NOT_READING, timeout=10, times=times) or pairs >= 4000:
             break
-    check(log.count(NOT_READING) >= times, "no overflow logged after %d keys unread" % (2 * pairs))
-    return client, height
+    check(log.count(NOT_READING) >= times, "overflow %d not logged after %d keys unread" % (times, 2 * pairs))
 
 
 def not_reading(url, log, server):
@@ -148,7 +157,8 @@ def not_reading(url, log, server):
     reading again, the page gets the whole screen and goes on."""
     # A thousand screens more make a dozen drops more, still one line. The
     # unknown message after them closes the session once they are taken.
-    first, _ = flooded(url, log, 1)
+    first, _ = slow_session(url)
+    typed_unread(first, log, 1)
     type_unread(first, 500)
     first.send(bytes([7]))
     check(log.wait_for(r"ORDER: .*unknown message type 7"), "the message after the keys was not taken")
@@ -156,20 +166,30 @@ def not_reading(url, log, server):
     first.close()
 
     other, _ = open_session(url)
-    slow, height = flooded(url, log, 2)
+    slow, height = slow_session(url)
+    before = log.counts(NOT_READING, READS_AGAIN)
+    typed_unread(slow, log, before[0] + 1)
     check(key_answered(other), "a page that does not read held up another session")
-    # Catching up: what was queued, then, after one more key, the whole screen.
+    # Catching up: what was queued, then, after one more key, the whole
+    # screen; the queue runs dry, and the server says so for each time the
+    # page fell behind. Counted from one look at the log, so that a time
+    # behind that begins after the look is told apart.
     slow.key(*TAB)
-    whole = False
+    whole = caught_up = False
     end = time.monotonic() + 60
     try:
-        while not whole and time.monotonic() < end:
+        while not (whole and caught_up) and time.monotonic() < end:
             opcode, payload = slow.receive()
-            whole = opcode == 2 and payload[0] == 2 and rows_of(payload) == height
+            whole = whole or opcode == 2 and payload[0] == 2 and rows_of(payload) == height
+            now = log.counts(NOT_READING, READS_AGAIN)
+            caught_up = now[0] - before[0] == now[1] - before[1]
     except (ConnectionError, OSError) as e:
         check(False, "the page that did not read lost its connection: %s" % e)
     check(whole, "the page that did not read never got the whole screen (%d rows)" % height)
+    check(caught_up, "the page's catching up is not logged: %s then %s" % (before, now))
     check(whole and key_answered(slow), "the page that did not read is not answered once it reads")
+    # Caught up, the page may fall behind again, and is said to again.
+    typed_unread(slow, log, now[0] + 1)
     check(log.count("sends faster") == 0, "the page's keys overran its input queue")
     check(server.poll() is None, "the server ended (exit %s)" % server.poll())
     for c in (slow, other):
