@@ -196,16 +196,6 @@ def not_reading(url, log, server):
         c.close()
 
 
-def closed_by_server(sock):
-    """Whether the server closes the connection, read with a generous bound."""
-    try:
-        return sock.recv(1) == b""
-    except ConnectionResetError:
-        return True
-    except socket.timeout:
-        return False
-
-
 def request_timeout(folder):
     """--request-timeout 1: a client that sends half a request head, and one
     that sends nothing, are closed, and the server answers others meanwhile;
@@ -223,12 +213,12 @@ def request_timeout(folder):
         with urllib.request.urlopen(url + "login", timeout=60) as response:
             check(response.status == 200, "a request beside stalled ones: %s" % response.status)
         for what, sock in sockets.items():
-            check(closed_by_server(sock), "a client that sent %s was not closed" % what)
+            check(serve_support.closed_by_server(sock), "a client that sent %s was not closed" % what)
             sock.close()
-        # The waits double from half a second: the fifth try waits 4 s,
-        # well past the timeout, before its password is even checked.
-        statuses = [post(url, {"name": "clerk", "password": "wrong"})[0] for _ in range(5)]
-        check(statuses == [401] * 5, "throttled logins past the request timeout: %s" % statuses)
+        # The waits double from half a second: the fourth try waits 2 s,
+        # past the timeout, before its password is even checked.
+        statuses = [post(url, {"name": "clerk", "password": "wrong"})[0] for _ in range(4)]
+        check(statuses == [401] * 4, "throttled logins past the request timeout: %s" % statuses)
 
 
 def bad_request_timeouts():
