@@ -176,6 +176,7 @@ def not_reading(url, log, server):
     # behind that begins after the look is told apart.
     slow.key(*TAB)
     whole = caught_up = False
+    now = before
     end = time.monotonic() + 60
     try:
         while not (whole and caught_up) and time.monotonic() < end:
