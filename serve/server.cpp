@@ -51,7 +51,6 @@ using Clock = std::chrono::steady_clock;
 // Limits no client can raise.
 constexpr size_t kHeaderLimit = 16 * 1024;
 constexpr size_t kBodyLimit = 64 * 1024;
-constexpr auto kRequestTimeout = std::chrono::seconds(30);
 // Messages waiting to be sent to one page; past this the page has stopped
 // reading, and is sent the whole screen once it catches up.
 constexpr size_t kSendQueueLimit = 64;
@@ -188,6 +187,7 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   beast::flat_buffer in_;
   std::deque<std::pair<std::string, bool>> out_;
   bool writing_ = false;
+  bool behind_ = false;  // screens were dropped since the queue last ran dry
   bool closing_ = false;
   std::string form_;
   std::string user_;   // "" without logins
@@ -318,7 +318,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void Start() {
     ServeStream::TlsStream* tls = stream_.Tls();
     if (tls == nullptr) return Read();
-    stream_.next_layer().expires_after(kRequestTimeout);
+    stream_.next_layer().expires_after(server_.Options().requestTimeout);
     tls->async_handshake(ssl::stream_base::server, [self = shared_from_this()](beast::error_code ec) {
       if (!ec) self->Read();
     });
@@ -328,7 +328,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     parser_.emplace();
     parser_->header_limit(kHeaderLimit);
     parser_->body_limit(kBodyLimit);
-    stream_.next_layer().expires_after(kRequestTimeout);
+    stream_.next_layer().expires_after(server_.Options().requestTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
   }
@@ -477,6 +477,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     response->keep_alive(request_.keep_alive());
     if (request_.method() != http::verb::head) response->body() = std::move(answer.body);
     response->prepare_payload();
+    // A login's answer may follow its throttle's wait: the write has a
+    // bound of its own.
+    stream_.next_layer().expires_after(server_.Options().requestTimeout);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code ec, size_t) {
                         if (ec || !response->keep_alive()) {
@@ -517,6 +520,7 @@ void FormSocket::Accept(ServeStream connection, http::request<http::string_body>
         self->ws_ = ws;
         self->out_.clear();
         self->writing_ = false;
+        self->behind_ = false;
         then(*self);
       });
 }
@@ -701,6 +705,8 @@ void FormSocket::Send(std::string message, bool binary) {
     // The message being written stays: the write reads from it.
     std::erase_if(out_, [in = &out_.front()](const auto& m) { return m.second && &m != in; });
     session_.Remote().Forget();
+    if (!behind_) Log(form_ + ": the page is not reading; it will get the whole screen when it does");
+    behind_ = true;
     return;
   }
   out_.emplace_back(std::move(message), binary);
@@ -710,6 +716,8 @@ void FormSocket::Send(std::string message, bool binary) {
 void FormSocket::Write() {
   if (out_.empty()) {
     writing_ = false;
+    if (behind_) Log(form_ + ": the page reads again");
+    behind_ = false;
     return;
   }
   writing_ = true;

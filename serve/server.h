@@ -24,6 +24,10 @@ struct ServeOptions {
   // How long a session whose page lost its connection waits for the page
   // to come back before its form is finished.
   std::chrono::minutes resume{5};
+  // How long an HTTP request (its head and body) or a TLS handshake may
+  // take to arrive, and a response to be taken; past it the connection is
+  // closed, so that a client that connects and stalls holds nothing.
+  std::chrono::seconds requestTimeout{30};
   // Event loops, each on its own thread.
   unsigned threads = 1;
   // PEM files; with them only https:// and wss:// are served.

@@ -1,11 +1,14 @@
 """What the server's browser tests and benchmarks share: a dvk serve of
-their own, a PostgreSQL server of their own, and headless Chromium."""
+their own, a PostgreSQL server of their own, headless Chromium, and
+whether the server closed a connection."""
 import contextlib
 import glob
 import os
 import pwd
 import re
 import shutil
+import socket
+import ssl
 import subprocess
 import tempfile
 import threading
@@ -42,6 +45,17 @@ def dvk_serve(dvk, library, *options):
         if process.poll() is None:
             process.terminate()
             process.wait(timeout=60)
+
+
+def closed_by_server(sock):
+    """Whether the server closes the connection (nothing sent), waited for
+    as long as the socket's timeout lets recv wait."""
+    try:
+        return sock.recv(1) == b""
+    except (ConnectionResetError, ssl.SSLEOFError, ssl.SSLZeroReturnError):
+        return True
+    except socket.timeout:
+        return False
 
 
 @contextlib.contextmanager

@@ -1,7 +1,8 @@
 """dvk serve over TLS, with a self-signed certificate made for the test:
 the list of forms over https://, a form's first screen over wss://, the
-login cookie marked Secure, plain HTTP not answered, and a missing,
-unreadable or mismatched certificate or key refused naming its file.
+login cookie marked Secure, plain HTTP not answered, a missing,
+unreadable or mismatched certificate or key refused naming its file, and
+clients that connect and stall closed after --request-timeout.
 
 usage: tls_test.py DVK LIBRARY
 """
@@ -106,6 +107,16 @@ def main():
             client = FormClient(url, "/ws/forms/ORDER", {"Cookie": cookie.split(";")[0]}, tls=trusted)
             read_until_screen(client)
             client.close()
+        # A client that never begins its handshake, and one that ends it but
+        # sends no request, are closed after --request-timeout.
+        with serve_support.dvk_serve(dvk, library, "--tls-cert", cert, "--tls-key", key, "--request-timeout",
+                                     "1") as (_, url):
+            address = urllib.parse.urlsplit(url).hostname, urllib.parse.urlsplit(url).port
+            silent = socket.create_connection(address, timeout=60)
+            shaken = trusted.wrap_socket(socket.create_connection(address, timeout=60), server_hostname=address[0])
+            for what, sock in [("before its handshake", silent), ("after its handshake", shaken)]:
+                check(serve_support.closed_by_server(sock), "a TLS client silent %s was not closed" % what)
+                sock.close()
     return 1 if failures else 0
 
 

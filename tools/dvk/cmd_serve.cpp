@@ -31,6 +31,7 @@ struct ServeCommandOptions {
   size_t maxSessions = dvx::DefaultMaxSessions();
   unsigned resumeMinutes = 5;
   unsigned idleMinutes = 60;
+  unsigned requestSeconds = 30;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   std::string tlsCert, tlsKey;
 };
@@ -85,6 +86,7 @@ int Serve(const ServeCommandOptions& command) {
   options.maxSessions = command.maxSessions;
   options.resume = std::chrono::minutes(command.resumeMinutes);
   options.loginIdle = std::chrono::minutes(command.idleMinutes);
+  options.requestTimeout = std::chrono::seconds(command.requestSeconds);
   options.threads = command.threads;
   if (command.tlsCert.empty() != command.tlsKey.empty()) return Fail("--tls-cert and --tls-key go together");
   options.tlsCert = command.tlsCert;
@@ -129,6 +131,10 @@ void AddServeCommand(CLI::App& app, Runner& run) {
                       "how long a session waits for a page that lost its connection (5)");
   command->add_option("--idle-minutes", options->idleMinutes, "a login ends after this long unused (60)")
       ->check(CLI::PositiveNumber);
+  command
+      ->add_option("--request-timeout", options->requestSeconds,
+                   "seconds an HTTP request or TLS handshake may take to arrive (30)")
+      ->check(CLI::Range(1, 86400));
   command->add_option("--threads", options->threads, "event loops, each on a thread of its own (one a core)")
       ->check(CLI::Range(1, 256));
   command->add_option("--tls-cert", options->tlsCert, "serve https:// with this PEM certificate (chain)");
