@@ -110,7 +110,8 @@ class FormSession {
   std::string db_;
   // Touched by the runner's jobs only.
   RecordSession record_;
-  RecordDraft draft_;     // id 0 until the first is written
+  RecordDraft draft_;  // id 0 until the first is written
+  // The rest by the loop.
   bool resumed_ = false;  // a draft's values are in the form, to be saved
   bool ready_ = false;
   bool ended_ = false;

@@ -288,9 +288,10 @@ class Server {
 
   const ServeOptions& options_;
   HttpRoutes routes_;
-  // The store's threads mostly wait on the database: several a loop. Run
-  // joins them once the loops have stopped, so that every save asked for
-  // is made; the sessions' strands on them go with the loops, before them.
+  // The store's threads mostly wait on the database: two a loop. Run joins
+  // them once the loops have stopped, so that every save asked for is
+  // made. Declared before the loops: the sessions, with their strands on
+  // it, may go only with the loops' last handlers.
   asio::thread_pool store_{std::max(4u, 2 * std::max(options_.threads, 1u))};
   std::vector<std::unique_ptr<asio::io_context>> loops_;
   size_t nextLoop_ = 0;
