@@ -11,60 +11,90 @@
 
 namespace dvx {
 
-bool FormSession::Start(const SessionSettings& settings, int64_t record, int64_t draft, std::string& error) {
-  std::string today = settings.today;
-  if (!SetToday(*ctx_, today, error)) return false;
+void FormSession::Run(std::function<void()> job, std::function<void()> then) {
+  if (!runner_) {
+    job();
+    then();
+    return;
+  }
+  runner_(std::move(job), std::move(then));
+}
+
+void FormSession::Start(const SessionSettings& settings, int64_t record, int64_t draft, OpenDone done) {
+  std::string today = settings.today, error;
+  if (!SetToday(*ctx_, today, error)) return done(error);
   SetUpAdapter(*ctx_, settings.adapter);
   StartUpSettings(ctx_->settings);
   error = dvk::LoadForms(*ctx_, settings.library, settings.members, form_);
   if (error.empty())
     error = dvk::ShowLoadedPicture(*ctx_, settings.library, settings.members.front(), form_.fields,
                                    settings.adapter);
-  if (!error.empty()) return false;
+  if (!error.empty()) return done(error);
   if (settings.haveChoices) ctx_->choiceLists = settings.choices;
   db_ = settings.db;
   record_.user = settings.user;
-  if (!db_.empty() && OpenRecordSession(db_, dvk::FormMemberName(settings.members.front()), form_.fields,
-                                        record, form_.values, record_, error) != record_status::Done)
-    return false;
-  if (draft != 0 && !ResumeDraft(draft, error)) return false;
   remote_ = ConnectRemote(*ctx_);
   int16_t present = 0;
   MouseReset(*ctx_, present);
   ctx_->settings[setting::MousePresent] = present;
   InstallKeyHook(*ctx_);
   MouseShow(*ctx_);
-  return true;
+  if (db_.empty() && draft == 0) {
+    ready_ = true;
+    return done("");
+  }
+  struct Opening {
+    FieldDefs fields;
+    FormValues values;
+    std::string error;
+  };
+  auto opening = std::make_shared<Opening>(Opening{form_.fields, form_.values, ""});
+  Run([this, opening, form = dvk::FormMemberName(settings.members.front()), record,
+       draft] { OpenStore(form, opening->fields, record, draft, opening->values, opening->error); },
+      [this, opening, draft, done = std::move(done)] {
+        if (!opening->error.empty()) return done(opening->error);
+        form_.values = std::move(opening->values);
+        saveUnchanged_ = draft != 0;
+        ready_ = true;
+        done("");
+      });
 }
 
-bool FormSession::ResumeDraft(int64_t id, std::string& error) {
+bool FormSession::OpenStore(const std::string& form, const FieldDefs& fields, int64_t record, int64_t draft,
+                            FormValues& values, std::string& error) {
   if (db_.empty()) {
     error = "This server keeps no records, nor drafts of them.";
     return false;
   }
-  if (LoadDraft(record_.store, record_.form, record_.user, id, form_.values, form_.fields, draft_, error) !=
+  return OpenRecordSession(db_, form, fields, record, values, record_, error) == record_status::Done &&
+         (draft == 0 || ResumeDraft(draft, fields, values, error));
+}
+
+bool FormSession::ResumeDraft(int64_t id, const FieldDefs& fields, FormValues& values, std::string& error) {
+  if (LoadDraft(record_.store, record_.form, record_.user, id, values, fields, draft_, error) !=
       record_status::Done)
     return false;
   // The record the draft edits is loaded only for what a save checks
   // against (when it was last changed); its values are the draft's.
-  FormValues stored = form_.values;
-  if (draft_.record != 0 && LoadRecord(record_.store, record_.form, draft_.record, stored, form_.fields,
-                                       record_.record, error) != record_status::Done)
-    return false;
-  saveUnchanged_ = true;
-  return true;
+  FormValues stored = values;
+  return draft_.record == 0 || LoadRecord(record_.store, record_.form, draft_.record, stored, fields,
+                                          record_.record, error) == record_status::Done;
 }
 
 // A draft that cannot be written leaves the form going: the record is
 // still saved when the form ends.
 void FormSession::KeepDraft() {
-  std::string ignored;
-  draft_.record = record_.record.id;
-  WriteDraft(record_.store, record_.form, record_.user, form_.values, form_.fields, draft_, ignored);
+  Run(
+      [this, values = form_.values, fields = form_.fields] {
+        std::string ignored;
+        draft_.record = record_.record.id;
+        WriteDraft(record_.store, record_.form, record_.user, values, fields, draft_, ignored);
+      },
+      [] {});
 }
 
 bool FormSession::Pump() {
-  while (!ended_) {
+  while (!ended_ && !finishing_) {
     EditForm(*ctx_, form_.values, form_.fields, state_, action_);
     if (!db_.empty() && state_.PrevField != state_.CurField && state_.FormChanged == -1) KeepDraft();
     if (state_.KeyCode == key_code::Escape) ended_ = true;
@@ -77,48 +107,59 @@ bool FormSession::Pump() {
   return ended_;
 }
 
-bool FormSession::Finish(std::string& message, int64_t& saved) {
-  saved = 0;
-  message.clear();
-  if (finished_) return true;
+void FormSession::Finish(bool asNew, FinishDone done) {
+  if (finishing_) return;
+  if (finished_) return done(true, "", 0);
+  std::string message;
   if (!FinishEditing(*ctx_, form_.values, form_.fields, state_)) {
     const std::string name(form_.fields[static_cast<size_t>(state_.CurField)].TrimmedName());
     message = "The value typed into " + (name.empty() ? "field " + std::to_string(state_.CurField) : name) +
               " was refused; it keeps its earlier value. ";
   }
-  std::string error;
+  if (asNew) saveUnchanged_ = true;
   if (saveUnchanged_) state_.FormChanged = -1;
-  if (db_.empty()) {
-    message += "This server keeps no records.";
-  } else if (const int16_t status =
-                 LeaveRecordSession(record_, state_, form_.values, form_.fields, saved, error);
-             status != record_status::Done) {
-    takenAway_ = status == record_status::Conflict || status == record_status::NotFound;
-    message += "Not saved: " + error + (error.ends_with('.') ? "" : ".");
-    ended_ = false;
-    ctx_->stopRequested = false;
-    state_.KeyCode = 0;
-    return false;
-  } else {
-    message += saved == 0 ? "Nothing was changed." : "Saved as record " + std::to_string(saved);
-    if (draft_.id != 0 && DeleteDraft(record_.store, draft_.id, error) != record_status::Done)
-      message += " (its draft is left: " + error + ")";
-  }
+  if (db_.empty()) return Close(done, message + "This server keeps no records.", 0);
+  struct Saving {
+    std::string message;
+    int64_t saved = 0;
+    bool done = false;
+    bool takenAway = false;
+  };
+  auto saving = std::make_shared<Saving>(Saving{message, 0, false, false});
+  finishing_ = true;
+  Run(
+      [this, saving, asNew, state = state_, values = form_.values, fields = form_.fields] {
+        // A new record has nothing to be checked against.
+        if (asNew) record_.record = RecordInfo{};
+        std::string error;
+        if (const int16_t status = LeaveRecordSession(record_, state, values, fields, saving->saved, error);
+            status != record_status::Done) {
+          saving->takenAway = status == record_status::Conflict || status == record_status::NotFound;
+          saving->message += "Not saved: " + error + (error.ends_with('.') ? "" : ".");
+          return;
+        }
+        saving->done = true;
+        saving->message +=
+            saving->saved == 0 ? "Nothing was changed." : "Saved as record " + std::to_string(saving->saved);
+        if (draft_.id != 0 && DeleteDraft(record_.store, draft_.id, error) != record_status::Done)
+          saving->message += " (its draft is left: " + error + ")";
+      },
+      [this, saving, done = std::move(done)] {
+        finishing_ = false;
+        takenAway_ = saving->takenAway;
+        if (saving->done) return Close(done, saving->message, saving->saved);
+        ended_ = false;
+        ctx_->stopRequested = false;
+        state_.KeyCode = 0;
+        done(false, saving->message, 0);
+      });
+}
+
+void FormSession::Close(const FinishDone& done, const std::string& message, int64_t saved) {
   finished_ = true;
   ended_ = true;
   RemoveKeyHook(*ctx_);
-  return true;
-}
-
-bool FormSession::SaveAsNew(std::string& message, int64_t& saved) {
-  if (!finished_ && !db_.empty()) {
-    // A new record: nothing to check against, and saved even when no value
-    // differs from the record it was opened on.
-    record_.record = RecordInfo{};
-    draft_.record = 0;
-    saveUnchanged_ = true;
-  }
-  return Finish(message, saved);
+  done(true, message, saved);
 }
 
 }  // namespace dvx

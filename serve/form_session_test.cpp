@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <regex>
 
 #include "calc/text_helpers.h"
@@ -28,7 +30,7 @@ TEST(FormSession, WhatIsTypedIsSavedWhenTheFormEndsAndOpensAgain) {
   const SessionSettings settings = test::ExampleSettings("ORDER", dir / "orders.db");
   FormSession session;
   std::string error;
-  ASSERT_TRUE(session.Open(settings, 0, error)) << error;
+  ASSERT_TRUE(test::Open(session, settings, 0, error)) << error;
   EXPECT_FALSE(session.Pump());
   Type(session, "Acme");
   EXPECT_FALSE(session.Ended());
@@ -36,16 +38,16 @@ TEST(FormSession, WhatIsTypedIsSavedWhenTheFormEndsAndOpensAgain) {
   ASSERT_TRUE(session.Ended());
   std::string message;
   int64_t saved = 0;
-  ASSERT_TRUE(session.Finish(message, saved));
+  ASSERT_TRUE(test::Finish(session, message, saved));
   EXPECT_EQ(message, "Saved as record 1");
   EXPECT_EQ(saved, 1);
 
   FormSession again;
-  ASSERT_TRUE(again.Open(settings, 1, error)) << error;
+  ASSERT_TRUE(test::Open(again, settings, 1, error)) << error;
   EXPECT_EQ(Text(again, "CUSTOMER"), "Acme");
   again.Pump();
   Keys(again, {"Escape"});
-  ASSERT_TRUE(again.Finish(message, saved));
+  ASSERT_TRUE(test::Finish(again, message, saved));
   EXPECT_NE(saved, 2) << "the record opened is never saved as a new one";
 }
 
@@ -70,27 +72,27 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValuesWhichCanBeANewRecord) {
   int64_t saved = 0;
   {
     FormSession first;
-    ASSERT_TRUE(first.Open(settings, 0, error)) << error;
+    ASSERT_TRUE(test::Open(first, settings, 0, error)) << error;
     first.Pump();
     Type(first, "Acme");
     Keys(first, {"Escape"});
-    ASSERT_TRUE(first.Finish(message, saved));
+    ASSERT_TRUE(test::Finish(first, message, saved));
   }
   // Two clerks on record 1: the later save would overwrite the earlier.
   SessionSettings ann = settings, bob = settings;
   ann.user = "ann";
   bob.user = "bob";
   FormSession a, b;
-  ASSERT_TRUE(a.Open(ann, 1, error)) << error;
-  ASSERT_TRUE(b.Open(bob, 1, error)) << error;
+  ASSERT_TRUE(test::Open(a, ann, 1, error)) << error;
+  ASSERT_TRUE(test::Open(b, bob, 1, error)) << error;
   a.Pump();
   b.Pump();
   Type(a, "X");
   Type(b, "Y");
   Keys(a, {"Escape"});
-  ASSERT_TRUE(a.Finish(message, saved)) << message;
+  ASSERT_TRUE(test::Finish(a, message, saved)) << message;
   Keys(b, {"Escape"});
-  EXPECT_FALSE(b.Finish(message, saved));
+  EXPECT_FALSE(test::Finish(b, message, saved));
   EXPECT_TRUE(message.starts_with("Not saved: ")) << message;
   // The page says who saved in between, and when.
   EXPECT_TRUE(std::regex_search(
@@ -104,16 +106,16 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValuesWhichCanBeANewRecord) {
   Keys(b, {"Tab"});  // a draft of bob's, which saving removes
   ASSERT_EQ(DraftsOf(b, settings.db, "bob").size(), 1u);
   Keys(b, {"Escape"});
-  EXPECT_FALSE(b.Finish(message, saved)) << "trying again is refused again";
+  EXPECT_FALSE(test::Finish(b, message, saved)) << "trying again is refused again";
 
-  ASSERT_TRUE(b.SaveAsNew(message, saved)) << message;
+  ASSERT_TRUE(test::Finish(b, message, saved, true)) << message;
   EXPECT_EQ(message, "Saved as record 2");
   EXPECT_EQ(saved, 2);
   EXPECT_TRUE(b.Finished());
   EXPECT_TRUE(DraftsOf(b, settings.db, "bob").empty());
   for (const auto& [record, customer] : {std::pair{1, "Xcme"}, std::pair{2, "YZme"}}) {
     FormSession reread;
-    ASSERT_TRUE(reread.Open(settings, record, error)) << error;
+    ASSERT_TRUE(test::Open(reread, settings, record, error)) << error;
     EXPECT_EQ(Text(reread, "CUSTOMER"), customer) << "record " << record;
   }
 }
@@ -128,11 +130,11 @@ TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {
   // Record 1 is there, so that the draft edits it.
   {
     FormSession first;
-    ASSERT_TRUE(first.Open(settings, 0, error)) << error;
+    ASSERT_TRUE(test::Open(first, settings, 0, error)) << error;
     first.Pump();
     Type(first, "Acme");
     Keys(first, {"Escape"});
-    ASSERT_TRUE(first.Finish(message, saved)) << message;
+    ASSERT_TRUE(test::Finish(first, message, saved)) << message;
     ASSERT_EQ(saved, 1);
   }
   for (const int64_t record : {int64_t{0}, int64_t{1}}) {
@@ -141,7 +143,7 @@ TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {
     {
       // The session stops without ending, as a server killed would.
       FormSession typing;
-      ASSERT_TRUE(typing.Open(settings, record, error)) << error;
+      ASSERT_TRUE(test::Open(typing, settings, record, error)) << error;
       typing.Pump();
       Keys(typing, {"Tab", "Shift+Tab"});
       EXPECT_TRUE(DraftsOf(typing, db, "ann").empty()) << "leaving a field unchanged writes no draft";
@@ -160,26 +162,82 @@ TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {
     SessionSettings bob = settings;
     bob.user = "bob";
     FormSession other;
-    EXPECT_FALSE(other.Resume(bob, draftId, error));
+    EXPECT_FALSE(test::Resume(other, bob, draftId, error));
     EXPECT_NE(error.find("no draft " + std::to_string(draftId)), std::string::npos) << error;
 
     FormSession resumed;
-    ASSERT_TRUE(resumed.Resume(settings, draftId, error)) << error;
+    ASSERT_TRUE(test::Resume(resumed, settings, draftId, error)) << error;
     EXPECT_EQ(Text(resumed, "CUSTOMER"), "Bolt") << "what was typed before the stop";
     EXPECT_EQ(Text(resumed, "ORDERNO"), "       7");  // numbers are right-aligned
     resumed.Pump();
     Keys(resumed, {"Escape"});
-    ASSERT_TRUE(resumed.Finish(message, saved)) << message;
+    ASSERT_TRUE(test::Finish(resumed, message, saved)) << message;
     EXPECT_EQ(saved, record == 0 ? 2 : 1) << "saved unchanged since resuming, over the record it edits";
     EXPECT_TRUE(DraftsOf(resumed, db, "ann").empty()) << "saving removes the draft";
   }
+}
+
+// The server runs a session's store work beside its loop: the session
+// goes on before the work is done, and the work is done in order.
+TEST(FormSession, StoreWorkDoneLaterIsDoneInOrderAndTheFormWaitsForItsSave) {
+  test::TempDir dir;
+  const std::string db = dir / "orders.db";
+  SessionSettings settings = test::ExampleSettings("ORDER", db);
+  settings.user = "ann";
+  std::deque<std::function<void()>> waiting;  // each job, then its completion
+  auto runAll = [&waiting] {
+    while (!waiting.empty()) {
+      std::function<void()> next = std::move(waiting.front());
+      waiting.pop_front();
+      next();
+    }
+  };
+  FormSession session([&waiting](std::function<void()> job, std::function<void()> then) {
+    waiting.push_back(std::move(job));
+    waiting.push_back(std::move(then));
+  });
+  std::string error = "not reported";
+  session.Open(settings, 0, [&error](const std::string& e) { error = e; });
+  EXPECT_FALSE(session.Ready()) << "opening waits for its store";
+  EXPECT_EQ(error, "not reported");
+  runAll();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_TRUE(session.Ready());
+  session.Pump();
+  Type(session, "Bolt");
+  Keys(session, {"Tab"});
+  Type(session, "7");
+  Keys(session, {"Tab", "Escape"});
+  EXPECT_EQ(waiting.size(), 4u) << "two drafts, each a job and its completion, not yet written";
+  bool finished = false;
+  std::string message;
+  session.Finish([&](bool done, const std::string& text, int64_t) {
+    finished = done;
+    message = text;
+  });
+  EXPECT_TRUE(session.Finishing());
+  EXPECT_FALSE(finished);
+  const std::string record = session.Form().values(0, column::Text);
+  Type(session, "X");
+  EXPECT_EQ(session.Form().values(0, column::Text), record) << "nothing typed is taken while it is saved";
+  EXPECT_EQ(waiting.size(), 6u);
+  // A second ending while the first is under way begins no second save.
+  session.Finish([](bool, const std::string&, int64_t) { ADD_FAILURE() << "a second save"; });
+  runAll();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(message, "Saved as record 1");
+  EXPECT_TRUE(DraftsOf(session, db, "ann").empty()) << "the drafts written before the save, then deleted";
+  FormSession again;
+  ASSERT_TRUE(test::Open(again, settings, 1, error)) << error;
+  EXPECT_EQ(Text(again, "CUSTOMER"), "Bolt");
+  EXPECT_EQ(Text(again, "ORDERNO"), "       7");
 }
 
 TEST(FormSession, TheFirstLookIsTheWholeScreenThenOnlyWhatTypingChanged) {
   test::TempDir dir;
   FormSession session;
   std::string error;
-  ASSERT_TRUE(session.Open(test::ExampleSettings("ORDER", ""), 0, error)) << error;
+  ASSERT_TRUE(test::Open(session, test::ExampleSettings("ORDER", ""), 0, error)) << error;
   session.Pump();
   IndexedFrame scratch;
   ScreenChanges changes;
@@ -196,14 +254,14 @@ TEST(FormSession, TheFirstLookIsTheWholeScreenThenOnlyWhatTypingChanged) {
   std::string message;
   int64_t saved = 0;
   Keys(session, {"Escape"});
-  ASSERT_TRUE(session.Finish(message, saved));
+  ASSERT_TRUE(test::Finish(session, message, saved));
   EXPECT_EQ(message, "This server keeps no records.");
 }
 
 TEST(FormSession, InputBeyondTheQueueIsRefused) {
   FormSession session;
   std::string error;
-  ASSERT_TRUE(session.Open(test::ExampleSettings("ORDER", ""), 0, error)) << error;
+  ASSERT_TRUE(test::Open(session, test::ExampleSettings("ORDER", ""), 0, error)) << error;
   size_t taken = 0;
   while (session.Push({.kind = RemoteInput::Kind::Move, .x = 1, .y = 1}) && taken < 10000) ++taken;
   EXPECT_EQ(taken, 256u);
@@ -216,7 +274,7 @@ TEST(FormSession, AFormThatCannotOpenSaysWhy) {
   FormSession session;
   std::string error;
   SessionSettings settings = test::ExampleSettings("NOSUCH", "");
-  EXPECT_FALSE(session.Open(settings, 0, error));
+  EXPECT_FALSE(test::Open(session, settings, 0, error));
   EXPECT_NE(error.find("no form NOSUCH"), std::string::npos) << error;
 }
 

@@ -95,11 +95,11 @@ TEST(HttpRoutes, RecordsAreListedWithTheirTextsEscaped) {
   int64_t saved = 0;
   SessionSettings settings = test::ExampleSettings("ORDER", db);
   settings.user = "<i>ann";
-  ASSERT_TRUE(session.Open(settings, 0, error)) << error;
+  ASSERT_TRUE(test::Open(session, settings, 0, error)) << error;
   session.Pump();
   test::Type(session, "<b>&Co");
   test::Keys(session, {"Escape"});
-  ASSERT_TRUE(session.Finish(message, saved)) << message;
+  ASSERT_TRUE(test::Finish(session, message, saved)) << message;
 
   const HttpAnswer answer = Routes(db).Answer("GET", "/forms/ORDER/records");
   EXPECT_EQ(answer.status, 200u);

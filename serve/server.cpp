@@ -11,6 +11,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -139,13 +140,7 @@ using WsStream = websocket::stream<ServeStream>;
 // resume token; until then, for a while, the session waits without one.
 class FormSocket : public std::enable_shared_from_this<FormSocket> {
  public:
-  FormSocket(asio::any_io_executor executor, Server& server, std::string user, std::string login)
-      : tick_(executor),
-        resumeWait_(executor),
-        server_(server),
-        user_(std::move(user)),
-        login_(std::move(login)),
-        token_(RandomToken()) {}
+  FormSocket(asio::any_io_executor executor, Server& server, std::string user, std::string login);
 
   // Opens record `record` (0: a new one), or the user's draft `draft`.
   void Start(ServeStream stream, http::request<http::string_body> request, const CatalogueForm& form,
@@ -168,13 +163,14 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   void Read();
   void OnRead(const std::shared_ptr<WsStream>& ws, beast::error_code ec);
   void Dropped();
+  void RunStore(std::function<void()> job, std::function<void()> then);
   void Pump();
   void ScheduleTick();
   void SendChanges();
   void End();
   void SaveAsNew();
   // What the page is told when its form was finished, or could not be.
-  void Finished(bool finished, const std::string& text, int64_t saved);
+  void Ended(bool done, const std::string& text, int64_t saved);
   void Send(std::string message, bool binary);
   void Write();
   void Close(const std::string& reason);
@@ -183,6 +179,8 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   asio::steady_timer tick_;
   asio::steady_timer resumeWait_;
   Server& server_;
+  // The session's store work, one job after another.
+  asio::strand<asio::thread_pool::executor_type> store_;
   FormSession session_;
   beast::flat_buffer in_;
   std::deque<std::pair<std::string, bool>> out_;
@@ -223,6 +221,8 @@ class Server {
   ssl::context* Tls() { return tls_ ? &*tls_ : nullptr; }
   // Hashing takes tens of milliseconds: it runs beside the event loops.
   asio::thread_pool& Hashing() { return hashing_; }
+  // So does the sessions' store work, waiting on the database.
+  asio::thread_pool& Store() { return store_; }
   // A hash to check unknown users' passwords against, so that a name the
   // file lacks takes as long to refuse as a wrong password.
   const std::string& DecoyHash() const { return decoyHash_; }
@@ -290,6 +290,11 @@ class Server {
 
   const ServeOptions& options_;
   HttpRoutes routes_;
+  // The store's threads mostly wait on the database: two a loop. Run joins
+  // them once the loops have stopped, so that every save asked for is
+  // made. Declared before the loops: the sessions, with their strands on
+  // it, may go only with the loops' last handlers.
+  asio::thread_pool store_{std::max(4u, 2 * std::max(options_.threads, 1u))};
   std::vector<std::unique_ptr<asio::io_context>> loops_;
   size_t nextLoop_ = 0;
   tcp::acceptor acceptor_;
@@ -499,6 +504,18 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   std::string name_, password_, address_;
 };
 
+FormSocket::FormSocket(asio::any_io_executor executor, Server& server, std::string user, std::string login)
+    : tick_(executor),
+      resumeWait_(executor),
+      server_(server),
+      store_(asio::make_strand(server.Store().get_executor())),
+      session_([this](std::function<void()> job, std::function<void()> then) {
+        RunStore(std::move(job), std::move(then));
+      }),
+      user_(std::move(user)),
+      login_(std::move(login)),
+      token_(RandomToken()) {}
+
 void FormSocket::Accept(ServeStream connection, http::request<http::string_body> request,
                         std::function<void(FormSocket&)> then) {
   beast::error_code ignored;
@@ -548,13 +565,15 @@ void FormSocket::Opened(const CatalogueForm& form, int64_t record, int64_t draft
   }
   SessionSettings settings = server_.Routes().SettingsFor(form);
   settings.user = user_;
-  std::string error;
-  if (!(draft != 0 ? session_.Resume(settings, draft, error) : session_.Open(settings, record, error))) {
-    Close(error);
-    return;
-  }
-  Greet();
-  ScheduleTick();
+  auto opened = [self = shared_from_this()](const std::string& error) {
+    if (!error.empty()) return self->Close(error);
+    self->Greet();
+    self->ScheduleTick();
+  };
+  if (draft != 0)
+    session_.Resume(settings, draft, std::move(opened));
+  else
+    session_.Open(settings, record, std::move(opened));
 }
 
 void FormSocket::Greet() {
@@ -612,13 +631,21 @@ void FormSocket::Dropped() {
   resumeWait_.expires_after(server_.Options().resume);
   resumeWait_.async_wait([self = shared_from_this()](beast::error_code ec) {
     if (ec || self->ws_ != nullptr) return;
-    std::string message;
-    int64_t saved = 0;
-    self->session_.Finish(message, saved);
-    Log(self->form_ + ": the page did not come back; " + message);
-    self->closing_ = true;
-    self->tick_.cancel();
-    self->server_.Leave(self);
+    self->session_.Finish([self](bool, const std::string& message, int64_t) {
+      Log(self->form_ + ": the page did not come back; " + message);
+      self->closing_ = true;
+      self->tick_.cancel();
+      self->server_.Leave(self);
+    });
+  });
+}
+
+// A job on the server's store threads, after the session's earlier ones;
+// then its completion back on the session's loop. Both keep the session.
+void FormSocket::RunStore(std::function<void()> job, std::function<void()> then) {
+  asio::post(store_, [self = shared_from_this(), job = std::move(job), then = std::move(then)]() mutable {
+    job();
+    asio::post(self->Executor(), [self, then = std::move(then)] { then(); });
   });
 }
 
@@ -648,20 +675,20 @@ void FormSocket::SendChanges() {
 }
 
 void FormSocket::End() {
-  std::string text;
-  int64_t saved = 0;
-  Finished(session_.Finish(text, saved), text, saved);
+  session_.Finish([self = shared_from_this()](bool done, const std::string& text, int64_t saved) {
+    self->Ended(done, text, saved);
+  });
 }
 
 void FormSocket::SaveAsNew() {
-  std::string text;
-  int64_t saved = 0;
-  Finished(session_.SaveAsNew(text, saved), text, saved);
+  session_.SaveAsNew([self = shared_from_this()](bool done, const std::string& text, int64_t saved) {
+    self->Ended(done, text, saved);
+  });
 }
 
-void FormSocket::Finished(bool finished, const std::string& text, int64_t saved) {
+void FormSocket::Ended(bool done, const std::string& text, int64_t saved) {
   SendChanges();
-  if (!finished) {
+  if (!done) {
     // Nothing is lost: the form goes on with what was typed. A record
     // someone else changed would refuse every try; its values can be
     // kept as a new record instead.
@@ -684,7 +711,8 @@ void FormSocket::Finished(bool finished, const std::string& text, int64_t saved)
 }
 
 void FormSocket::Stop() {
-  if (closing_) return;
+  // A session still opening has nothing typed to save.
+  if (closing_ || !session_.Ready()) return;
   End();
 }
 
@@ -840,6 +868,7 @@ int Server::Run() {
     });
   loops_.front()->run();
   for (std::thread& t : threads) t.join();
+  store_.join();
   return 0;
 }
 

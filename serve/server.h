@@ -2,8 +2,8 @@
 // dvk serve: event loops that answer HTTP (the list of forms, each
 // form's page, its records) and run each WebSocket as one clerk's form
 // session (serve/form_session.h), each session on one loop. Nothing on a
-// loop blocks but a session's record store: opening it, and the save when
-// its form ends (one record, one transaction).
+// loop waits for the database: a session's store work (opening it, its
+// drafts, the save when its form ends) runs on the server's store threads.
 #include <chrono>
 #include <cstdint>
 #include <string>
