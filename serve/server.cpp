@@ -373,7 +373,15 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       user = *known;
     }
     if (websocket::is_upgrade(request_)) return Upgrade(query, user, login);
-    Respond(server_.Routes().Answer(View(request_.method_string()), target, user), {});
+    // A page of records or drafts waits on the database: beside the loop,
+    // so that the sessions on it go on meanwhile.
+    asio::post(
+        server_.Store(), [self = shared_from_this(), method = std::string(View(request_.method_string())),
+                          target, user = std::move(user)] {
+          HttpAnswer answer = self->server_.Routes().Answer(method, target, user);
+          asio::post(self->Executor(),
+                     [self, answer = std::move(answer)]() mutable { self->Respond(std::move(answer), {}); });
+        });
   }
 
   void Upgrade(const std::string& query, const std::string& user, const std::string& login) {

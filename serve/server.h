@@ -3,7 +3,8 @@
 // form's page, its records) and run each WebSocket as one clerk's form
 // session (serve/form_session.h), each session on one loop. Nothing on a
 // loop waits for the database: a session's store work (opening it, its
-// drafts, the save when its form ends) runs on the server's store threads.
+// drafts, the save when its form ends) and the pages read from the
+// database run on the server's store threads.
 #include <chrono>
 #include <cstdint>
 #include <string>

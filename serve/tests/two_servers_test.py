@@ -2,13 +2,17 @@
 state: a record saved through either is listed by both, and when two
 clerks change the same record, one through each server, the later save is
 refused, naming who changed it, and the form goes on, its values then
-saved as a new record.
+saved as a new record. A page of records waiting on the database holds
+up no session.
 
 usage: two_servers_test.py DVK LIBRARY
 """
 import json
 import os
+import subprocess
 import sys
+import threading
+import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -61,7 +65,7 @@ def listed(url):
 
 
 def main():
-    with serve_support.postgres_server() as (pg, _):
+    with serve_support.postgres_server() as (pg, bin_dir):
         with serve_support.dvk_serve(dvk, library, "--db", pg) as (_, one), \
                 serve_support.dvk_serve(dvk, library, "--db", pg) as (_, two):
             first = open_form(one)
@@ -90,7 +94,44 @@ def main():
             check(said(b, "end") == "Saved as record 2", "saving as a new record")
             for url in (one, two):
                 check(listed(url) == {1: "Blpha", 2: "CDpha"}, "saved as a new record: %r" % listed(url))
+            listing_waits_alone(pg, bin_dir)
     return 1 if failures else 0
+
+
+def listing_waits_alone(pg, bin_dir):
+    """A page of records waiting on the database (its table locked by
+    another program) holds up no session, even one on the same event loop."""
+    with serve_support.dvk_serve(dvk, library, "--db", pg, "--threads", "1") as (_, url):
+        client = open_form(url)
+        client.sock.settimeout(60)  # a session held up fails the test, not hangs it
+        locker = subprocess.Popen([bin_dir + "/psql", "-X", "-q", "-A", "-t", pg], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        try:
+            locker.stdin.write('BEGIN; LOCK TABLE "ORDER" IN ACCESS EXCLUSIVE MODE; SELECT \'locked\';\n')
+            locker.stdin.flush()
+            check(locker.stdout.readline().strip() == "locked", "the table was not locked")
+            got = []
+            listing = threading.Thread(target=lambda: got.append(listed(url)))
+            listing.start()
+            waiting = lambda: subprocess.run(  # noqa: E731
+                [bin_dir + "/psql", "-X", "-A", "-t", pg, "-c",
+                 "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"],
+                capture_output=True, text=True).stdout.strip() not in ("", "0")
+            deadline = time.monotonic() + 120
+            while not waiting() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check(waiting(), "the listing never waited for the lock")
+            try:
+                typed(client, "Q")
+            except OSError as e:
+                check(False, "the session was held up by the listing: %s" % e)
+            check(listing.is_alive(), "the listing did not wait")
+        finally:
+            locker.stdin.write("COMMIT;\n")
+            locker.stdin.close()
+            locker.wait(timeout=60)
+        listing.join(60)
+        check(got == [{1: "Blpha", 2: "CDpha"}], "the listing once the lock went: %r" % got)
 
 
 if __name__ == "__main__":
