@@ -85,9 +85,12 @@ class FormSession {
   // record since it was opened: trying again is refused again, but the
   // values can be kept as a new record.
   bool TakenAway() const { return takenAway_; }
-  // Finishes as Finish does, saving the values as a new record and leaving
-  // the one opened as the other clerk left it.
-  void SaveAsNew(FinishDone done) { Finish(true, std::move(done)); }
+  // After such a refusal, finishes as Finish does, saving the values as a
+  // new record and leaving the one opened as the other clerk left it;
+  // otherwise does nothing (a page cannot make copies or blank records).
+  void SaveAsNew(FinishDone done) {
+    if (takenAway_) Finish(true, std::move(done));
+  }
   bool Ended() const { return ended_; }
   bool Finishing() const { return finishing_; }
   bool Finished() const { return finished_; }

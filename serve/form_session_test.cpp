@@ -91,6 +91,8 @@ TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValuesWhichCanBeANewRecord) {
   Type(b, "Y");
   Keys(a, {"Escape"});
   ASSERT_TRUE(test::Finish(a, message, saved)) << message;
+  EXPECT_FALSE(test::Finish(b, message, saved, true)) << "nothing to save as new before a refusal";
+  EXPECT_FALSE(b.Finished());
   Keys(b, {"Escape"});
   EXPECT_FALSE(test::Finish(b, message, saved));
   EXPECT_TRUE(message.starts_with("Not saved: ")) << message;

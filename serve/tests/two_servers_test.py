@@ -69,6 +69,7 @@ def main():
         with serve_support.dvk_serve(dvk, library, "--db", pg) as (_, one), \
                 serve_support.dvk_serve(dvk, library, "--db", pg) as (_, two):
             first = open_form(one)
+            first.send(bytes([6]))  # no refused save to keep as new: nothing happens
             typed(first, "Alpha")
             first.key(*ESCAPE)
             check(said(first, "end") == "Saved as record 1", "saving through the first server")
