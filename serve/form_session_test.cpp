@@ -65,19 +65,25 @@ std::vector<RecordDraft> DraftsOf(const FormSession& session, const std::string&
   return drafts;
 }
 
+// Record 1: "Acme" typed into a new record and saved.
+void SaveAcme(const SessionSettings& settings) {
+  FormSession first;
+  std::string error, message;
+  int64_t saved = 0;
+  ASSERT_TRUE(test::Open(first, settings, 0, error)) << error;
+  first.Pump();
+  Type(first, "Acme");
+  Keys(first, {"Escape"});
+  ASSERT_TRUE(test::Finish(first, message, saved)) << message;
+  ASSERT_EQ(saved, 1);
+}
+
 TEST(FormSession, ASaveRefusedKeepsTheFormAndItsValuesWhichCanBeANewRecord) {
   test::TempDir dir;
   const SessionSettings settings = test::ExampleSettings("ORDER", dir / "orders.db");
   std::string error, message;
   int64_t saved = 0;
-  {
-    FormSession first;
-    ASSERT_TRUE(test::Open(first, settings, 0, error)) << error;
-    first.Pump();
-    Type(first, "Acme");
-    Keys(first, {"Escape"});
-    ASSERT_TRUE(test::Finish(first, message, saved));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveAcme(settings));
   // Two clerks on record 1: the later save would overwrite the earlier.
   SessionSettings ann = settings, bob = settings;
   ann.user = "ann";
@@ -130,15 +136,7 @@ TEST(FormSession, EachFieldLeftIsKeptAsADraftThatResumesUntilSaved) {
   std::string error, message;
   int64_t saved = 0;
   // Record 1 is there, so that the draft edits it.
-  {
-    FormSession first;
-    ASSERT_TRUE(test::Open(first, settings, 0, error)) << error;
-    first.Pump();
-    Type(first, "Acme");
-    Keys(first, {"Escape"});
-    ASSERT_TRUE(test::Finish(first, message, saved)) << message;
-    ASSERT_EQ(saved, 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveAcme(settings));
   for (const int64_t record : {int64_t{0}, int64_t{1}}) {
     SCOPED_TRACE("record " + std::to_string(record));
     int64_t draftId = 0;
@@ -209,7 +207,9 @@ TEST(FormSession, StoreWorkDoneLaterIsDoneInOrderAndTheFormWaitsForItsSave) {
   Type(session, "Bolt");
   Keys(session, {"Tab"});
   Type(session, "7");
-  Keys(session, {"Tab", "Escape"});
+  // Ended from outside, as a server stopping ends it, the form would
+  // still take keys but for the save under way.
+  Keys(session, {"Tab"});
   EXPECT_EQ(waiting.size(), 4u) << "two drafts, each a job and its completion, not yet written";
   bool finished = false;
   std::string message;
@@ -219,9 +219,15 @@ TEST(FormSession, StoreWorkDoneLaterIsDoneInOrderAndTheFormWaitsForItsSave) {
   });
   EXPECT_TRUE(session.Finishing());
   EXPECT_FALSE(finished);
-  const std::string record = session.Form().values(0, column::Text);
-  Type(session, "X");
-  EXPECT_EQ(session.Form().values(0, column::Text), record) << "nothing typed is taken while it is saved";
+  auto texts = [&session] {
+    std::vector<std::string> all;
+    for (int i = 1; i <= LastFieldIndex(session.Form().fields); ++i)
+      all.push_back(session.Form().values(i, column::Text));
+    return all;
+  };
+  const std::vector<std::string> before = texts();
+  Type(session, "1");  // a digit the date field with the focus would take
+  EXPECT_EQ(texts(), before) << "nothing typed is taken while it is saved";
   EXPECT_EQ(waiting.size(), 6u);
   // A second ending while the first is under way begins no second save.
   session.Finish([](bool, const std::string&, int64_t) { ADD_FAILURE() << "a second save"; });

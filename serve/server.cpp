@@ -171,6 +171,7 @@ class FormSocket : public std::enable_shared_from_this<FormSocket> {
   void SaveAsNew();
   // What the page is told when its form was finished, or could not be.
   void Ended(bool done, const std::string& text, int64_t saved);
+  FormSession::FinishDone ReportEnded();
   void Send(std::string message, bool binary);
   void Write();
   void Close(const std::string& reason);
@@ -682,16 +683,14 @@ void FormSocket::SendChanges() {
   for (std::string& m : EncodeChanges(changes)) Send(std::move(m), true);
 }
 
-void FormSocket::End() {
-  session_.Finish([self = shared_from_this()](bool done, const std::string& text, int64_t saved) {
-    self->Ended(done, text, saved);
-  });
-}
+void FormSocket::End() { session_.Finish(ReportEnded()); }
 
-void FormSocket::SaveAsNew() {
-  session_.SaveAsNew([self = shared_from_this()](bool done, const std::string& text, int64_t saved) {
+void FormSocket::SaveAsNew() { session_.SaveAsNew(ReportEnded()); }
+
+FormSession::FinishDone FormSocket::ReportEnded() {
+  return [self = shared_from_this()](bool done, const std::string& text, int64_t saved) {
     self->Ended(done, text, saved);
-  });
+  };
 }
 
 void FormSocket::Ended(bool done, const std::string& text, int64_t saved) {

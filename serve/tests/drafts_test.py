@@ -11,7 +11,6 @@ import signal
 import sqlite3
 import sys
 import tempfile
-import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,15 +31,8 @@ def drafts(db):
 
 
 def wait_for_draft(db, holding):
-    """The draft once it holds `holding`; the wait has a bound only so that
-    a broken server fails the test instead of hanging it."""
-    deadline = time.monotonic() + 120
-    while time.monotonic() < deadline:
-        rows = [r for r in drafts(db) if holding in bytes(r[1])]
-        if rows:
-            return rows
-        time.sleep(0.05)
-    return []
+    """Whether a draft comes to hold `holding`."""
+    return serve_support.wait_until(lambda: any(holding in bytes(r[1]) for r in drafts(db)))
 
 
 def page(url, path):
@@ -62,7 +54,7 @@ def run(db):
         client = open_form(url)
         typed(client, "Acme")
         client.key(*TAB)
-        check(wait_for_draft(db, b"Acme") != [], "the field left is kept as a draft")
+        check(wait_for_draft(db, b"Acme"), "the field left is kept as a draft")
         typed(client, "4711")  # the field being typed, never left
         os.kill(server.pid, signal.SIGKILL)
         server.wait()

@@ -54,12 +54,7 @@ class Log:
 
     def wait_for(self, pattern, timeout=120, times=1):
         """Whether `times` lines match within `timeout` seconds."""
-        end = time.monotonic() + timeout
-        while self.count(pattern) < times:
-            if time.monotonic() > end:
-                return False
-            time.sleep(0.01)
-        return True
+        return serve_support.wait_until(lambda: self.count(pattern) >= times, timeout)
 
 
 def open_session(url, headers=None):

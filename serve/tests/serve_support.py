@@ -1,6 +1,6 @@
 """What the server's browser tests and benchmarks share: a dvk serve of
-their own, a PostgreSQL server of their own, headless Chromium, and
-whether the server closed a connection."""
+their own, a PostgreSQL server of their own, headless Chromium, waiting
+for a condition, and whether the server closed a connection."""
 import contextlib
 import glob
 import os
@@ -12,6 +12,7 @@ import ssl
 import subprocess
 import tempfile
 import threading
+import time
 
 SKIP = 77
 
@@ -45,6 +46,18 @@ def dvk_serve(dvk, library, *options):
         if process.poll() is None:
             process.terminate()
             process.wait(timeout=60)
+
+
+def wait_until(condition, timeout=120):
+    """Whether `condition()` comes true, asked every hundredth of a second;
+    the bound is only there so that one that never comes fails the test
+    instead of hanging it."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
 
 
 def closed_by_server(sock):

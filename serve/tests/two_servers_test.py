@@ -12,7 +12,6 @@ import os
 import subprocess
 import sys
 import threading
-import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -118,10 +117,7 @@ def listing_waits_alone(pg, bin_dir):
                 [bin_dir + "/psql", "-X", "-A", "-t", pg, "-c",
                  "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"],
                 capture_output=True, text=True).stdout.strip() not in ("", "0")
-            deadline = time.monotonic() + 120
-            while not waiting() and time.monotonic() < deadline:
-                time.sleep(0.05)
-            check(waiting(), "the listing never waited for the lock")
+            check(serve_support.wait_until(waiting), "the listing never waited for the lock")
             try:
                 typed(client, "Q")
             except OSError as e:

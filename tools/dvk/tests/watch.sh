@@ -11,13 +11,10 @@ dvk="$1"
 cd "$tmp" || exit 1
 cp "$DVX_SOURCE_DIR/examples/order.form.toml" order.form.toml
 
-# until_shot FILE: waits for the run to write FILE; false if it ended first.
-until_shot() {
-  while [ ! -e "$1" ]; do
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-}
+# until_shot FILE: waits for the run to write FILE; false if it ended
+# first, or never wrote it.
+shot_or_ended() { [ -e "$1" ] || ! kill -0 "$pid" 2>/dev/null; }
+until_shot() { await 120 shot_or_ended "$1" && [ -e "$1" ]; }
 
 cat > watch.txt <<'SCRIPT'
 type "Acme"
